@@ -1,0 +1,44 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/WinTypes.h"
+
+namespace platform {
+
+// Which Linux folder stands for which drive letter, and of what type the
+// drive is. Z: is "/" unless mapped otherwise. A mapped folder that is
+// missing or unreadable is a drive that is not ready.
+class DriveMap {
+public:
+    struct Drive {
+        char letter;                  // upper case
+        std::filesystem::path root;   // absolute
+        win::UINT type;               // DRIVE_FIXED, DRIVE_REMOVABLE, ...
+    };
+
+    DriveMap();  // Z: = "/" only
+
+    // Maps or remaps a letter (either case). The folder is made absolute but
+    // need not exist.
+    void Map(char letter, std::filesystem::path root, win::UINT type = win::DRIVE_FIXED);
+    void Unmap(char letter);
+
+    // Parses "L=PATH[:TYPE]" with TYPE one of fixed, removable, cdrom,
+    // remote, ramdisk. On a bad text, returns an error message.
+    std::optional<std::string> MapFromOption(std::string_view option);
+
+    std::optional<Drive> Find(char letter) const;
+    // Mapped drives in alphabetical order.
+    std::vector<Drive> Drives() const;
+    bool Ready(char letter) const;  // mapped and its folder can be read
+
+private:
+    std::map<char, Drive> drives_;
+};
+
+}  // namespace platform

@@ -1,0 +1,122 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/DosFiles.h"
+#include "platform/DriveMap.h"
+#include "platform/WinTypes.h"
+
+namespace platform {
+
+class Registry;
+
+// How a run's platform is set up. The front end fills it from its command
+// line and the XDG folders; tests fill it with temporary folders.
+struct PlatformConfig {
+    DriveMap drives;
+    // The per-user registry database; created when missing.
+    std::filesystem::path registryFile;
+    // The program's own folder (Linux path); created on first use and shown
+    // to the program as a DOS path on a mapped drive.
+    std::filesystem::path programFolder;
+    // The command line after the front end took its own options out.
+    std::vector<std::string> arguments;
+};
+
+// The defaults of a user's session: registry in $XDG_CONFIG_HOME/tarvik95,
+// program folder $XDG_DATA_HOME/tarvik95 (with the usual fall-backs to
+// ~/.config and ~/.local/share).
+std::filesystem::path DefaultRegistryFile();
+std::filesystem::path DefaultProgramFolder();
+
+// The log-off, shut-down and restart request; returns whether it was
+// accepted. The default sends it to the login manager on the system bus.
+using ExitRequestHandler = std::function<bool(win::UINT flags)>;
+ExitRequestHandler LoginManagerExitHandler();
+
+// The Windows platform as the program sees it, on Linux. Members carry the
+// Windows names, arguments and results the program relies on.
+class Platform {
+public:
+    explicit Platform(PlatformConfig config);
+    ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    // Empty when the registry database opened; otherwise why it did not (a
+    // corrupt file, a file that is not a registry). Such a file is never
+    // replaced or emptied; every registry call then fails with ERROR_BADDB.
+    const std::string& RegistryError() const;
+
+    // --- Windows functions ---
+    // Fails (returns 0, leaves the record alone) unless the size field is 148.
+    win::BOOL GetVersionExA(win::OSVERSIONINFOA* info) const;
+    win::UINT GetDriveTypeA(const char* rootPath) const;
+
+    win::DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
+                                        char* buffer, win::DWORD size, const char* fileName) const;
+    win::BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
+                                         const char* fileName);
+
+    win::BOOL ExitWindowsEx(win::UINT flags, win::DWORD reserved);
+
+    win::LONG RegOpenKeyExA(win::HKEY key, const char* subKey, win::DWORD options, win::REGSAM access,
+                            win::HKEY* result);
+    win::LONG RegCreateKeyExA(win::HKEY key, const char* subKey, win::DWORD reserved, char* keyClass,
+                              win::DWORD options, win::REGSAM access, void* security, win::HKEY* result,
+                              win::DWORD* disposition);
+    win::LONG RegSetValueExA(win::HKEY key, const char* valueName, win::DWORD reserved, win::DWORD type,
+                             const win::BYTE* data, win::DWORD dataSize);
+    // dataSize: in, the buffer's size in bytes; out, the bytes of the value
+    // with its terminating NUL. ERROR_MORE_DATA when the buffer is too small.
+    win::LONG RegQueryValueExA(win::HKEY key, const char* valueName, win::DWORD* reserved, win::DWORD* type,
+                               win::BYTE* data, win::DWORD* dataSize);
+    // nameLength: in, the buffer's size in characters; out, the name's
+    // length without its NUL. ERROR_NO_MORE_ITEMS past the last subkey.
+    win::LONG RegEnumKeyExA(win::HKEY key, win::DWORD index, char* name, win::DWORD* nameLength,
+                            win::DWORD* reserved, char* keyClass, win::DWORD* classLength,
+                            win::FILETIME* lastWriteTime);
+    // Deletes the key with all its values and subkeys.
+    win::LONG RegDeleteKeyA(win::HKEY key, const char* subKey);
+    win::LONG RegCloseKey(win::HKEY key);
+
+    void GlobalMemoryStatus(win::MEMORYSTATUS* status) const;
+    win::BOOL GlobalMemoryStatusEx(win::MEMORYSTATUSEX* status) const;
+
+    // --- Files on DOS paths ---
+    DosFiles& Files() { return files_; }
+    const DosFiles& Files() const { return files_; }
+    const DriveMap& Drives() const { return config_.drives; }
+
+    // --- Process facts ---
+    // The program's command line as one text: the arguments joined by spaces.
+    std::string CommandLine() const;
+    const std::vector<std::string>& Arguments() const { return config_.arguments; }
+    // The program's own folder as a DOS path without a trailing backslash.
+    std::string AppPath() const;
+    int VersionMajor() const;     // 2
+    int VersionMinor() const;     // 0
+    int VersionRevision() const;  // 1
+    std::string ProductName() const;  // "Tarvik 95"
+    LocalTime Now() const { return clock_->Now(); }
+
+    // --- What tests put in place ---
+    void SetClock(std::shared_ptr<const Clock> clock);
+    void SetExitRequestHandler(ExitRequestHandler handler);
+    void SetReportedVersion(win::DWORD major, win::DWORD minor, win::DWORD build);
+
+private:
+    PlatformConfig config_;
+    DosFiles files_;
+    std::unique_ptr<Registry> registry_;
+    std::shared_ptr<const Clock> clock_;
+    ExitRequestHandler exitHandler_;
+    win::DWORD versionMajor_ = 4, versionMinor_ = 0, versionBuild_ = 950;
+};
+
+}  // namespace platform

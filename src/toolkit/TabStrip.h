@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/Control.h"
+#include "toolkit/Status.h"
+
+namespace tk {
+
+class TabStripPeer;
+
+// The common-controls tab strip: a row of tabs over a client area. It holds
+// no controls of its own; the program lays frames over it and switches them
+// in its Click, which runs whenever the selected tab changes.
+class TabStrip : public Control {
+public:
+    TabStrip(Form& form, Frame* container, std::string name, Rect bounds, std::vector<std::string> captions);
+    ~TabStrip() override;
+
+    const std::vector<std::string>& Tabs() const { return tabs_; }
+    // Counted from 0; the classic strip counts its tabs from 1.
+    int SelectedIndex() const { return selected_; }
+    Status SetSelectedIndex(int index);
+
+    std::function<void()> Click;
+    bool UserSelectTab(int index);
+
+    void AttachPeer(PeerFactory& factory, ContainerPeer& parent) override;
+    void DetachPeer() override;
+    ControlPeer* BasePeer() const override;
+    TabStripPeer* Peer() const { return peer_.get(); }
+
+private:
+    std::vector<std::string> tabs_;
+    int selected_ = 0;
+    std::unique_ptr<TabStripPeer> peer_;
+};
+
+}  // namespace tk

@@ -1,0 +1,56 @@
+#pragma once
+#include <memory>
+
+#include "toolkit/Control.h"
+
+namespace tk {
+
+class TextBoxPeer;
+
+// A single-line text box. The program's assignments are not held to
+// MaxLength (as in the classic toolkit); the user's typing is.
+class TextBox : public Control {
+public:
+    TextBox(Form& form, Frame* container, std::string name, Rect bounds, std::string text = {});
+    ~TextBox() override;
+
+    const std::string& Text() const { return text_; }
+    void SetText(const std::string& v);  // Change runs when the text differs
+
+    // Selection in characters (UTF-8 code points); both are clamped to the text.
+    int SelStart() const { return selStart_; }
+    int SelLength() const { return selLength_; }
+    void SetSelStart(int v);
+    void SetSelLength(int v);
+    int MaxLength() const { return maxLength_; }  // 0: no limit
+    void SetMaxLength(int v);
+    BorderStyle Border() const { return border_; }
+    void SetBorder(BorderStyle b);
+
+    std::function<void()> Change;
+
+    // Types the text as a user would, one character at a time, replacing the
+    // selection first; each character is a Change. Characters past MaxLength
+    // are refused.
+    bool UserTypeText(const std::string& typed);
+    // The whole text as the front end's widget now holds it (paste, delete).
+    bool UserSetText(const std::string& text);
+    // The selection as the user moved it; no event.
+    bool UserSetSelection(int start, int length);
+
+    void AttachPeer(PeerFactory& factory, ContainerPeer& parent) override;
+    void DetachPeer() override;
+    ControlPeer* BasePeer() const override;
+    TextBoxPeer* Peer() const { return peer_.get(); }
+
+private:
+    void ClampSelection();
+    std::string text_;
+    int selStart_ = 0;
+    int selLength_ = 0;
+    int maxLength_ = 0;
+    BorderStyle border_ = BorderStyle::FixedSingle;
+    std::unique_ptr<TextBoxPeer> peer_;
+};
+
+}  // namespace tk

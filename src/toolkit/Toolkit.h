@@ -1,0 +1,16 @@
+#pragma once
+// Everything a window of the program needs.
+#include "toolkit/Buttons.h"
+#include "toolkit/Control.h"
+#include "toolkit/Display.h"
+#include "toolkit/DriveListBox.h"
+#include "toolkit/Form.h"
+#include "toolkit/FormSlot.h"
+#include "toolkit/Frame.h"
+#include "toolkit/Image.h"
+#include "toolkit/Label.h"
+#include "toolkit/Lists.h"
+#include "toolkit/ScrollBar.h"
+#include "toolkit/Status.h"
+#include "toolkit/TabStrip.h"
+#include "toolkit/TextBox.h"
