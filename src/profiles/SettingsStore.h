@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace platform { class Platform; }
+namespace tk { class Display; }
+
+namespace profiles {
+
+// The program's settings and profiles in the per-user registry, below one
+// fixed root of HKEY_CURRENT_USER: application key, then section (a
+// backslash in either opens a further key level), then string values.
+class SettingsStore {
+public:
+    SettingsStore(platform::Platform& platform, tk::Display& display);
+
+    // The stored text, or defaultValue when the value, the section or the
+    // application is missing. An empty stored text comes back empty.
+    std::string ReadStoreValue(const std::string& application, const std::string& section, const std::string& key,
+                               const std::string& defaultValue) const;
+    // Creates what is missing and sets the value. A failure is told to the
+    // user once per run in a critical message box; the program goes on.
+    void WriteStoreValue(const std::string& application, const std::string& section, const std::string& key,
+                         const std::string& text);
+    void DeleteStoreSection(const std::string& application, const std::string& section);
+    // The subkeys of "Tarvik 95\Profiles", in the registry's order.
+    std::vector<std::string> EnumProfileNames() const;
+
+private:
+    void ReportFailure();
+    platform::Platform& platform_;
+    tk::Display& display_;
+    bool failureReported_ = false;
+};
+
+}  // namespace profiles
