@@ -117,6 +117,7 @@ private:
     bool loaded_ = false;
     bool visible_ = false;
     bool modal_ = false;
+    bool unloading_ = false;  // Unload is running; a nested unload waits for it
     std::vector<Control*> controls_;
     std::vector<Control*> children_;
     std::unique_ptr<FormPeer> peer_;

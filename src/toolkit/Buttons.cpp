@@ -1,0 +1,142 @@
+#include "toolkit/Buttons.h"
+
+#include "toolkit/Form.h"
+#include "toolkit/Peers.h"
+
+namespace tk {
+
+// ---- CommandButton ----
+
+CommandButton::CommandButton(Form& form, Frame* container, std::string name, Rect bounds, std::string caption)
+    : Control(form, container, std::move(name), bounds), caption_(std::move(caption)) {}
+
+CommandButton::~CommandButton() = default;
+
+void CommandButton::SetCaption(const std::string& v) {
+    if (v == caption_) return;
+    caption_ = v;
+    if (peer_) peer_->SetCaption(caption_);
+}
+
+void CommandButton::SetDefault(bool v) {
+    if (v == default_) return;
+    default_ = v;
+    if (peer_) peer_->SetDefault(default_);
+}
+
+void CommandButton::SetCancel(bool v) {
+    if (v == cancel_) return;
+    cancel_ = v;
+    if (peer_) peer_->SetCancel(cancel_);
+}
+
+bool CommandButton::UserClick() {
+    return AsUser([this] { Fire(Click); });
+}
+
+void CommandButton::AttachPeer(PeerFactory& factory, ContainerPeer& parent) {
+    peer_ = factory.CreatePeer(*this, parent);
+    if (!peer_) return;
+    PushBaseState();
+    peer_->SetCaption(caption_);
+    peer_->SetDefault(default_);
+    peer_->SetCancel(cancel_);
+}
+
+void CommandButton::DetachPeer() { peer_.reset(); }
+ControlPeer* CommandButton::BasePeer() const { return peer_.get(); }
+
+// ---- CheckBox ----
+
+CheckBox::CheckBox(Form& form, Frame* container, std::string name, Rect bounds, std::string caption)
+    : Control(form, container, std::move(name), bounds), caption_(std::move(caption)) {}
+
+CheckBox::~CheckBox() = default;
+
+void CheckBox::SetCaption(const std::string& v) {
+    if (v == caption_) return;
+    caption_ = v;
+    if (peer_) peer_->SetCaption(caption_);
+}
+
+Status CheckBox::SetValue(int v) {
+    if (v < vbUnchecked || v > vbGrayed) {
+        return Status::Invalid("Invalid property value: check box " + Name() + " cannot hold " + std::to_string(v) +
+                               " (only 0, 1 or 2)");
+    }
+    if (v == value_) return Status::Ok();
+    value_ = v;
+    if (peer_) peer_->SetValue(value_);
+    Fire(Click);
+    return Status::Ok();
+}
+
+bool CheckBox::UserClick() {
+    return AsUser([this] { SetValue(value_ == vbChecked ? vbUnchecked : vbChecked); });
+}
+
+void CheckBox::AttachPeer(PeerFactory& factory, ContainerPeer& parent) {
+    peer_ = factory.CreatePeer(*this, parent);
+    if (!peer_) return;
+    PushBaseState();
+    peer_->SetCaption(caption_);
+    peer_->SetValue(value_);
+}
+
+void CheckBox::DetachPeer() { peer_.reset(); }
+ControlPeer* CheckBox::BasePeer() const { return peer_.get(); }
+
+// ---- OptionButton ----
+
+OptionButton::OptionButton(Form& form, Frame* container, std::string name, Rect bounds, std::string caption)
+    : Control(form, container, std::move(name), bounds), caption_(std::move(caption)) {}
+
+OptionButton::~OptionButton() = default;
+
+void OptionButton::SetCaption(const std::string& v) {
+    if (v == caption_) return;
+    caption_ = v;
+    if (peer_) peer_->SetCaption(caption_);
+}
+
+void OptionButton::SetValue(bool v) {
+    // Only selecting changes a group: it never has none selected once it
+    // has one, and an unselected button is already false.
+    if (!v || value_) return;
+    for (Control* c : Owner().Controls()) {
+        auto* other = dynamic_cast<OptionButton*>(c);
+        if (other != nullptr && other != this && other->Container() == Container()) other->SetValueQuietly(false);
+    }
+    SetValueQuietly(true);
+    Fire(Click);
+}
+
+void OptionButton::SetValueQuietly(bool v) {
+    if (v == value_) return;
+    value_ = v;
+    if (peer_) peer_->SetValue(value_);
+}
+
+bool OptionButton::UserClick() {
+    // A click on the selected button runs its Click again, as on Windows.
+    return AsUser([this] {
+        if (value_) {
+            Fire(Click);
+        } else {
+            SetValue(true);
+        }
+    });
+}
+
+void OptionButton::AttachPeer(PeerFactory& factory, ContainerPeer& parent) {
+    peer_ = factory.CreatePeer(*this, parent);
+    if (!peer_) return;
+    PushBaseState();
+    peer_->SetCaption(caption_);
+    peer_->SetValue(value_);
+}
+
+void OptionButton::DetachPeer() { peer_.reset(); }
+ControlPeer* OptionButton::BasePeer() const { return peer_.get(); }
+
+}  // namespace tk

@@ -1,0 +1,201 @@
+#include "toolkit/Form.h"
+
+#include <algorithm>
+
+#include "toolkit/Control.h"
+#include "toolkit/Display.h"
+#include "toolkit/Frame.h"
+#include "toolkit/Peers.h"
+#include "toolkit/Status.h"
+
+namespace tk {
+
+namespace {
+
+// Runs a window's handler unless it is empty or the program has ended.
+void FireForm(const Display& display, const std::function<void()>& handler) {
+    if (!handler || display.Ended()) return;
+    auto run = handler;
+    run();
+}
+
+// Puts the peers of one stacking list into the list's order: raising each
+// from the back to the front leaves the first one in front.
+void Restack(const std::vector<Control*>& stack) {
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        if (auto* p = (*it)->BasePeer()) p->SetZOrder(true);
+    }
+}
+
+}  // namespace
+
+Form::Form(Display& display, std::string name, Rect bounds)
+    : display_(display), name_(std::move(name)), caption_(name_), bounds_(bounds) {}
+
+Form::~Form() {
+    // The controls, members of the derived window, are gone by now.
+    peer_.reset();
+    if (loaded_) display_.FormUnloaded(*this);
+}
+
+void Form::SetCaption(const std::string& v) {
+    if (v == caption_) return;
+    caption_ = v;
+    if (peer_) peer_->SetCaption(caption_);
+}
+
+void Form::SetIcon(const Picture& p) {
+    if (p == icon_) return;
+    icon_ = p;
+    if (peer_) peer_->SetIcon(icon_);
+}
+
+void Form::SetLeft(Twips v) { Move(v, bounds_.top); }
+void Form::SetTop(Twips v) { Move(bounds_.left, v); }
+
+void Form::SetWidth(Twips v) {
+    if (v == bounds_.width) return;
+    bounds_.width = v;
+    if (peer_) peer_->SetBounds(bounds_);
+}
+
+void Form::SetHeight(Twips v) {
+    if (v == bounds_.height) return;
+    bounds_.height = v;
+    if (peer_) peer_->SetBounds(bounds_);
+}
+
+void Form::Move(Twips left, Twips top) {
+    if (left == bounds_.left && top == bounds_.top) return;
+    bounds_.left = left;
+    bounds_.top = top;
+    if (peer_) peer_->SetBounds(bounds_);
+}
+
+void Form::SetFont(const Font& f) {
+    if (f == font_) return;
+    font_ = f;
+    if (!peer_) return;
+    peer_->SetFont(font_);
+    // Controls without a font of their own follow the window's.
+    for (Control* c : controls_) {
+        if (auto* p = c->BasePeer()) p->SetFont(c->GetFont());
+    }
+}
+
+void Form::SetBackColor(Color c) {
+    if (c == back_) return;
+    back_ = c;
+    if (peer_) peer_->SetBackColor(back_);
+}
+
+void Form::EnsureLoaded() {
+    if (loaded_ || display_.Ended()) return;
+    // Loaded first, so that a use of the window from its own Load finds it
+    // loaded instead of loading it again.
+    loaded_ = true;
+    display_.FormLoaded(*this);
+    if (display_.Factory() != nullptr) AttachPeers();
+    FireForm(display_, Load);
+}
+
+void Form::Show(bool modal) {
+    if (display_.Ended()) return;
+    EnsureLoaded();
+    if (!loaded_) return;  // its Load unloaded it again
+    visible_ = true;
+    if (peer_) peer_->Show(modal);
+    if (!modal) return;
+    struct ModalScope {
+        bool& flag;
+        explicit ModalScope(bool& f) : flag(f) { flag = true; }
+        ~ModalScope() { flag = false; }
+    } scope(modal_);
+    display_.ShowModal(*this);
+    if (display_.Ended()) throw ProgramEnded{};
+}
+
+void Form::Hide() {
+    if (!visible_) return;
+    visible_ = false;
+    if (peer_) peer_->Hide();
+    display_.FormHidden(*this);
+}
+
+void Form::UnloadForm() {
+    if (!loaded_ || unloading_) return;
+    unloading_ = true;
+    try {
+        FireForm(display_, Unload);
+    } catch (...) {
+        unloading_ = false;
+        throw;
+    }
+    unloading_ = false;
+    if (display_.Ended() || !loaded_) return;
+    visible_ = false;
+    if (peer_) peer_->Hide();
+    DetachPeers();
+    loaded_ = false;
+    display_.FormUnloaded(*this);
+}
+
+bool Form::UserClose() {
+    if (display_.Ended() || !loaded_) return false;
+    try {
+        UnloadForm();
+    } catch (const ProgramEnded&) {
+    }
+    return true;
+}
+
+bool Form::UserPointAt() {
+    if (display_.Ended() || !loaded_) return false;
+    try {
+        FireForm(display_, MouseMove);
+    } catch (const ProgramEnded&) {
+    }
+    return true;
+}
+
+void Form::UserMoved(Twips left, Twips top) {
+    // The window is already there on screen: nothing to push back.
+    bounds_.left = left;
+    bounds_.top = top;
+}
+
+void Form::Register(Control& c) { controls_.push_back(&c); }
+
+void Form::Unregister(Control& c) {
+    controls_.erase(std::remove(controls_.begin(), controls_.end(), &c), controls_.end());
+}
+
+void Form::AttachPeers() {
+    PeerFactory* factory = display_.Factory();
+    if (factory == nullptr || peer_) return;
+    peer_ = factory->CreatePeer(*this);
+    if (!peer_) return;
+    peer_->SetCaption(caption_);
+    peer_->SetIcon(icon_);
+    peer_->SetBounds(bounds_);
+    peer_->SetFont(font_);
+    peer_->SetBackColor(back_);
+    // Construction order puts every frame before what it holds.
+    for (Control* c : controls_) {
+        Frame* frame = c->Container();
+        ContainerPeer* parent = frame && frame->Peer() ? static_cast<ContainerPeer*>(frame->Peer()) : peer_.get();
+        c->AttachPeer(*factory, *parent);
+    }
+    Restack(children_);
+    for (Control* c : controls_) {
+        if (auto* frame = dynamic_cast<Frame*>(c)) Restack(frame->Children());
+    }
+}
+
+void Form::DetachPeers() {
+    // What is contained goes before its container.
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) (*it)->DetachPeer();
+    peer_.reset();
+}
+
+}  // namespace tk

@@ -1,0 +1,61 @@
+#include "toolkit/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "toolkit/Peers.h"
+
+namespace tk {
+
+// ---- Image ----
+
+Image::Image(Form& form, Frame* container, std::string name, Rect bounds)
+    : Control(form, container, std::move(name), bounds) {}
+
+Image::~Image() = default;
+
+void Image::SetPicture(const Picture& p) {
+    if (p == picture_) return;
+    picture_ = p;
+    if (peer_) peer_->SetPicture(picture_);
+}
+
+void Image::AttachPeer(PeerFactory& factory, ContainerPeer& parent) {
+    peer_ = factory.CreatePeer(*this, parent);
+    if (!peer_) return;
+    PushBaseState();
+    peer_->SetPicture(picture_);
+}
+
+void Image::DetachPeer() { peer_.reset(); }
+ControlPeer* Image::BasePeer() const { return peer_.get(); }
+
+// ---- Line ----
+
+namespace {
+
+Rect BoxAround(Twips x1, Twips y1, Twips x2, Twips y2) {
+    return {std::min(x1, x2), std::min(y1, y2), std::fabs(x2 - x1), std::fabs(y2 - y1)};
+}
+
+}  // namespace
+
+Line::Line(Form& form, Frame* container, std::string name, Twips x1, Twips y1, Twips x2, Twips y2, Color color)
+    : Control(form, container, std::move(name), BoxAround(x1, y1, x2, y2)), x1_(x1), y1_(y1), x2_(x2), y2_(y2) {
+    SetForeColor(color);
+    SetTabStop(false);
+}
+
+Line::~Line() = default;
+
+void Line::AttachPeer(PeerFactory& factory, ContainerPeer& parent) {
+    peer_ = factory.CreatePeer(*this, parent);
+    if (!peer_) return;
+    PushBaseState();
+    peer_->SetEnds(x1_, y1_, x2_, y2_);
+}
+
+void Line::DetachPeer() { peer_.reset(); }
+ControlPeer* Line::BasePeer() const { return peer_.get(); }
+
+}  // namespace tk

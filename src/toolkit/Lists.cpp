@@ -1,0 +1,136 @@
+#include "toolkit/Lists.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "toolkit/Peers.h"
+
+namespace tk {
+
+namespace {
+
+// The list box's order: letters without regard to case, byte by byte.
+bool LessNoCase(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+}  // namespace
+
+// ---- ListControl ----
+
+ListControl::ListControl(Form& form, Frame* container, std::string name, Rect bounds, bool sorted)
+    : Control(form, container, std::move(name), bounds), sorted_(sorted) {}
+
+void ListControl::Clear() {
+    if (items_.empty() && listIndex_ == -1) return;
+    items_.clear();
+    listIndex_ = -1;
+    PushItems();
+    PushIndex();
+}
+
+void ListControl::AddItem(const std::string& item) {
+    auto at = sorted_ ? std::upper_bound(items_.begin(), items_.end(), item, LessNoCase) : items_.end();
+    const int pos = static_cast<int>(at - items_.begin());
+    items_.insert(at, item);
+    // The selection stays on the same item.
+    if (listIndex_ >= pos) ++listIndex_;
+    PushItems();
+    PushIndex();
+}
+
+void ListControl::RemoveItem(int index) {
+    if (index < 0 || index >= ListCount()) return;
+    items_.erase(items_.begin() + index);
+    if (listIndex_ == index) {
+        listIndex_ = -1;
+    } else if (listIndex_ > index) {
+        --listIndex_;
+    }
+    PushItems();
+    PushIndex();
+}
+
+Status ListControl::SetListIndex(int index) {
+    if (index < -1 || index >= ListCount()) {
+        return Status::Invalid("Invalid property value: list " + Name() + " has no position " + std::to_string(index) +
+                               " (it holds " + std::to_string(ListCount()) + " items)");
+    }
+    if (index == listIndex_) return Status::Ok();
+    listIndex_ = index;
+    PushIndex();
+    Fire(Click);
+    return Status::Ok();
+}
+
+std::string ListControl::Text() const { return listIndex_ < 0 ? std::string() : items_[listIndex_]; }
+
+bool ListControl::UserSelect(int index) {
+    if (index < 0 || index >= ListCount()) return false;
+    return AsUser([this, index] { SetListIndex(index); });
+}
+
+// ---- ListBox ----
+
+ListBox::ListBox(Form& form, Frame* container, std::string name, Rect bounds, bool sorted)
+    : ListControl(form, container, std::move(name), bounds, sorted) {}
+
+ListBox::~ListBox() = default;
+
+bool ListBox::UserDoubleClick(int index) {
+    if (index < 0 || index >= ListCount()) return false;
+    // The first click of the two selects.
+    return AsUser([this, index] {
+        SetListIndex(index);
+        Fire(DblClick);
+    });
+}
+
+void ListBox::AttachPeer(PeerFactory& factory, ContainerPeer& parent) {
+    peer_ = factory.CreatePeer(*this, parent);
+    if (!peer_) return;
+    PushBaseState();
+    PushItems();
+    PushIndex();
+}
+
+void ListBox::DetachPeer() { peer_.reset(); }
+ControlPeer* ListBox::BasePeer() const { return peer_.get(); }
+
+void ListBox::PushItems() {
+    if (peer_) peer_->SetItems(Items());
+}
+
+void ListBox::PushIndex() {
+    if (peer_) peer_->SetListIndex(ListIndex());
+}
+
+// ---- ComboBox ----
+
+ComboBox::ComboBox(Form& form, Frame* container, std::string name, Rect bounds, bool sorted)
+    : ListControl(form, container, std::move(name), bounds, sorted) {}
+
+ComboBox::~ComboBox() = default;
+
+void ComboBox::AttachPeer(PeerFactory& factory, ContainerPeer& parent) {
+    peer_ = factory.CreatePeer(*this, parent);
+    if (!peer_) return;
+    PushBaseState();
+    PushItems();
+    PushIndex();
+}
+
+void ComboBox::DetachPeer() { peer_.reset(); }
+ControlPeer* ComboBox::BasePeer() const { return peer_.get(); }
+
+void ComboBox::PushItems() {
+    if (peer_) peer_->SetItems(Items());
+}
+
+void ComboBox::PushIndex() {
+    if (peer_) peer_->SetListIndex(ListIndex());
+}
+
+}  // namespace tk

@@ -1,0 +1,40 @@
+#include "toolkit/TabStrip.h"
+
+#include "toolkit/Peers.h"
+
+namespace tk {
+
+TabStrip::TabStrip(Form& form, Frame* container, std::string name, Rect bounds, std::vector<std::string> captions)
+    : Control(form, container, std::move(name), bounds), tabs_(std::move(captions)), selected_(tabs_.empty() ? -1 : 0) {}
+
+TabStrip::~TabStrip() = default;
+
+Status TabStrip::SetSelectedIndex(int index) {
+    if (index < 0 || index >= static_cast<int>(tabs_.size())) {
+        return Status::Invalid("Invalid property value: tab strip " + Name() + " has no tab " + std::to_string(index) +
+                               " (it has " + std::to_string(tabs_.size()) + " tabs)");
+    }
+    if (index == selected_) return Status::Ok();
+    selected_ = index;
+    if (peer_) peer_->SetSelectedIndex(selected_);
+    Fire(Click);
+    return Status::Ok();
+}
+
+bool TabStrip::UserSelectTab(int index) {
+    if (index < 0 || index >= static_cast<int>(tabs_.size())) return false;
+    return AsUser([this, index] { SetSelectedIndex(index); });
+}
+
+void TabStrip::AttachPeer(PeerFactory& factory, ContainerPeer& parent) {
+    peer_ = factory.CreatePeer(*this, parent);
+    if (!peer_) return;
+    PushBaseState();
+    peer_->SetTabs(tabs_);
+    peer_->SetSelectedIndex(selected_);
+}
+
+void TabStrip::DetachPeer() { peer_.reset(); }
+ControlPeer* TabStrip::BasePeer() const { return peer_.get(); }
+
+}  // namespace tk
