@@ -18,6 +18,10 @@ std::string MsdosOldPath(char drive);
 // line 25 names.
 std::vector<std::string> BuildMsdosSysLines(const OptionValues& values, const OptionValues& paths,
                                             const std::string& appVersion, const platform::LocalTime& when);
+// The same with the product name that line 25 names given by the caller.
+std::vector<std::string> BuildMsdosSysLines(const OptionValues& values, const OptionValues& paths,
+                                            const std::string& productName, const std::string& appVersion,
+                                            const platform::LocalTime& when);
 
 // What a file step that failed reports: empty when all went well, otherwise
 // the step in the user's words ("could not be renamed to MSDOS.OLD").

@@ -28,6 +28,8 @@ public:
 
 private:
     void ReportFailure();
+    // With the registry's error code, to tell the user why.
+    void ReportFailure(long errorCode);
     platform::Platform& platform_;
     tk::Display& display_;
     bool failureReported_ = false;

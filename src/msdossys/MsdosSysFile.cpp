@@ -1,0 +1,79 @@
+#include "msdossys/MsdosSysFile.h"
+
+#include <cstdio>
+
+#include "msdossys/TextTrim.h"
+#include "platform/Encoding.h"
+
+namespace msdossys {
+
+namespace {
+
+std::string RootPath(char drive, const char* name) { return std::string(1, drive) + ":\\" + name; }
+
+std::string Lookup(const OptionValues& values, const std::string& key) {
+    auto found = values.find(key);
+    return found == values.end() ? std::string() : TrimSpaces(found->second);
+}
+
+std::string KeyLine(const OptionValues& values, const char* key) {
+    return std::string(key) + "=" + platform::Utf8ToAnsi(Lookup(values, key));
+}
+
+std::string TwoDigits(int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", n);
+    return text;
+}
+
+std::string FourDigits(int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d", n);
+    return text;
+}
+
+std::string DateText(const platform::LocalTime& when) {
+    return TwoDigits(when.month) + "-" + TwoDigits(when.day) + "-" + FourDigits(when.year);
+}
+
+std::string TimeText(const platform::LocalTime& when) {
+    return TwoDigits(when.hour) + ":" + TwoDigits(when.minute) + ":" + TwoDigits(when.second);
+}
+
+// The trailer keeps the file above the 1024 bytes that MSDOS.SYS must have.
+void AppendFiller(std::vector<std::string>& lines) {
+    for (char last = 'a'; last <= 's'; ++last) lines.push_back(";" + std::string(69, 'x') + last);
+}
+
+}  // namespace
+
+std::string MsdosSysPath(char drive) { return RootPath(drive, "MSDOS.SYS"); }
+std::string MsdosOldPath(char drive) { return RootPath(drive, "MSDOS.OLD"); }
+
+std::vector<std::string> BuildMsdosSysLines(const OptionValues& values, const OptionValues& paths,
+                                            const std::string& appVersion, const platform::LocalTime& when) {
+    return BuildMsdosSysLines(values, paths, "Tarvik 95", appVersion, when);
+}
+
+std::vector<std::string> BuildMsdosSysLines(const OptionValues& values, const OptionValues& paths,
+                                            const std::string& productName, const std::string& appVersion,
+                                            const platform::LocalTime& when) {
+    std::vector<std::string> lines;
+    lines.reserve(47);
+    lines.push_back("[Options]");
+    for (const char* key : kWriterOrder) lines.push_back(KeyLine(values, key));
+    lines.push_back("");
+    lines.push_back("[Paths]");
+    for (const char* key : kPathKeys) lines.push_back(KeyLine(paths, key));
+    lines.push_back("");
+    lines.push_back(";");
+    lines.push_back(platform::Utf8ToAnsi(";Last updated by " + productName + " Version " + appVersion + " on " +
+                                         DateText(when) + " at " + TimeText(when)));
+    lines.push_back(";");
+    lines.push_back(";The following lines are required for compatibility with other programs.");
+    lines.push_back(";Do not remove them (MSDOS.SYS needs to be >1024 bytes).");
+    AppendFiller(lines);
+    return lines;
+}
+
+}  // namespace msdossys
