@@ -1,0 +1,14 @@
+#pragma once
+#include "toolkit/Toolkit.h"
+
+namespace app {
+
+// Never shown: it only carries the program icon that most windows take on.
+class frmCommon : public tk::Form {
+public:
+    explicit frmCommon(tk::Display& display);
+
+    tk::Image imgNormalIcon;
+};
+
+}  // namespace app

@@ -1,0 +1,35 @@
+// A change of the boot drive on the Configuration page.
+#include <cctype>
+
+#include "app/Program.h"
+#include "mainwindow/frmTarvik.h"
+#include "platform/Platform.h"
+
+namespace mainwindow {
+
+void frmTarvik::OnBootDriveChange() {
+    const std::string& drive = drvBootDrive.Drive();
+    if (drive.empty()) return;
+    std::string letter(1, static_cast<char>(std::toupper(static_cast<unsigned char>(drive[0]))));
+    if (program_.GetPlatform().Files().Exists(letter + ":\\MSDOS.SYS", true)) {
+        program_.BootDrive = letter;
+        // A value that cannot be shown stops the load there; the list and
+        // the caption follow as after a whole load.
+        (void)LoadMsdosSys();
+        FillBootMenuOptions();
+    } else {
+        program_.GetDisplay().MsgBox("The MSDOS.SYS configuration file was\r\nnot found on Drive " + letter +
+                                         ":\r\n\r\nPlease select the Boot Drive.",
+                                     tk::vbCritical, "Configuration Error");
+        // Going back is itself a change of drive, which reloads that drive's
+        // file.
+        (void)drvBootDrive.SetDrive(program_.BootDrive);
+    }
+    SetDriveCaption();
+}
+
+void frmTarvik::SetDriveCaption() {
+    SetCaption(program_.BootDrive + ":\\MSDOS.SYS - " + program_.ProductName());
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,58 @@
+// The main window's events and its change tracking.
+#include "mainwindow/frmTarvik.h"
+
+#include "app/Program.h"
+
+namespace mainwindow {
+
+void frmTarvik::ConnectEvents() {
+    Load = [this] { OnLoad(); };
+    Unload = [this] { OnUnload(); };
+    tabTarvik.Click = [this] { OnTabClick(); };
+
+    for (tk::CheckBox* box : {&chkBootMenu, &chkBootMulti, &chkBootSafe, &chkBootGUI, &chkBootWin, &chkLoadTop,
+                              &chkLogo, &chkDoubleBuffer, &chkDRVSpace, &chkDBLSpace, &chkBootWarn}) {
+        box->Click = [this] { MarkChanged(); };
+    }
+    chkBootKeys.Click = [this] { OnBootKeysClick(); };
+    chkNetwork.Click = [this] { OnNetworkClick(); };
+    cmbBootMenuOption.Click = [this] { OnBootMenuOptionClick(); };
+
+    txtBootDelay.Change = [this] { OnDelayTextChange(txtBootDelay, vscBootDelay, true, 99, "99"); };
+    txtBootMenuDelay.Change = [this] { OnDelayTextChange(txtBootMenuDelay, vscBootMenuDelay, false, 30, "30"); };
+    vscBootDelay.Change = [this] { OnDelaySpinChange(txtBootDelay, vscBootDelay); };
+    vscBootMenuDelay.Change = [this] { OnDelaySpinChange(txtBootMenuDelay, vscBootMenuDelay); };
+    txtBootDelay.GotFocus = [this] { SelectWholeText(txtBootDelay); };
+    txtBootMenuDelay.GotFocus = [this] { SelectWholeText(txtBootMenuDelay); };
+
+    drvBootDrive.Change = [this] { OnBootDriveChange(); };
+
+    cmdApply.Click = [this] { OnApplyClick(); };
+    cmdOK.Click = [this] { OnOKClick(); };
+    cmdCancel.Click = [this] { OnCancelClick(); };
+    optDoNotRestart.Click = [this] { OnRestartOptionClick(false); };
+    for (tk::OptionButton* option : {&optLogoffCurrentUser, &optShutdown, &optRestartComputer}) {
+        option->Click = [this] { OnRestartOptionClick(true); };
+    }
+    // The profile buttons, About, Help, the defaults and the restore have
+    // no action yet.
+}
+
+void frmTarvik::MarkChanged() {
+    program_.SettingsChanged = true;
+    cmdApply.SetEnabled(true);
+}
+
+void frmTarvik::OnBootKeysClick() {
+    MarkChanged();
+    EnableBootDelay();
+}
+
+// Without boot keys Windows ignores the delay; its spin arrows stay usable.
+void frmTarvik::EnableBootDelay() {
+    bool keys = chkBootKeys.Value() != tk::vbUnchecked;
+    lblBootDelay.SetEnabled(keys);
+    txtBootDelay.SetEnabled(keys);
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,186 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "toolkit/Toolkit.h"
+
+namespace app { class Program; }
+
+namespace mainwindow {
+
+// A check-box value of MSDOS.SYS that the window cannot show (empty, not a
+// number, or not 0, 1 or 2 once rounded); the load stopped at its key.
+struct UnshownOption {
+    std::string key;
+    std::string value;
+};
+
+// The main window: the seven option pages on a tab strip, the help panel and
+// the four bottom buttons. Its controls are the one working copy of the
+// sixteen MSDOS.SYS options.
+class frmTarvik : public tk::Form {
+public:
+    explicit frmTarvik(app::Program& program);
+    ~frmTarvik() override;
+
+    app::Program& GetProgram() const { return program_; }
+
+    // The page frames, 0 (Boot) to 6 (Restart); tab n shows page n - 1.
+    tk::Frame& fraTab(int index) { return *pages_.at(static_cast<std::size_t>(index)); }
+    const tk::Frame& fraTab(int index) const { return *pages_.at(static_cast<std::size_t>(index)); }
+    static constexpr int kPageCount = 7;
+
+    // Sets SettingsChanged and enables Apply.
+    void MarkChanged();
+    // Reads MSDOS.SYS of BootDrive into the option controls and the path
+    // values. Returns the key it stopped at when a value cannot be shown.
+    std::optional<UnshownOption> LoadMsdosSys();
+    // Refills the boot-menu list for the network setting and selects the
+    // entry the default boot menu number names (none when it names none).
+    void FillBootMenuOptions();
+    // Writes a new MSDOS.SYS from the controls while SettingsChanged is set.
+    // Returns false, after telling the user, when the file could not be
+    // written; MSDOS.SYS then still holds its previous content.
+    bool WriteMsdosSys();
+    // Stores the window's place, the boot drive and the help switch.
+    void SaveWindowSettings();
+
+private:
+    // Declared first: the controls of the pages are made inside these.
+    app::Program& program_;
+    std::array<std::unique_ptr<tk::Frame>, kPageCount> pages_;
+
+public:
+    // --- Controls, as laid out ---
+    tk::Image imgTarvik;
+    tk::Label lblInstructions;
+    tk::TabStrip tabTarvik;
+
+    // Instant Help panel.
+    tk::Frame fraInstantHelp;
+    tk::Label lblInstantHelpCaption;
+    tk::Line Line1;
+    tk::Line Line2;
+    tk::Label lblInstantHelpTitle;
+    tk::Label lblInstantHelp;
+
+    // Bottom buttons.
+    tk::CommandButton cmdAbout;
+    tk::CommandButton cmdOK;
+    tk::CommandButton cmdCancel;
+    tk::CommandButton cmdApply;
+
+    // The default boot menu number; never shown.
+    tk::Label lblBootMenuDefault;
+
+    // Boot page.
+    tk::CheckBox chkBootMenu;
+    tk::CheckBox chkBootMulti;
+    tk::CheckBox chkBootSafe;
+    tk::CheckBox chkBootKeys;
+    tk::Label lblDefaultBootMenuOption;
+    tk::ComboBox cmbBootMenuOption;
+    tk::Label lblBootMenuDelay;
+    tk::Label lblTxtBootMenuDelay;
+    tk::TextBox txtBootMenuDelay;
+    tk::VScrollBar vscBootMenuDelay;
+    tk::Label lblBootDelay;
+    tk::Label lblTxtBootDelay;
+    tk::TextBox txtBootDelay;
+    tk::VScrollBar vscBootDelay;
+
+    // GUI page.
+    tk::CheckBox chkBootGUI;
+    tk::CheckBox chkBootWin;
+
+    // Other page.
+    tk::CheckBox chkLoadTop;
+    tk::CheckBox chkLogo;
+
+    // Advanced page.
+    tk::Label lblWarning;
+    tk::CheckBox chkNetwork;
+    tk::CheckBox chkDoubleBuffer;
+    tk::CheckBox chkDRVSpace;
+    tk::CheckBox chkDBLSpace;
+    tk::CheckBox chkBootWarn;
+
+    // Profiles page.
+    tk::ListBox lstProfiles;
+    tk::CommandButton cmdDeleteProfile;
+    tk::CommandButton cmdLoadProfile;
+    tk::CommandButton cmdSaveProfile;
+    tk::CommandButton cmdDisplayProfile;
+
+    // Configuration page.
+    tk::Label lblBootDrive;
+    tk::DriveListBox drvBootDrive;
+    tk::CommandButton cmdHelp;
+    tk::CheckBox chkShowInstantHelp;
+    tk::Frame fraWinDrvDirs;
+    tk::Label lblWinDirTitle;
+    tk::Label lblWinDir;
+    tk::Label lblWinBootDirTitle;
+    tk::Label lblWinBootDir;
+    tk::Label lblHostWinBootDrvTitle;
+    tk::Label lblHostWinBootDrv;
+    tk::CommandButton cmdReset;
+    tk::CommandButton cmdRestoreOriginal;
+
+    // Restart page.
+    tk::Label lblRestartText;
+    tk::OptionButton optDoNotRestart;
+    tk::OptionButton optLogoffCurrentUser;
+    tk::OptionButton optShutdown;
+    tk::OptionButton optRestartComputer;
+    tk::CheckBox chkForceTasks;
+
+    // The check box that holds an [Options] key of MSDOS.SYS; null for the
+    // keys that are not check boxes.
+    tk::CheckBox* OptionCheckBox(const std::string& key);
+
+private:
+    // Layout (frmTarvik_layout.cpp).
+    std::array<std::unique_ptr<tk::Frame>, kPageCount> MakePages();
+    void SetUpStyles();
+    void SetUpDelayFields();
+    void FillDriveList();
+    void ConnectEvents();
+
+    // Window load and page switching (frmTarvik_load.cpp, frmTarvik_pages.cpp).
+    void OnLoad();
+    void ReadStoredPlace();
+    void ReadStoredBootDrive();
+    void ReadStoredInstantHelp();
+    void LoadOptionsAtStart();
+    void OnTabClick();
+    void ShowPaths();
+    void OnBootKeysClick();
+    void EnableBootDelay();
+
+    // Boot-menu list and delay fields (frmTarvik_bootmenu.cpp, frmTarvik_delays.cpp).
+    void OnNetworkClick();
+    void MoveBootMenuNumber(bool networkOn);
+    void OnBootMenuOptionClick();
+    void OnDelayTextChange(tk::TextBox& text, tk::VScrollBar& spin, bool limitsInclusive, double upperLimit,
+                           const char* upperText);
+    void OnDelaySpinChange(tk::TextBox& text, tk::VScrollBar& spin);
+    static void SelectWholeText(tk::TextBox& text);
+
+    // Boot drive change (DriveChange.cpp).
+    void OnBootDriveChange();
+    void SetDriveCaption();
+
+    // Apply, OK, Cancel and the Restart page (frmTarvik_apply.cpp).
+    void OnApplyClick();
+    void OnOKClick();
+    void OnCancelClick();
+    void OnUnload();
+    void OnRestartOptionClick(bool restarts);
+    std::optional<unsigned> RestartFlags() const;
+    void RequestRestart(unsigned flags);
+};
+
+}  // namespace mainwindow

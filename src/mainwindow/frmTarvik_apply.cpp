@@ -1,0 +1,79 @@
+// Apply, OK, Cancel, the close box and the Restart page.
+#include <cctype>
+
+#include "app/ClassicNumbers.h"
+#include "app/Program.h"
+#include "mainwindow/frmTarvik.h"
+#include "platform/Platform.h"
+
+namespace mainwindow {
+namespace {
+const char* const kSettings = "Settings";
+}  // namespace
+
+void frmTarvik::SaveWindowSettings() {
+    auto& store = program_.Store();
+    const std::string app = program_.ProductName();
+    store.WriteStoreValue(app, kSettings, "Top", app::SingleText(Top()));
+    store.WriteStoreValue(app, kSettings, "Left", app::SingleText(Left()));
+    const std::string& drive = drvBootDrive.Drive();
+    const std::string letter =
+        drive.empty() ? program_.BootDrive
+                      : std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(drive[0]))));
+    store.WriteStoreValue(app, kSettings, "Boot Drive", letter);
+    store.WriteStoreValue(app, kSettings, "Show Instant Help", std::to_string(chkShowInstantHelp.Value()));
+}
+
+// A failed write keeps everything as it was, so the user can try again.
+void frmTarvik::OnApplyClick() {
+    if (!WriteMsdosSys()) return;
+    program_.SettingsChanged = false;
+    cmdApply.SetEnabled(false);
+}
+
+// MSDOS.SYS is complete on disk before Windows is asked to restart; after a
+// failed write the window stays, and nothing is asked of Windows.
+void frmTarvik::OnOKClick() {
+    SaveWindowSettings();
+    if (cmdApply.Enabled() && !WriteMsdosSys()) return;
+    if (std::optional<unsigned> flags = RestartFlags()) RequestRestart(*flags);
+    program_.GetDisplay().EndProgram();
+}
+
+void frmTarvik::OnCancelClick() {
+    SaveWindowSettings();
+    program_.GetDisplay().EndProgram();
+}
+
+// The close box: as Cancel, nothing is written.
+void frmTarvik::OnUnload() {
+    SaveWindowSettings();
+    program_.GetDisplay().EndProgram();
+}
+
+void frmTarvik::OnRestartOptionClick(bool restarts) {
+    chkForceTasks.SetEnabled(restarts);
+    (void)chkForceTasks.SetValue(restarts ? tk::vbChecked : tk::vbUnchecked);
+}
+
+// The flag word of the chosen action; none for "Do Not Restart".
+std::optional<unsigned> frmTarvik::RestartFlags() const {
+    if (optDoNotRestart.Value()) return std::nullopt;
+    unsigned flags = win::EWX_LOGOFF;
+    if (optShutdown.Value()) flags = win::EWX_SHUTDOWN;
+    if (optRestartComputer.Value()) flags = win::EWX_REBOOT;
+    if (chkForceTasks.Value() == tk::vbChecked) flags += win::EWX_FORCE;
+    return flags;
+}
+
+// A refused request is told; the program ends as usual afterwards.
+void frmTarvik::RequestRestart(unsigned flags) {
+    if (program_.GetPlatform().ExitWindowsEx(flags, 0) != 0) return;
+    const unsigned action = flags & ~win::EWX_FORCE;
+    const char* text = action == win::EWX_REBOOT     ? "Windows could not be restarted."
+                       : action == win::EWX_SHUTDOWN ? "Windows could not be shut down."
+                                                     : "Windows could not log off the current user.";
+    program_.GetDisplay().MsgBox(text, tk::vbExclamation);
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,84 @@
+// The window's load: its place, boot drive and help switch from the
+// settings store, then the options from MSDOS.SYS.
+#include "mainwindow/frmTarvik.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "app/ClassicNumbers.h"
+#include "app/Program.h"
+#include "app/WindowPlacement.h"
+#include "platform/Platform.h"
+
+namespace mainwindow {
+namespace {
+
+const char* const kSettings = "Settings";
+
+// A stored position that is not a number counts as none stored.
+float StoredPosition(const std::string& text) {
+    std::optional<double> number = app::ParseNumber(text);
+    if (!number) return 0;
+    auto value = static_cast<float>(*number);
+    return std::isfinite(value) ? value : 0;
+}
+
+}  // namespace
+
+void frmTarvik::OnLoad() {
+    SetCaption("MSDOS.SYS - " + program_.ProductName());
+    tabTarvik.BringToFront();
+    fraInstantHelp.BringToFront();
+    fraTab(0).SetEnabled(true);
+    fraTab(0).BringToFront();
+    app::ApplyCommonIcon(program_, *this);
+    imgTarvik.SetPicture(Icon());
+    ReadStoredPlace();
+    ReadStoredBootDrive();
+    ReadStoredInstantHelp();
+    (void)drvBootDrive.SetDrive(program_.BootDrive);
+    if (Top() <= 0 && Left() <= 0) app::CenterOnScreen(*this);
+    LoadOptionsAtStart();
+    FillBootMenuOptions();
+}
+
+void frmTarvik::ReadStoredPlace() {
+    auto& store = program_.Store();
+    const std::string app = program_.ProductName();
+    SetTop(StoredPosition(store.ReadStoreValue(app, kSettings, "Top", "0")));
+    SetLeft(StoredPosition(store.ReadStoreValue(app, kSettings, "Left", "0")));
+}
+
+// A stored drive that the drive map no longer has counts as none stored.
+void frmTarvik::ReadStoredBootDrive() {
+    std::string stored = program_.Store().ReadStoreValue(program_.ProductName(), kSettings, "Boot Drive", "C");
+    char letter = stored.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(stored[0])));
+    bool known = letter >= 'A' && letter <= 'Z' && program_.GetPlatform().Drives().Find(letter).has_value();
+    program_.BootDrive = known ? std::string(1, letter) : "C";
+}
+
+// Anything but a number that rounds to a check-box value counts as none
+// stored, which shows the help.
+void frmTarvik::ReadStoredInstantHelp() {
+    std::string stored =
+        program_.Store().ReadStoreValue(program_.ProductName(), kSettings, "Show Instant Help", "1");
+    std::optional<double> number = app::ParseNumber(stored);
+    int value = number ? static_cast<int>(std::clamp(app::RoundHalfEven(*number), -1.0, 3.0)) : tk::vbChecked;
+    if (!chkShowInstantHelp.SetValue(value)) (void)chkShowInstantHelp.SetValue(tk::vbChecked);
+}
+
+// A value the window cannot show must not end the program: the load stops
+// at that key as it always has, and the user learns which key it was.
+void frmTarvik::LoadOptionsAtStart() {
+    std::optional<UnshownOption> unshown = LoadMsdosSys();
+    if (!unshown) return;
+    const std::string& q = program_.Quote;
+    program_.GetDisplay().MsgBox(
+        "The key " + q + unshown->key + q + " in " + program_.BootDrive + ":\\MSDOS.SYS holds the value " + q +
+            unshown->value + q + ", which cannot be shown." + "\r\n\r\n" +
+            "The options read after it keep their previous settings.",
+        tk::vbExclamation);
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,38 @@
+// Switching the pages of the tab strip.
+#include "mainwindow/frmTarvik.h"
+
+#include "app/Program.h"
+
+namespace mainwindow {
+
+namespace {
+constexpr int kProfilesPage = 4;
+constexpr int kConfigurationPage = 5;
+}  // namespace
+
+void frmTarvik::OnTabClick() {
+    // The help panel is emptied here once it exists.
+
+    int p = tabTarvik.SelectedIndex();
+    if (p < 0 || p >= kPageCount) return;
+    for (auto& page : pages_) {
+        page->SetEnabled(false);
+        page->SendToBack();
+    }
+    fraTab(p).BringToFront();
+    fraTab(p).SetEnabled(true);
+
+    if (p == kProfilesPage) {
+        // The profile list is refreshed here once profiles exist.
+    }
+    if (p == kConfigurationPage) ShowPaths();
+}
+
+// The paths of the MSDOS.SYS in use, for information.
+void frmTarvik::ShowPaths() {
+    lblWinDir.SetCaption(program_.WinDir);
+    lblWinBootDir.SetCaption(program_.WinBootDir);
+    lblHostWinBootDrv.SetCaption(program_.HostWinBootDrv);
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,63 @@
+// Reading MSDOS.SYS of the boot drive into the main window's controls.
+#include <cmath>
+
+#include "app/ClassicNumbers.h"
+#include "app/Program.h"
+#include "mainwindow/frmTarvik.h"
+#include "msdossys/IniValue.h"
+#include "msdossys/MsdosSysFile.h"
+#include "msdossys/OptionsTable.h"
+
+namespace mainwindow {
+namespace {
+
+// A check-box value: the text as a number, rounded half to even; none for
+// what a check box cannot hold.
+std::optional<int> CheckBoxValue(const std::string& text) {
+    std::optional<double> number = app::ParseNumber(text);
+    if (!number) return std::nullopt;
+    double rounded = app::RoundHalfEven(*number);
+    if (rounded < 0 || rounded > 2) return std::nullopt;
+    return static_cast<int>(rounded);
+}
+
+}  // namespace
+
+// Each assignment runs the control's own change handling before the next
+// key is read, as a user's change would.
+std::optional<UnshownOption> frmTarvik::LoadMsdosSys() {
+    auto& platform = program_.GetPlatform();
+    const std::string file = program_.BootDrive + ":\\MSDOS.SYS";
+    for (const msdossys::Option& option : msdossys::kOptions) {
+        const std::string v = msdossys::ReadIniValue(platform, "Options", option.key, option.defaultValue, file);
+        switch (option.form) {
+        case msdossys::OptionForm::Delay: {
+            bool boot = std::string_view(option.key) == "BootDelay";
+            tk::TextBox& text = boot ? txtBootDelay : txtBootMenuDelay;
+            tk::VScrollBar& spin = boot ? vscBootDelay : vscBootMenuDelay;
+            text.SetText(app::NumberText(app::Val(v)));
+            std::optional<long long> whole = app::ParseWholeNumber(text.Text());
+            if (whole && *whole >= spin.Max() && *whole <= spin.Min()) (void)spin.SetValue(static_cast<int>(*whole));
+            break;
+        }
+        case msdossys::OptionForm::MenuNumber:
+            lblBootMenuDefault.SetCaption(v);
+            if (lblBootMenuDefault.Caption() < "1") lblBootMenuDefault.SetCaption("1");
+            break;
+        case msdossys::OptionForm::CheckBox: {
+            std::optional<int> value = CheckBoxValue(v);
+            tk::CheckBox* box = OptionCheckBox(option.key);
+            if (!value || !box || !box->SetValue(*value)) return UnshownOption{option.key, v};
+            break;
+        }
+        }
+    }
+    EnableBootDelay();
+    program_.WinDir = msdossys::ReadIniValue(platform, "Paths", "WinDir", "", file);
+    program_.WinBootDir = msdossys::ReadIniValue(platform, "Paths", "WinBootDir", "", file);
+    program_.HostWinBootDrv = msdossys::ReadIniValue(platform, "Paths", "HostWinBootDrv", "", file);
+    ShowPaths();
+    return std::nullopt;
+}
+
+}  // namespace mainwindow

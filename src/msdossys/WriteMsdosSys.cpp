@@ -1,0 +1,38 @@
+// Writing a new MSDOS.SYS from the main window's controls.
+#include "app/ClassicNumbers.h"
+#include "app/Program.h"
+#include "mainwindow/frmTarvik.h"
+#include "msdossys/MsdosSysFile.h"
+#include "msdossys/OptionsTable.h"
+#include "platform/Platform.h"
+
+namespace mainwindow {
+
+bool frmTarvik::WriteMsdosSys() {
+    if (!program_.SettingsChanged) return true;
+    msdossys::OptionValues values;
+    for (const msdossys::Option& option : msdossys::kOptions) {
+        const std::string key = option.key;
+        if (tk::CheckBox* box = OptionCheckBox(key)) values[key] = std::to_string(box->Value());
+    }
+    values["BootDelay"] = app::Trim(txtBootDelay.Text());
+    values["BootMenuDelay"] = app::Trim(txtBootMenuDelay.Text());
+    values["BootMenuDefault"] = app::Trim(lblBootMenuDefault.Caption());
+    msdossys::OptionValues paths{{"WinDir", app::Trim(program_.WinDir)},
+                                 {"WinBootDir", app::Trim(program_.WinBootDir)},
+                                 {"HostWinBootDrv", app::Trim(program_.HostWinBootDrv)}};
+
+    auto& platform = program_.GetPlatform();
+    const char drive = program_.BootDrive.empty() ? 'C' : program_.BootDrive[0];
+    const auto lines = msdossys::BuildMsdosSysLines(values, paths, program_.AppVersion, platform.Now());
+    const msdossys::FileOutcome outcome = msdossys::ReplaceMsdosSys(platform.Files(), drive, lines);
+    if (outcome.ok) return true;
+
+    const std::string file = msdossys::MsdosSysPath(drive);
+    program_.GetDisplay().MsgBox("The changes could not be written to " + file + ": " + outcome.failedStep + "." +
+                                     "\r\n\r\n" + file + " still holds its previous settings.",
+                                 tk::vbCritical, "Error!");
+    return false;
+}
+
+}  // namespace mainwindow
