@@ -1,0 +1,32 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The INI form as Windows reads and writes it, on the file's bytes.
+//
+// Section and key names match without regard to (ASCII) case, blanks around
+// them ignored. "key = value" gives the value without the blanks around it,
+// and without a pair of matching double or single quotes around it. A line
+// that starts with ";" or holds no "=" is no key. The first matching key of
+// the first matching section counts. CR LF, a lone CR and a lone LF end a
+// line; the last line needs none.
+namespace platform::ini {
+
+std::optional<std::string> Lookup(std::string_view text, std::string_view section, std::string_view key);
+std::vector<std::string> SectionNames(std::string_view text);
+// The keys of the first matching section, in file order.
+std::vector<std::string> KeyNames(std::string_view text, std::string_view section);
+
+// The text with the key set to "key=value": in place where the key is (its
+// line end kept), else after the last key line of the section, else in a
+// new section at the end. Every other byte stays as it was.
+std::string SetValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value);
+// The text without the key's line, or without the whole section.
+std::string DeleteKey(std::string_view text, std::string_view section, std::string_view key);
+std::string DeleteSection(std::string_view text, std::string_view section);
+
+std::string_view TrimBlanks(std::string_view text);
+
+}  // namespace platform::ini

@@ -1,0 +1,44 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/WinTypes.h"
+
+namespace platform {
+
+// The registry in an SQLite database: keys with their values, below the two
+// roots HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE. Key and value names keep
+// their first spelling and match without regard to ASCII case. Every call is
+// its own transaction and is on disk when it returns; several processes may
+// use one file at once. A file that is not such a database is left alone and
+// every call fails with ERROR_BADDB.
+class Registry {
+public:
+    explicit Registry(const std::filesystem::path& file);
+    ~Registry();
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
+
+    // Empty while the database can be used; otherwise why not.
+    const std::string& Error() const;
+
+    win::LONG OpenKey(win::HKEY key, const char* subKey, win::REGSAM access, win::HKEY* result);
+    win::LONG CreateKey(win::HKEY key, const char* subKey, win::REGSAM access, win::HKEY* result,
+                        win::DWORD* disposition);
+    win::LONG SetValue(win::HKEY key, const char* valueName, win::DWORD type, const win::BYTE* data,
+                       win::DWORD dataSize);
+    win::LONG QueryValue(win::HKEY key, const char* valueName, win::DWORD* type, win::BYTE* data,
+                         win::DWORD* dataSize);
+    win::LONG EnumKey(win::HKEY key, win::DWORD index, char* name, win::DWORD* nameLength,
+                      win::FILETIME* lastWriteTime);
+    win::LONG DeleteKey(win::HKEY key, const char* subKey);
+    win::LONG CloseKey(win::HKEY key);
+
+    class Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform
