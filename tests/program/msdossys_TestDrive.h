@@ -1,12 +1,14 @@
 #pragma once
-// A temporary boot drive C: for the MSDOS.SYS tests: a real folder with real
-// DOS attributes, a registry database in a temporary file, the real platform.
-#include <filesystem>
+// A temporary boot drive C: for the MSDOS.SYS and settings tests: a real
+// folder with real DOS attributes, a registry database in a temporary file,
+// the real platform over them.
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 
 #include "platform/Platform.h"
+#include "support/TempDrive.h"
 
 namespace msdossystest {
 
@@ -14,25 +16,21 @@ constexpr win::BYTE kSystemAttributes = win::ATTR_READONLY | win::ATTR_HIDDEN | 
 
 class TestDrive {
 public:
-    TestDrive();
-    ~TestDrive();
-    TestDrive(const TestDrive&) = delete;
-    TestDrive& operator=(const TestDrive&) = delete;
+    TestDrive() : platform_(std::make_unique<platform::Platform>(temp_.Config())) {}
 
     platform::Platform& Platform() { return *platform_; }
     platform::DosFiles& Files() { return platform_->Files(); }
-    const std::filesystem::path& Folder() const { return drive_; }
-    const std::filesystem::path& RegistryFile() const { return registry_; }
+    const testsupport::TempDrive& Temp() const { return temp_; }
 
     // name is a file in the drive's root as Linux spells it, e.g. "MSDOS.SYS".
     void Put(const std::string& name, const std::string& bytes, win::BYTE attributes = 0);
-    std::optional<std::string> Bytes(const std::string& name) const;
-    std::optional<win::BYTE> Attributes(const std::string& name) const;
+    std::optional<std::string> Bytes(const std::string& name) const { return temp_.ReadFile(name); }
+    std::optional<win::BYTE> Attributes(const std::string& name) const { return temp_.GetDosAttributes(name); }
     // The names in the root as Linux spells them.
     std::set<std::string> RootNames() const;
 
 private:
-    std::filesystem::path base_, drive_, registry_;
+    testsupport::TempDrive temp_;
     std::unique_ptr<platform::Platform> platform_;
 };
 
