@@ -13,8 +13,9 @@ using StepError = std::optional<std::string>;  // the step that failed, in words
 
 constexpr win::BYTE kSystemFileAttributes = win::ATTR_READONLY | win::ATTR_HIDDEN | win::ATTR_SYSTEM;
 
-// Our own scratch name: never MSDOS.SYS, .OLD or .BAK, which are the user's.
+// Our own scratch names: never MSDOS.SYS, .OLD or .BAK, which are the user's.
 std::string TempPath(char drive) { return std::string(1, drive) + ":\\MSDOS.$$$"; }
+std::string OldTempPath(char drive) { return std::string(1, drive) + ":\\MSDOS.$$O"; }
 
 std::string Content(const std::vector<std::string>& lines) {
     std::string content;
@@ -33,10 +34,14 @@ StepError WriteTemp(DosFiles& files, const std::string& tmp, const std::string& 
     return std::nullopt;
 }
 
-StepError KeepAsOld(DosFiles& files, const std::string& sys, const std::string& old) {
-    // Copy refuses a read-only target; hidden and system would stay on it.
+// The copy, too, is made in full before it takes MSDOS.OLD's place, so that
+// the user's fallback is never a part of a file.
+StepError KeepAsOld(DosFiles& files, const std::string& sys, const std::string& old, const std::string& oldTmp) {
+    if (!RemoveOwnFile(files, oldTmp)) return "the old working file " + oldTmp + " could not be removed";
+    if (!files.Copy(sys, oldTmp)) return sys + " could not be copied to " + old;
+    // A read-only MSDOS.OLD may not be replaced before it is made writable.
     if (files.Exists(old) && !files.SetAttributes(old, 0)) return old + " could not be made writable";
-    if (!files.Copy(sys, old)) return sys + " could not be copied to " + old;
+    if (!RenameOver(files, oldTmp, old)) return old + " could not be replaced";
     return std::nullopt;
 }
 
@@ -64,14 +69,15 @@ StepError SwapIn(DosFiles& files, const std::string& tmp, const std::string& sys
 }
 
 FileOutcome Replace(DosFiles& files, char drive, const std::vector<std::string>& lines, bool keepOld) {
-    const std::string sys = MsdosSysPath(drive), old = MsdosOldPath(drive), tmp = TempPath(drive);
+    const std::string sys = MsdosSysPath(drive), tmp = TempPath(drive), oldTmp = OldTempPath(drive);
     Previous previous;
     StepError error = WriteTemp(files, tmp, Content(lines));
     if (!error) error = ReadPrevious(files, sys, previous);
-    if (!error && keepOld && previous.exists) error = KeepAsOld(files, sys, old);
+    if (!error && keepOld && previous.exists) error = KeepAsOld(files, sys, MsdosOldPath(drive), oldTmp);
     if (!error) error = SwapIn(files, tmp, sys, previous);
     if (!error) return {};
     RemoveOwnFile(files, tmp);
+    if (keepOld) RemoveOwnFile(files, oldTmp);
     return {false, *error};
 }
 

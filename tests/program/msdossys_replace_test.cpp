@@ -99,11 +99,13 @@ TEST_F(ReplaceMsdosSysTest, AFileSpelledInLowerCaseIsReplacedInItsPlace) {
     EXPECT_EQ((std::set<std::string>{"MSDOS.OLD", "msdos.sys"}), drive.RootNames());
 }
 
-TEST_F(ReplaceMsdosSysTest, AWorkingFileLeftByAnEarlierRunIsReplaced) {
+TEST_F(ReplaceMsdosSysTest, WorkingFilesLeftByAnEarlierRunAreReplaced) {
     drive.Put("MSDOS.SYS", kPrevious, kSystemAttributes);
     drive.Put("MSDOS.$$$", "half a file", kSystemAttributes);
+    drive.Put("MSDOS.$$O", "half a copy", win::ATTR_READONLY);
     ASSERT_TRUE(ReplaceMsdosSys(drive.Files(), 'C', NewLines()).ok);
     EXPECT_EQ(Content(NewLines()), drive.Bytes("MSDOS.SYS"));
+    EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.OLD"));
     EXPECT_EQ((std::set<std::string>{"MSDOS.OLD", "MSDOS.SYS"}), drive.RootNames());
 }
 
@@ -146,8 +148,10 @@ const FaultCase kFaults[] = {
     {"copy refused", FileOp::Copy, "C:\\MSDOS.SYS", "C:\\MSDOS.SYS could not be copied to C:\\MSDOS.OLD"},
     {"MSDOS.SYS cannot be opened for the copy", FileOp::Open, "C:\\MSDOS.SYS", "could not be copied"},
     {"MSDOS.SYS cannot be read for the copy", FileOp::Read, "C:\\MSDOS.SYS", "could not be copied"},
-    {"MSDOS.OLD cannot be created", FileOp::Create, "C:\\MSDOS.OLD", "could not be copied"},
-    {"MSDOS.OLD cannot be written", FileOp::Write, "C:\\MSDOS.OLD", "could not be copied"},
+    {"copy cannot be created", FileOp::Create, "C:\\MSDOS.$$O", "could not be copied"},
+    {"copy cannot be written", FileOp::Write, "C:\\MSDOS.$$O", "could not be copied"},
+    {"copy cannot be flushed", FileOp::Flush, "C:\\MSDOS.$$O", "could not be copied"},
+    {"copy cannot take MSDOS.OLD's place", FileOp::Rename, "C:\\MSDOS.$$O", "C:\\MSDOS.OLD could not be replaced"},
     {"MSDOS.SYS cannot be made writable", FileOp::SetAttributes, "C:\\MSDOS.SYS",
      "C:\\MSDOS.SYS could not be made writable"},
     {"rename refused", FileOp::Rename, "C:\\MSDOS.$$$", "C:\\MSDOS.$$$ could not be renamed to C:\\MSDOS.SYS"},
@@ -172,14 +176,17 @@ TEST(ReplaceMsdosSysFaults, AFailedStepLeavesMsdosSysAsItWas) {
         EXPECT_NE(std::string::npos, outcome.failedStep.find(fault.reportedText)) << outcome.failedStep;
         EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.SYS"));
         EXPECT_EQ(kArchived, drive.Attributes("MSDOS.SYS"));
-        EXPECT_FALSE(drive.RootNames().contains("MSDOS.$$$"));
+        EXPECT_EQ((std::set<std::string>{"MSDOS.OLD", "MSDOS.SYS"}), drive.RootNames());
+        const auto old = drive.Bytes("MSDOS.OLD");
+        EXPECT_TRUE(old == kOlder || old == kPrevious) << "MSDOS.OLD is not a whole file";
     }
 }
 
 TEST(ReplaceMsdosSysFaults, TheCleanUpsRewriteFailsTheSameWay) {
     for (const FaultCase& fault : kFaults) {
-        if (std::string_view(fault.path) == "C:\\MSDOS.OLD" || fault.op == FileOp::Copy ||
-            (fault.op == FileOp::Open || fault.op == FileOp::Read))
+        const std::string_view path = fault.path;
+        if (path == "C:\\MSDOS.OLD" || path == "C:\\MSDOS.$$O" || fault.op == FileOp::Copy ||
+            fault.op == FileOp::Open || fault.op == FileOp::Read)
             continue;  // no MSDOS.OLD is made
         SCOPED_TRACE(fault.name);
         TestDrive drive;

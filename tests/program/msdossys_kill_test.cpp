@@ -1,0 +1,87 @@
+// A writer killed at any moment leaves a complete MSDOS.SYS: the file from
+// before or one of the two the writer puts down, never a part of either.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "child/msdossys_writer_content.h"
+#include "msdossys_TestDrive.h"
+
+namespace {
+
+using msdossystest::kSystemAttributes;
+using msdossystest::TestDrive;
+
+const std::string kFirstFile = "[Options]\r\nBootGUI=1\r\nBootMulti=1\r\n";
+
+// Starts the writer on the folder; returns its pid and the read end of its
+// standard output.
+std::pair<pid_t, int> StartWriter(const std::string& folder) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return {-1, -1};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(pipeEnds[1], STDOUT_FILENO);
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        ::execl(TARVIK_CHILD_msdossys_writer_child, "msdossys_writer_child", folder.c_str(), nullptr);
+        ::_exit(127);
+    }
+    ::close(pipeEnds[1]);
+    return {pid, pipeEnds[0]};
+}
+
+// True once the writer has finished its first write and so runs its loop.
+bool WaitUntilWriting(int readEnd) {
+    pollfd ready{readEnd, POLLIN, 0};
+    char byte = 0;
+    return ::poll(&ready, 1, 60'000) == 1 && ::read(readEnd, &byte, 1) == 1;
+}
+
+bool IsComplete(const std::optional<std::string>& bytes, bool firstAllowed) {
+    return bytes && ((firstAllowed && *bytes == kFirstFile) || *bytes == msdossyschild::WriterContent(0) ||
+                     *bytes == msdossyschild::WriterContent(1));
+}
+
+TEST(MsdosSysKill, AKilledWriterNeverLeavesMsdosSysIncomplete) {
+    TestDrive drive;
+    drive.Put("MSDOS.SYS", kFirstFile, kSystemAttributes);
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> pauseMicroseconds(0, 5000);
+
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        auto [pid, readEnd] = StartWriter(drive.Temp().DriveFolder().string());
+        ASSERT_GT(pid, 0);
+        const bool writing = WaitUntilWriting(readEnd);
+        std::this_thread::sleep_for(std::chrono::microseconds(pauseMicroseconds(random)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ::close(readEnd);
+        ASSERT_TRUE(writing) << "the writer did not get going";
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
+
+        ASSERT_TRUE(IsComplete(drive.Bytes("MSDOS.SYS"), false)) << "MSDOS.SYS is not a whole file";
+        const auto old = drive.Bytes("MSDOS.OLD");
+        ASSERT_TRUE(IsComplete(old, true)) << "MSDOS.OLD is not a whole file";
+    }
+
+    // What a killed writer left behind does not stop the next one.
+    const auto lines = msdossyschild::WriterLines(0);
+    ASSERT_TRUE(msdossys::ReplaceMsdosSys(drive.Files(), 'C', lines).ok);
+    EXPECT_EQ(msdossyschild::WriterContent(0), drive.Bytes("MSDOS.SYS"));
+    EXPECT_EQ(kSystemAttributes, drive.Attributes("MSDOS.SYS"));
+    EXPECT_EQ((std::set<std::string>{"MSDOS.OLD", "MSDOS.SYS"}), drive.RootNames());
+}
+
+}  // namespace
