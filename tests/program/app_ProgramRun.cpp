@@ -1,0 +1,83 @@
+#include "app_ProgramRun.h"
+
+
+namespace programtest {
+
+std::string TypicalMsdosSys() {
+    std::string text =
+        "[Paths]\r\nWinDir=C:\\WINDOWS\r\nWinBootDir=C:\\WINDOWS\r\nHostWinBootDrv=C\r\n\r\n"
+        "[Options]\r\nBootMulti=1\r\nBootGUI=1\r\nBootMenu=1\r\nNetwork=1\r\nLogo=0\r\n;\r\n"
+        ";The following lines are required for compatibility with other programs.\r\n"
+        ";Do not remove them (MSDOS.SYS needs to be >1024 bytes).\r\n";
+    for (char c = 'a'; c <= 's'; ++c) text += ";" + std::string(69, 'x') + c + "\r\n";
+    return text;
+}
+
+std::string MsdosSysWith(const std::vector<std::pair<std::string, std::string>>& options) {
+    std::string text = "[Options]\r\n";
+    for (const auto& [key, value] : options) text += key + "=" + value + "\r\n";
+    return text + "\r\n[Paths]\r\nWinDir=C:\\WINDOWS\r\nWinBootDir=C:\\WINDOWS\r\nHostWinBootDrv=C\r\n";
+}
+
+namespace {
+
+// "C:\\MSDOS.SYS" as the Linux path inside the drive's folder.
+std::filesystem::path InDrive(const testsupport::TempDrive& temp, const std::string& dosPath) {
+    return temp.DriveFolder(dosPath.at(0)) / dosPath.substr(3);
+}
+
+}  // namespace
+
+ProgramRun::ProgramRun(std::vector<char> extraDrives, bool corruptRegistry) {
+    for (char letter : extraDrives) temp_.MakeDrive(letter);
+    if (corruptRegistry) temp_.WriteFile(temp_.RegistryFile(), std::string(4096, 'x'));
+    platform_ = std::make_unique<platform::Platform>(temp_.Config());
+    platform_->SetClock(std::make_shared<FixedClock>());
+    platform_->SetExitRequestHandler([this](win::UINT flags) {
+        exitRequests_.push_back(flags);
+        return acceptExit_;
+    });
+    program_ = std::make_unique<app::Program>(*platform_, display_);
+}
+
+ProgramRun::~ProgramRun() {
+    program_.reset();
+    platform_.reset();
+}
+
+void ProgramRun::PutFile(const std::string& dosPath, const std::string& bytes, win::BYTE attributes) {
+    const auto path = InDrive(temp_, dosPath);
+    if (temp_.Exists(path)) {
+        ASSERT_TRUE(temp_.SetDosAttributes(path, 0));
+    }
+    temp_.WriteFile(path, bytes);
+    ASSERT_TRUE(temp_.SetDosAttributes(path, attributes)) << dosPath;
+}
+
+std::optional<std::string> ProgramRun::FileBytes(const std::string& dosPath) const {
+    return temp_.ReadFile(InDrive(temp_, dosPath));
+}
+
+std::optional<win::BYTE> ProgramRun::Attributes(const std::string& dosPath) const {
+    return temp_.GetDosAttributes(InDrive(temp_, dosPath));
+}
+
+void ProgramRun::Store(const std::string& key, const std::string& value) {
+    program_->Store().WriteStoreValue("Tarvik 95", "Settings", key, value);
+}
+
+std::string ProgramRun::Stored(const std::string& key) const {
+    return program_->Store().ReadStoreValue("Tarvik 95", "Settings", key, "<none>");
+}
+
+bool ProgramRun::Start() {
+    try {
+        app::Main(*program_);
+    } catch (const tk::ProgramEnded&) {
+        return false;
+    }
+    window_ = program_->frmTarvik.IfLoaded();
+    return true;
+}
+
+}  // namespace programtest

@@ -1,0 +1,83 @@
+#pragma once
+// One run of the program on real parts: a temporary drive C with real DOS
+// attributes, a registry database in a temporary file, the scripted person,
+// a fixed clock and a recorded restart request.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Main.h"
+#include "app/Program.h"
+#include "mainwindow/frmTarvik.h"
+#include "platform/Platform.h"
+#include "support/ScriptedDisplay.h"
+#include "support/TempDrive.h"
+#include "toolkit/Status.h"
+
+namespace programtest {
+
+constexpr win::BYTE kSystemAttributes = win::ATTR_READONLY | win::ATTR_HIDDEN | win::ATTR_SYSTEM;
+
+// A Windows 95 MSDOS.SYS as found on a drive, ended by CR LF.
+std::string TypicalMsdosSys();
+// [Options] lines made from key=value pairs, then the three paths of C.
+std::string MsdosSysWith(const std::vector<std::pair<std::string, std::string>>& options);
+
+class FixedClock : public platform::Clock {
+public:
+    platform::LocalTime Now() const override { return {1996, 7, 4, 14, 5, 9}; }
+};
+
+class ProgramRun {
+public:
+    // Drives: C always, plus the extra letters (each its own folder).
+    // A corrupt registry file makes every store call fail.
+    explicit ProgramRun(std::vector<char> extraDrives = {}, bool corruptRegistry = false);
+    ~ProgramRun();
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    std::filesystem::path DriveFolder(char letter) const { return temp_.DriveFolder(letter); }
+    // Puts exactly these bytes on a drive, with the attributes.
+    void PutFile(const std::string& dosPath, const std::string& bytes, win::BYTE attributes = 0);
+    void PutMsdosSys(const std::string& bytes, char drive = 'C') {
+        PutFile(std::string(1, drive) + ":\\MSDOS.SYS", bytes, kSystemAttributes);
+    }
+    std::optional<std::string> FileBytes(const std::string& dosPath) const;
+    std::optional<win::BYTE> Attributes(const std::string& dosPath) const;
+
+    void Store(const std::string& key, const std::string& value);
+    // The stored "Settings" value, or "<none>".
+    std::string Stored(const std::string& key) const;
+    // Settings of a run past its first start.
+    void StoreNotFirstRun() { Store("First Run", "No"); }
+
+    // Runs Main as the front end does; false when the program ended in it.
+    bool Start();
+    // Loads the main window without Main, as a later caller would.
+    void OpenWindowOnly() { window_ = &program_->frmTarvik(); }
+    // The main window Main showed (stays valid after the program ended).
+    mainwindow::frmTarvik& Window() const { return *window_; }
+
+    platform::Platform& GetPlatform() { return *platform_; }
+    testsupport::ScriptedDisplay& Display() { return display_; }
+    app::Program& Program() { return *program_; }
+    const std::vector<unsigned>& ExitRequests() const { return exitRequests_; }
+    void RefuseExitRequests() { acceptExit_ = false; }
+    bool Ended() const { return display_.Ended(); }
+
+private:
+    testsupport::TempDrive temp_;
+    testsupport::ScriptedDisplay display_;
+    std::unique_ptr<platform::Platform> platform_;
+    std::unique_ptr<app::Program> program_;
+    mainwindow::frmTarvik* window_ = nullptr;
+    std::vector<unsigned> exitRequests_;
+    bool acceptExit_ = true;
+};
+
+}  // namespace programtest

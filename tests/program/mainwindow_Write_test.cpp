@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "app_ProgramRun.h"
+
+namespace programtest {
+namespace {
+
+std::string OptionsAndPaths(const std::string& sys) {
+    // Lines 1 to 23: up to the empty line after [Paths].
+    const std::size_t end = sys.find("\r\n\r\n;\r\n");
+    return end == std::string::npos ? std::string() : sys.substr(0, end + 4);
+}
+
+class Writing : public ::testing::Test {
+protected:
+    void StartWith(const std::string& sys) {
+        run.StoreNotFirstRun();
+        run.PutMsdosSys(sys);
+        ASSERT_TRUE(run.Start());
+    }
+    mainwindow::frmTarvik& w() { return run.Window(); }
+    ProgramRun run;
+};
+
+TEST_F(Writing, DefaultsAreWrittenInTheWritersOrder) {
+    StartWith("[Paths]\r\nWinDir=C:\\WINDOWS\r\nWinBootDir=C:\\WINDOWS\r\nHostWinBootDrv=C\r\n");
+    run.Program().SettingsChanged = true;
+    ASSERT_TRUE(w().WriteMsdosSys());
+    EXPECT_EQ("[Options]\r\nBootDelay=2\r\nBootGUI=1\r\nBootSafe=0\r\nBootWarn=1\r\nBootWin=1\r\nBootKeys=1\r\n"
+              "BootMenu=0\r\nBootMulti=0\r\nBootMenuDelay=30\r\nBootMenuDefault=1\r\nDBLSpace=1\r\nDRVSpace=1\r\n"
+              "DoubleBuffer=0\r\nLoadTop=1\r\nLogo=1\r\nNetwork=0\r\n\r\n[Paths]\r\nWinDir=C:\\WINDOWS\r\n"
+              "WinBootDir=C:\\WINDOWS\r\nHostWinBootDrv=C\r\n\r\n",
+              OptionsAndPaths(run.FileBytes("C:\\MSDOS.SYS").value_or("")));
+    EXPECT_EQ(kSystemAttributes, run.Attributes("C:\\MSDOS.SYS"));
+    EXPECT_EQ(0, run.Attributes("C:\\MSDOS.OLD"));
+}
+
+TEST_F(Writing, NothingIsTouchedWhileNothingChanged) {
+    StartWith(TypicalMsdosSys());
+    run.Program().SettingsChanged = false;
+    EXPECT_TRUE(w().WriteMsdosSys());
+    EXPECT_EQ(TypicalMsdosSys(), run.FileBytes("C:\\MSDOS.SYS"));
+    EXPECT_EQ(kSystemAttributes, run.Attributes("C:\\MSDOS.SYS"));
+    EXPECT_FALSE(run.FileBytes("C:\\MSDOS.OLD"));
+}
+
+TEST_F(Writing, GreyedBoxesAreWrittenAsTwoAndOtherKeysGoToMsdosOld) {
+    const std::string sys = "[Options]\r\nBootGUI=2\r\nAutoScan=1\r\n[Extra]\r\nKey=Value\r\n";
+    StartWith(sys);
+    ASSERT_TRUE(w().chkBootSafe.UserClick());
+    ASSERT_TRUE(w().cmdApply.UserClick());
+    const std::string written = run.FileBytes("C:\\MSDOS.SYS").value_or("");
+    EXPECT_NE(std::string::npos, written.find("\r\nBootGUI=2\r\n"));
+    EXPECT_EQ(std::string::npos, written.find("AutoScan"));
+    EXPECT_EQ(std::string::npos, written.find("[Extra]"));
+    EXPECT_NE(std::string::npos, written.find("\r\nWinDir=\r\nWinBootDir=\r\nHostWinBootDrv=\r\n")) << "empty paths";
+    EXPECT_EQ(sys, run.FileBytes("C:\\MSDOS.OLD"));
+}
+
+TEST_F(Writing, AfterTwoWritesMsdosOldHoldsTheFirstWrittenFile) {
+    StartWith(TypicalMsdosSys());
+    run.PutFile("C:\\MSDOS.OLD", "an older generation\r\n");
+    ASSERT_TRUE(w().chkBootSafe.UserClick());
+    ASSERT_TRUE(w().cmdApply.UserClick());
+    const auto first = run.FileBytes("C:\\MSDOS.SYS");
+    EXPECT_EQ(TypicalMsdosSys(), run.FileBytes("C:\\MSDOS.OLD"));
+    ASSERT_TRUE(w().chkBootSafe.UserClick());
+    ASSERT_TRUE(w().cmdApply.UserClick());
+    EXPECT_EQ(first, run.FileBytes("C:\\MSDOS.OLD"));
+    EXPECT_NE(first, run.FileBytes("C:\\MSDOS.SYS"));
+}
+
+TEST_F(Writing, TextsAreWrittenTrimmed) {
+    StartWith(MsdosSysWith({{"BootMenuDefault", "7 "}}));
+    run.Program().WinDir = "  C:\\WIN  ";
+    w().txtBootDelay.SetText(" 5");
+    ASSERT_TRUE(w().cmdApply.UserClick());
+    const std::string written = run.FileBytes("C:\\MSDOS.SYS").value_or("");
+    EXPECT_NE(std::string::npos, written.find("\r\nBootDelay=5\r\n"));
+    EXPECT_NE(std::string::npos, written.find("\r\nBootMenuDefault=7\r\n"));
+    EXPECT_NE(std::string::npos, written.find("\r\nWinDir=C:\\WIN\r\n"));
+}
+
+// A write that fails at any step leaves MSDOS.SYS as it was, tells the user
+// which file and what failed, and lets the user try again.
+class FailingWrite : public ::testing::TestWithParam<platform::FileOp> {};
+
+TEST_P(FailingWrite, LeavesMsdosSysCompleteAndApplyEnabled) {
+    ProgramRun run;
+    run.StoreNotFirstRun();
+    run.PutMsdosSys(TypicalMsdosSys());
+    ASSERT_TRUE(run.Start());
+    auto& w = run.Window();
+    ASSERT_TRUE(w.chkBootMenu.UserClick());
+    const platform::FileOp failing = GetParam();
+    run.GetPlatform().Files().SetFaultHook([failing](platform::FileOp op, std::string_view) { return op == failing; });
+
+    ASSERT_TRUE(w.cmdApply.UserClick());
+    EXPECT_EQ(TypicalMsdosSys(), run.FileBytes("C:\\MSDOS.SYS"));
+    EXPECT_EQ(kSystemAttributes, run.Attributes("C:\\MSDOS.SYS"));
+    EXPECT_TRUE(w.cmdApply.Enabled());
+    EXPECT_TRUE(run.Program().SettingsChanged);
+    ASSERT_EQ(1u, run.Display().Boxes().size());
+    EXPECT_EQ(tk::vbCritical, run.Display().Boxes()[0].code);
+    EXPECT_NE(std::string::npos, run.Display().Boxes()[0].text.find("C:\\MSDOS.SYS"));
+
+    ASSERT_TRUE(w.tabTarvik.UserSelectTab(6));
+    ASSERT_TRUE(w.optRestartComputer.UserClick());
+    ASSERT_TRUE(w.cmdOK.UserClick());
+    EXPECT_FALSE(run.Ended()) << "OK after a failed write keeps the window";
+    EXPECT_TRUE(run.ExitRequests().empty());
+    EXPECT_EQ(2u, run.Display().Boxes().size());
+    EXPECT_EQ(TypicalMsdosSys(), run.FileBytes("C:\\MSDOS.SYS"));
+
+    run.GetPlatform().Files().SetFaultHook({});
+    ASSERT_TRUE(w.cmdOK.UserClick());
+    EXPECT_TRUE(run.Ended());
+    EXPECT_NE(std::string::npos, run.FileBytes("C:\\MSDOS.SYS").value_or("").find("\r\nBootMenu=0\r\n"));
+    EXPECT_EQ(std::vector<unsigned>{6}, run.ExitRequests());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FailingWrite,
+                         ::testing::Values(platform::FileOp::Create, platform::FileOp::Write, platform::FileOp::Flush,
+                                           platform::FileOp::Close, platform::FileOp::SetAttributes,
+                                           platform::FileOp::GetAttributes, platform::FileOp::Copy,
+                                           platform::FileOp::Rename));
+
+TEST(FailingWrite, AnMsdosOldThatCannotBeReplacedBlocksTheWriteSafely) {
+    ProgramRun run;
+    run.StoreNotFirstRun();
+    run.PutMsdosSys(TypicalMsdosSys());
+    run.PutFile("C:\\MSDOS.OLD", "kept\r\n", kSystemAttributes);
+    ASSERT_TRUE(run.Start());
+    auto& w = run.Window();
+    ASSERT_TRUE(w.chkBootMenu.UserClick());
+    run.GetPlatform().Files().SetFaultHook([](platform::FileOp op, std::string_view path) {
+        return op == platform::FileOp::SetAttributes && path.find("MSDOS.OLD") != std::string_view::npos;
+    });
+    ASSERT_TRUE(w.cmdApply.UserClick());
+    EXPECT_EQ(TypicalMsdosSys(), run.FileBytes("C:\\MSDOS.SYS"));
+    EXPECT_EQ("kept\r\n", run.FileBytes("C:\\MSDOS.OLD"));
+    EXPECT_TRUE(w.cmdApply.Enabled());
+    ASSERT_EQ(1u, run.Display().Boxes().size());
+    EXPECT_NE(std::string::npos, run.Display().Boxes()[0].text.find("MSDOS.OLD"));
+}
+
+TEST(FailingStore, ASettingsWriteThatFailsIsToldOnceAndTheProgramGoesOn) {
+    ProgramRun run({}, true);
+    run.PutMsdosSys(TypicalMsdosSys());
+    run.OpenWindowOnly();
+    auto& w = run.Window();
+    EXPECT_EQ("C", run.Program().BootDrive) << "reads give their defaults";
+    ASSERT_TRUE(w.chkBootSafe.UserClick());
+    ASSERT_TRUE(w.cmdOK.UserClick());
+    EXPECT_TRUE(run.Ended());
+    ASSERT_EQ(1u, run.Display().Boxes().size()) << "four failed writes, one message";
+    EXPECT_EQ(tk::vbCritical, run.Display().Boxes()[0].code);
+    EXPECT_NE(TypicalMsdosSys(), run.FileBytes("C:\\MSDOS.SYS")) << "the write went on";
+}
+
+}  // namespace
+}  // namespace programtest
