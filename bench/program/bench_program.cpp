@@ -1,0 +1,88 @@
+// One Apply and one load of the main window, headless, on a real drive
+// folder and a real registry file.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "app/Main.h"
+#include "app/Program.h"
+#include "mainwindow/frmTarvik.h"
+#include "platform/Platform.h"
+#include "support/ScriptedDisplay.h"
+#include "support/TempDrive.h"
+
+namespace {
+
+constexpr win::BYTE kSystemAttributes = win::ATTR_READONLY | win::ATTR_HIDDEN | win::ATTR_SYSTEM;
+
+std::string TypicalMsdosSys() {
+    std::string text =
+        "[Paths]\r\nWinDir=C:\\WINDOWS\r\nWinBootDir=C:\\WINDOWS\r\nHostWinBootDrv=C\r\n\r\n"
+        "[Options]\r\nBootMulti=1\r\nBootGUI=1\r\nBootMenu=1\r\nNetwork=1\r\nBootMenuDefault=5\r\n"
+        "BootDelay=4\r\nLogo=0\r\n;\r\n"
+        ";The following lines are required for compatibility with other programs.\r\n"
+        ";Do not remove them (MSDOS.SYS needs to be >1024 bytes).\r\n";
+    for (char c = 'a'; c <= 's'; ++c) text += ";" + std::string(69, 'x') + c + "\r\n";
+    return text;
+}
+
+// A drive C with MSDOS.SYS, a registry past the first run, and the person.
+struct Setting {
+    Setting() {
+        temp.WriteFile("MSDOS.SYS", TypicalMsdosSys());
+        temp.SetDosAttributes("MSDOS.SYS", kSystemAttributes);
+        platform = std::make_unique<platform::Platform>(temp.Config());
+        app::Program first(*platform, display);
+        first.Store().WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
+        first.Store().WriteStoreValue("Tarvik 95", "Settings", "Top", "1200");
+        first.Store().WriteStoreValue("Tarvik 95", "Settings", "Left", "900");
+    }
+    testsupport::TempDrive temp;
+    testsupport::ScriptedDisplay display;
+    std::unique_ptr<platform::Platform> platform;
+};
+
+// The whole Apply: a new MSDOS.SYS written beside the old one and flushed,
+// MSDOS.OLD kept, attributes set, then the swap.
+void BM_Apply(benchmark::State& state) {
+    Setting setting;
+    app::Program program(*setting.platform, setting.display);
+    app::Main(program);
+    auto& window = program.frmTarvik();
+    for (auto _ : state) {
+        window.chkBootSafe.UserClick();
+        window.cmdApply.UserClick();
+        if (window.cmdApply.Enabled()) state.SkipWithError("the write failed");
+    }
+}
+BENCHMARK(BM_Apply)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The window's load at start-up: every control made, the settings read from
+// the registry, MSDOS.SYS read into the controls and the boot-menu list
+// filled.
+void BM_WindowLoad(benchmark::State& state) {
+    Setting setting;
+    for (auto _ : state) {
+        app::Program program(*setting.platform, setting.display);
+        benchmark::DoNotOptimize(&program.frmTarvik());
+    }
+}
+BENCHMARK(BM_WindowLoad)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+// The reading of MSDOS.SYS alone, into a window already loaded.
+void BM_LoadMsdosSys(benchmark::State& state) {
+    Setting setting;
+    app::Program program(*setting.platform, setting.display);
+    auto& window = program.frmTarvik();
+    for (auto _ : state) {
+        window.lblBootMenuDefault.SetCaption("9");  // so every run changes something
+        benchmark::DoNotOptimize(window.LoadMsdosSys());
+        window.FillBootMenuOptions();
+    }
+}
+BENCHMARK(BM_LoadMsdosSys)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
