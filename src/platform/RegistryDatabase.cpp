@@ -1,0 +1,176 @@
+// Opening the registry database: its checks, its schema, its statements.
+#include <chrono>
+#include <system_error>
+
+#include "platform/RegistryImpl.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// "TV95": tells our database from any other SQLite file.
+constexpr std::int64_t kApplicationId = 0x54563935;
+constexpr std::int64_t kSchemaVersion = 1;
+constexpr int kBusyWaitMs = 10000;
+
+constexpr const char* kSchema = R"(
+CREATE TABLE keys(
+  id INTEGER PRIMARY KEY,
+  parent INTEGER REFERENCES keys(id) ON DELETE CASCADE,
+  name BLOB NOT NULL,
+  folded BLOB NOT NULL,
+  written INTEGER NOT NULL DEFAULT 0,
+  UNIQUE(parent, folded));
+CREATE INDEX keys_by_parent ON keys(parent);
+CREATE TABLE vals(
+  key INTEGER NOT NULL REFERENCES keys(id) ON DELETE CASCADE,
+  name BLOB NOT NULL,
+  folded BLOB NOT NULL,
+  type INTEGER NOT NULL,
+  data BLOB NOT NULL,
+  PRIMARY KEY(key, folded)) WITHOUT ROWID;
+INSERT INTO keys(id, parent, name, folded) VALUES
+  (1, NULL, CAST('HKEY_CURRENT_USER' AS BLOB), CAST('hkey_current_user' AS BLOB)),
+  (2, NULL, CAST('HKEY_LOCAL_MACHINE' AS BLOB), CAST('hkey_local_machine' AS BLOB));
+PRAGMA application_id = 1414936885;
+PRAGMA user_version = 1;
+)";
+
+int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// One number from a query such as "PRAGMA application_id".
+int Number(sqlite3* db, const char* sql, std::int64_t& value) {
+    int code = SQLITE_OK;
+    sqlite::Statement statement(db, sql, code);
+    if (code != SQLITE_OK) return code;
+    code = statement.Step();
+    if (code == SQLITE_ROW) value = statement.Int(0);
+    return code == SQLITE_ROW || code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+std::string Why(sqlite3* db, int code) {
+    std::string text = sqlite3_errstr(code);
+    if (db != nullptr && sqlite3_errcode(db) == code) text = sqlite3_errmsg(db);
+    return text;
+}
+
+}  // namespace
+
+Registry::Impl::Impl(const fs::path& file) {
+    if (OpenFile(file) && CheckOrCreate(file)) Prepare();
+}
+
+bool Registry::Impl::OpenFile(const fs::path& file) {
+    std::error_code ignored;
+    const bool existed = fs::exists(file, ignored);
+    if (!existed && file.has_parent_path()) fs::create_directories(file.parent_path(), ignored);
+    // An existing file is never created afresh, whatever it holds.
+    const int flags = SQLITE_OPEN_READWRITE | (existed ? 0 : SQLITE_OPEN_CREATE);
+    sqlite3* raw = nullptr;
+    const int code = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+    db.reset(raw);
+    if (code != SQLITE_OK) {
+        error = "The registry file " + file.string() + " cannot be opened: " + Why(raw, code) + ".";
+        return false;
+    }
+    sqlite3_busy_timeout(db.get(), kBusyWaitMs);
+    sqlite3_extended_result_codes(db.get(), 1);
+    return true;
+}
+
+// Looks before it writes: only an empty file becomes a registry; anything
+// else must already be one.
+bool Registry::Impl::CheckOrCreate(const fs::path& file) {
+    const std::string name = "The registry file " + file.string();
+    std::int64_t application = 0, version = 0, objects = 0;
+    int code = Number(db.get(), "PRAGMA application_id", application);
+    if (code == SQLITE_OK) code = Number(db.get(), "PRAGMA user_version", version);
+    if (code == SQLITE_OK) code = Number(db.get(), "SELECT count(*) FROM sqlite_schema", objects);
+    if (code != SQLITE_OK) {
+        error = name + " is not a registry database (" + Why(db.get(), code) + "); it was left as it is.";
+        return false;
+    }
+    if (application == 0 && objects == 0) {
+        if (Exec(db.get(), "PRAGMA journal_mode=WAL") != SQLITE_OK) {}
+        code = Exec(db.get(), "BEGIN IMMEDIATE");
+        std::int64_t now = 0;
+        if (code == SQLITE_OK) code = Number(db.get(), "SELECT count(*) FROM sqlite_schema", now);
+        // Another process may have made it meanwhile.
+        if (code == SQLITE_OK && now == 0) code = Exec(db.get(), kSchema);
+        if (code == SQLITE_OK) code = Exec(db.get(), "COMMIT");
+        if (code != SQLITE_OK) {
+            Exec(db.get(), "ROLLBACK");
+            error = name + " cannot be made: " + Why(db.get(), code) + ".";
+            return false;
+        }
+        return CheckOrCreate(file);
+    }
+    if (application != kApplicationId) {
+        error = name + " is an SQLite database but not a registry; it was left as it is.";
+        return false;
+    }
+    if (version != kSchemaVersion) {
+        error = name + " was written by another version of the program (schema " + std::to_string(version) +
+                "); it was left as it is.";
+        return false;
+    }
+    code = Exec(db.get(), "PRAGMA journal_mode=WAL");
+    if (code == SQLITE_OK) code = Exec(db.get(), "PRAGMA synchronous=FULL");
+    if (code == SQLITE_OK) code = Exec(db.get(), "PRAGMA foreign_keys=ON");
+    if (code != SQLITE_OK) {
+        error = name + " cannot be used: " + Why(db.get(), code) + "; it was left as it is.";
+        return false;
+    }
+    return true;
+}
+
+bool Registry::Impl::Prepare() {
+    struct Entry {
+        sqlite::Statement& statement;
+        const char* sql;
+    };
+    const Entry entries[] = {
+        {lookup, "SELECT id FROM keys WHERE parent = ?1 AND folded = ?2"},
+        {insert, "INSERT INTO keys(parent, name, folded, written) VALUES (?1, ?2, ?3, ?4)"},
+        {keyExists, "SELECT 1 FROM keys WHERE id = ?1"},
+        {subkeys, "SELECT name, written FROM keys WHERE parent = ?1 ORDER BY id"},
+        {dataVersion, "PRAGMA data_version"},
+        {beginRead, "BEGIN"},
+        {beginWrite, "BEGIN IMMEDIATE"},
+        {commit, "COMMIT"},
+        {rollback, "ROLLBACK"},
+        {setValue,
+         "INSERT INTO vals(key, name, folded, type, data) VALUES (?1, ?2, ?3, ?4, ?5) "
+         "ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data"},
+        {touchKey, "UPDATE keys SET written = ?2 WHERE id = ?1"},
+        {queryValue, "SELECT type, data FROM vals WHERE key = ?1 AND folded = ?2"},
+        {deleteKey, "DELETE FROM keys WHERE id = ?1"},
+    };
+    for (const auto& entry : entries) {
+        int code = SQLITE_OK;
+        entry.statement = sqlite::Statement(db.get(), entry.sql, code);
+        if (code != SQLITE_OK) {
+            error = "The registry file is damaged: " + Why(db.get(), code) + ".";
+            return false;
+        }
+    }
+    return true;
+}
+
+win::LONG Registry::Impl::Fail(int code, win::LONG otherwise) {
+    if (sqlite::IsDamage(code)) {
+        error = "The registry file is damaged: " + Why(db.get(), code) + ".";
+        return win::ERROR_BADDB;
+    }
+    return otherwise;
+}
+
+std::int64_t FileTimeNow() {
+    using namespace std::chrono;
+    // 11644473600 seconds lie between 1601 and 1970.
+    const auto since1970 = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+    return (since1970 + 11644473600LL * 1000000) * 10;
+}
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Registry.h"
+#include "platform/Sqlite.h"
+
+namespace platform {
+
+// The database behind Registry: keys(id, parent, name, folded, written) and
+// vals(key, name, folded, type, data); "folded" is the name in ASCII lower
+// case, which is how names are matched.
+class Registry::Impl {
+public:
+    explicit Impl(const std::filesystem::path& file);
+
+    std::string error;  // empty while usable
+    bool Usable() const { return error.empty(); }
+
+    // An open key: which key, what it may do, and the names of its subkeys
+    // as last read, kept while nobody changed the database.
+    using Stamp = std::pair<std::int64_t, std::int64_t>;  // data_version, own commits
+    struct Open {
+        std::int64_t id = 0;
+        win::REGSAM access = 0;
+        std::optional<Stamp> listedAt;  // database version of `subkeys`
+        std::vector<std::pair<std::string, std::int64_t>> subkeys;  // name, written
+    };
+    Open* Find(win::HKEY key);
+    win::HKEY Add(std::int64_t id, win::REGSAM access);
+    bool Remove(win::HKEY key);
+
+    // Statements; each returns an SQLite result code.
+    int Lookup(std::int64_t parent, std::string_view name, std::optional<std::int64_t>& id);
+    int Walk(std::int64_t from, const std::vector<std::string>& names, std::optional<std::int64_t>& id);
+    int Insert(std::int64_t parent, std::string_view name, std::int64_t& id);
+    int KeyExists(std::int64_t id, bool& exists);
+    int Subkeys(std::int64_t id, std::vector<std::pair<std::string, std::int64_t>>& names);
+    int Version(Stamp& version);
+
+    int Begin(bool write);
+    int Commit();
+    void Rollback();
+
+    // A failing SQLite call as a Windows code; damage makes the registry
+    // unusable from then on.
+    win::LONG Fail(int code, win::LONG otherwise);
+
+    sqlite::Db db;
+    sqlite::Statement lookup, insert, keyExists, subkeys, dataVersion;
+    sqlite::Statement beginRead, beginWrite, commit, rollback;
+    sqlite::Statement setValue, touchKey, queryValue, deleteKey;
+    std::int64_t ownWrites = 0;  // bumped by every commit of ours
+
+private:
+    bool OpenFile(const std::filesystem::path& file);
+    bool CheckOrCreate(const std::filesystem::path& file);
+    bool Prepare();
+    std::unordered_map<std::uintptr_t, Open> open_;
+    // The roots may do anything.
+    Open currentUser_{1, win::KEY_ALL_ACCESS, std::nullopt, {}};
+    Open localMachine_{2, win::KEY_ALL_ACCESS, std::nullopt, {}};
+    std::uintptr_t nextHandle_ = 0x1000;
+};
+
+// "Software\\Tarvik 95\\\\Profiles" as its names, empty parts left out.
+std::vector<std::string> SplitKeyPath(const char* subKey);
+std::string FoldName(std::string_view name);
+// Now, in 100-nanosecond steps since 1601 as FILETIME counts.
+std::int64_t FileTimeNow();
+
+}  // namespace platform
