@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/Encoding.h"
@@ -25,6 +26,13 @@ std::string KeyPath(const std::string& application, const std::string& section) 
         if (!part->empty()) path += "\\" + *part;
     }
     return Utf8ToAnsi(path);
+}
+
+// "Profiles\\" with an empty name would name the key of every profile;
+// only a section whose every level has a name is ever deleted.
+bool NamesEveryLevel(std::string_view section) {
+    if (section.empty() || section.front() == '\\' || section.back() == '\\') return false;
+    return section.find("\\\\") == std::string_view::npos;
 }
 
 // Closes the key when the holder goes, whichever way a function leaves.
@@ -90,6 +98,7 @@ void SettingsStore::WriteStoreValue(const std::string& application, const std::s
 }
 
 void SettingsStore::DeleteStoreSection(const std::string& application, const std::string& section) {
+    if (!NamesEveryLevel(section)) return;
     const win::LONG result = platform_.RegDeleteKeyA(win::HKEY_CURRENT_USER, KeyPath(application, section).c_str());
     // A section that is already gone is what the caller wanted.
     if (result != win::ERROR_SUCCESS && result != win::ERROR_FILE_NOT_FOUND) ReportFailure(result);

@@ -145,6 +145,17 @@ TEST_F(SettingsStoreTest, DeletionRemovesOneSectionWithItsValues) {
     EXPECT_TRUE(display.Boxes().empty());
 }
 
+TEST_F(SettingsStoreTest, ASectionWithoutANameOfItsOwnIsNeverDeleted) {
+    for (const char* name : {"Games", "Work"}) store->WriteStoreValue("Tarvik 95", std::string("Profiles\\") + name, "Logo", "0");
+    store->WriteStoreValue("Tarvik 95", "Settings", "Boot Drive", "D");
+    for (const char* section : {"Profiles\\", "Profiles\\\\Games", "\\Profiles", "", "\\"}) {
+        SCOPED_TRACE(section);
+        store->DeleteStoreSection("Tarvik 95", section);
+        EXPECT_EQ((std::vector<std::string>{"Games", "Work"}), SortedProfileNames());
+        EXPECT_EQ("D", Read("Tarvik 95", "Settings", "Boot Drive"));
+    }
+}
+
 TEST_F(SettingsStoreTest, AValueThatIsNotTextReadsAsTheDefault) {
     store->WriteStoreValue("Tarvik 95", "Settings", "Top", "120");
     win::HKEY key = nullptr;
