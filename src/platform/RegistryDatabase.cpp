@@ -122,7 +122,18 @@ bool Registry::Impl::CheckOrCreate(const fs::path& file) {
         error = name + " cannot be used: " + Why(db.get(), code) + "; it was left as it is.";
         return false;
     }
-    return true;
+    return Intact(name);
+}
+
+// A damaged page would otherwise show only when a call happens to touch it.
+bool Registry::Impl::Intact(const std::string& name) {
+    int code = SQLITE_OK;
+    sqlite::Statement check(db.get(), "PRAGMA quick_check(1)", code);
+    if (code == SQLITE_OK) code = check.Step();
+    std::string verdict = code == SQLITE_ROW ? check.Bytes(0) : Why(db.get(), code);
+    if (code == SQLITE_ROW && verdict == "ok") return true;
+    error = name + " is damaged (" + verdict + "); it was left as it is.";
+    return false;
 }
 
 bool Registry::Impl::Prepare() {
@@ -135,7 +146,6 @@ bool Registry::Impl::Prepare() {
         {insert, "INSERT INTO keys(parent, name, folded, written) VALUES (?1, ?2, ?3, ?4)"},
         {keyExists, "SELECT 1 FROM keys WHERE id = ?1"},
         {subkeys, "SELECT name, written FROM keys WHERE parent = ?1 ORDER BY id"},
-        {dataVersion, "PRAGMA data_version"},
         {beginRead, "BEGIN"},
         {beginWrite, "BEGIN IMMEDIATE"},
         {commit, "COMMIT"},

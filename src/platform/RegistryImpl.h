@@ -22,12 +22,12 @@ public:
     bool Usable() const { return error.empty(); }
 
     // An open key: which key, what it may do, and the names of its subkeys
-    // as last read, kept while nobody changed the database.
-    using Stamp = std::pair<std::int64_t, std::int64_t>;  // data_version, own commits
+    // as read when the enumeration began.
     struct Open {
         std::int64_t id = 0;
         win::REGSAM access = 0;
-        std::optional<Stamp> listedAt;  // database version of `subkeys`
+        std::optional<std::int64_t> listedAt;  // ownWrites when `subkeys` was read
+        win::DWORD lastIndex = 0;
         std::vector<std::pair<std::string, std::int64_t>> subkeys;  // name, written
     };
     Open* Find(win::HKEY key);
@@ -40,7 +40,6 @@ public:
     int Insert(std::int64_t parent, std::string_view name, std::int64_t& id);
     int KeyExists(std::int64_t id, bool& exists);
     int Subkeys(std::int64_t id, std::vector<std::pair<std::string, std::int64_t>>& names);
-    int Version(Stamp& version);
 
     int Begin(bool write);
     int Commit();
@@ -51,7 +50,7 @@ public:
     win::LONG Fail(int code, win::LONG otherwise);
 
     sqlite::Db db;
-    sqlite::Statement lookup, insert, keyExists, subkeys, dataVersion;
+    sqlite::Statement lookup, insert, keyExists, subkeys;
     sqlite::Statement beginRead, beginWrite, commit, rollback;
     sqlite::Statement setValue, touchKey, queryValue, deleteKey;
     std::int64_t ownWrites = 0;  // bumped by every commit of ours
@@ -59,11 +58,12 @@ public:
 private:
     bool OpenFile(const std::filesystem::path& file);
     bool CheckOrCreate(const std::filesystem::path& file);
+    bool Intact(const std::string& name);
     bool Prepare();
     std::unordered_map<std::uintptr_t, Open> open_;
     // The roots may do anything.
-    Open currentUser_{1, win::KEY_ALL_ACCESS, std::nullopt, {}};
-    Open localMachine_{2, win::KEY_ALL_ACCESS, std::nullopt, {}};
+    Open currentUser_{1, win::KEY_ALL_ACCESS, std::nullopt, 0, {}};
+    Open localMachine_{2, win::KEY_ALL_ACCESS, std::nullopt, 0, {}};
     std::uintptr_t nextHandle_ = 0x1000;
 };
 

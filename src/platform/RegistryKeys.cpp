@@ -88,8 +88,10 @@ win::LONG Registry::CreateKey(win::HKEY key, const char* subKey, win::REGSAM acc
     return win::ERROR_SUCCESS;
 }
 
-// The names are those of the subkeys as they stood at the first call; the
-// list is read again as soon as anyone changed the database.
+// The subkeys are read when an enumeration starts at index 0 and whenever
+// it does not go on from where it was, or this process wrote meanwhile;
+// the walk itself then costs no database access. Windows, too, leaves
+// undefined what an enumeration shows of changes made while it runs.
 win::LONG Registry::EnumKey(win::HKEY key, win::DWORD index, char* name, win::DWORD* nameLength,
                             win::FILETIME* lastWriteTime) {
     if (!impl_->Usable()) return win::ERROR_BADDB;
@@ -97,14 +99,14 @@ win::LONG Registry::EnumKey(win::HKEY key, win::DWORD index, char* name, win::DW
     if (open == nullptr) return win::ERROR_INVALID_HANDLE;
     if ((open->access & win::KEY_ENUMERATE_SUB_KEYS) == 0) return win::ERROR_ACCESS_DENIED;
     if (name == nullptr || nameLength == nullptr) return win::ERROR_INVALID_PARAMETER;
-    Impl::Stamp now;
-    int code = impl_->Version(now);
-    if (code == SQLITE_OK && open->listedAt != now) {
+    const bool goesOn = index > 0 && (index == open->lastIndex || index == open->lastIndex + 1);
+    if (!goesOn || open->listedAt != impl_->ownWrites) {
         open->listedAt.reset();
-        code = impl_->Subkeys(open->id, open->subkeys);
-        if (code == SQLITE_OK) open->listedAt = now;
+        const int code = impl_->Subkeys(open->id, open->subkeys);
+        if (code != SQLITE_OK) return impl_->Fail(code, win::ERROR_CANTREAD);
+        open->listedAt = impl_->ownWrites;
     }
-    if (code != SQLITE_OK) return impl_->Fail(code, win::ERROR_CANTREAD);
+    open->lastIndex = index;
     if (index >= open->subkeys.size()) return win::ERROR_NO_MORE_ITEMS;
     const auto& [subkey, written] = open->subkeys[index];
     if (subkey.size() >= *nameLength) return win::ERROR_MORE_DATA;

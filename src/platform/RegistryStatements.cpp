@@ -22,7 +22,7 @@ Registry::Impl::Open* Registry::Impl::Find(win::HKEY key) {
 win::HKEY Registry::Impl::Add(std::int64_t id, win::REGSAM access) {
     const std::uintptr_t handle = nextHandle_;
     nextHandle_ += 4;
-    open_[handle] = Open{id, access, std::nullopt, {}};
+    open_[handle] = Open{id, access, std::nullopt, 0, {}};
     return reinterpret_cast<win::HKEY>(handle);
 }
 
@@ -72,15 +72,6 @@ int Registry::Impl::Subkeys(std::int64_t id, std::vector<std::pair<std::string, 
     while ((code = subkeys.Step()) == SQLITE_ROW) names.emplace_back(subkeys.Bytes(0), subkeys.Int(1));
     subkeys.Reset();
     return code == SQLITE_DONE ? SQLITE_OK : code;
-}
-
-// Changes when any connection, this one included, has committed since.
-int Registry::Impl::Version(Stamp& version) {
-    dataVersion.Reset();
-    const int code = dataVersion.Step();
-    if (code == SQLITE_ROW) version = Stamp{dataVersion.Int(0), ownWrites};
-    dataVersion.Reset();
-    return code == SQLITE_ROW ? SQLITE_OK : code;
 }
 
 int Registry::Impl::Begin(bool write) {

@@ -173,29 +173,35 @@ TEST_F(Registry, EnumerationFollowsCreationOrderAndEndsPastTheLastKey) {
     platform.RegCloseKey(key);
 }
 
-TEST_F(Registry, EnumerationSeesChangesMadeMeanwhileHereAndElsewhere) {
+// Changes of this process show at once; those of another connection from
+// the next walk on, which starts at index 0.
+TEST_F(Registry, EnumerationSeesChangesMadeMeanwhile) {
     const std::string profiles = std::string(kApp) + "\\Profiles";
     ASSERT_EQ(SetText(platform, win::HKEY_CURRENT_USER, profiles + "\\One", "Logo", "1"), win::ERROR_SUCCESS);
     const win::HKEY key = Open(profiles, win::KEY_READ);
     std::array<char, 256> name{};
-    win::DWORD length = name.size();
-    ASSERT_EQ(platform.RegEnumKeyExA(key, 0, name.data(), &length, nullptr, nullptr, nullptr, nullptr),
-              win::ERROR_SUCCESS);
-
+    const auto at = [&](win::DWORD index) {
+        win::DWORD length = name.size();
+        const win::LONG result =
+            platform.RegEnumKeyExA(key, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr);
+        return result == win::ERROR_SUCCESS ? std::string(name.data(), length) : "error " + std::to_string(result);
+    };
+    ASSERT_EQ(at(0), "One");
     ASSERT_EQ(SetText(platform, win::HKEY_CURRENT_USER, profiles + "\\Two", "Logo", "1"), win::ERROR_SUCCESS);
-    length = name.size();
-    EXPECT_EQ(platform.RegEnumKeyExA(key, 1, name.data(), &length, nullptr, nullptr, nullptr, nullptr),
-              win::ERROR_SUCCESS);
-    EXPECT_STREQ(name.data(), "Two");
-
+    EXPECT_EQ(at(1), "Two");
     {
         platform::Platform other(temp.Config());  // a second connection to the same file
         ASSERT_EQ(SetText(other, win::HKEY_CURRENT_USER, profiles + "\\Three", "Logo", "1"), win::ERROR_SUCCESS);
+        win::HKEY gone = nullptr;
+        ASSERT_EQ(other.RegOpenKeyExA(win::HKEY_CURRENT_USER, profiles.c_str(), 0, win::KEY_ALL_ACCESS, &gone), 0);
+        ASSERT_EQ(other.RegDeleteKeyA(gone, "One"), win::ERROR_SUCCESS);
+        other.RegCloseKey(gone);
     }
-    length = name.size();
-    EXPECT_EQ(platform.RegEnumKeyExA(key, 2, name.data(), &length, nullptr, nullptr, nullptr, nullptr),
-              win::ERROR_SUCCESS);
-    EXPECT_STREQ(name.data(), "Three");
+    EXPECT_EQ(at(0), "Two");
+    EXPECT_EQ(at(1), "Three");
+    EXPECT_EQ(at(2), "error 259");
+    // Out of turn, the list is read again as well.
+    EXPECT_EQ(at(1), "Three");
     platform.RegCloseKey(key);
 }
 
