@@ -115,15 +115,17 @@ bool TextBox::UserTypeText(const std::string& typed) {
                 next = text_.substr(0, from) + ch + text_.substr(to);
                 ++caret;
             }
-            if (next == text_) continue;
+            // Typing over a selection with the same text changes nothing but
+            // the caret, which still moves past what was typed.
+            const bool changed = next != text_;
             text_ = std::move(next);
             selStart_ = caret;
             selLength_ = 0;
             if (peer_) {
-                peer_->SetText(text_);
+                if (changed) peer_->SetText(text_);
                 peer_->SetSelection(selStart_, selLength_);
             }
-            Fire(Change);
+            if (changed) Fire(Change);
         }
     });
 }

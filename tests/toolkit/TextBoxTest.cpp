@@ -38,6 +38,7 @@ TEST_F(TextBoxes, TypingReplacesTheSelectionAndHoldsToMaxLength) {
         {"ab", 2, 0, 0, "cd", {"abc", "abcd"}, 4},          // no limit
         {"abc", 3, 0, 0, "\b\b", {"ab", "a"}, 1},           // backspace
         {"", 0, 0, 3, "h\xC3\xA9!x", {"h", "h\xC3\xA9", "h\xC3\xA9!"}, 3},  // counted in characters
+        {"1", 0, 65535, 3, "12", {"12"}, 2},  // the same character over its selection moves on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text + " <- " + c.typed);
