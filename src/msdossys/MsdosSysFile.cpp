@@ -11,8 +11,6 @@ namespace {
 
 // The product name of the version resource, for callers that do not pass
 // the one the platform reports.
-constexpr const char* kProductName = "Tarvik 95";
-
 std::string RootPath(char drive, const char* name) { return std::string(1, drive) + ":\\" + name; }
 
 std::string Lookup(const OptionValues& values, const std::string& key) {
@@ -53,11 +51,6 @@ void AppendFiller(std::vector<std::string>& lines) {
 
 std::string MsdosSysPath(char drive) { return RootPath(drive, "MSDOS.SYS"); }
 std::string MsdosOldPath(char drive) { return RootPath(drive, "MSDOS.OLD"); }
-
-std::vector<std::string> BuildMsdosSysLines(const OptionValues& values, const OptionValues& paths,
-                                            const std::string& appVersion, const platform::LocalTime& when) {
-    return BuildMsdosSysLines(values, paths, kProductName, appVersion, when);
-}
 
 std::vector<std::string> BuildMsdosSysLines(const OptionValues& values, const OptionValues& paths,
                                             const std::string& productName, const std::string& appVersion,

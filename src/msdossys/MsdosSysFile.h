@@ -17,9 +17,6 @@ std::string MsdosOldPath(char drive);
 // three path texts by key; both are trimmed of spaces. `when` is the moment
 // line 25 names.
 std::vector<std::string> BuildMsdosSysLines(const OptionValues& values, const OptionValues& paths,
-                                            const std::string& appVersion, const platform::LocalTime& when);
-// The same with the product name that line 25 names given by the caller.
-std::vector<std::string> BuildMsdosSysLines(const OptionValues& values, const OptionValues& paths,
                                             const std::string& productName, const std::string& appVersion,
                                             const platform::LocalTime& when);
 

@@ -24,7 +24,8 @@ bool frmTarvik::WriteMsdosSys() {
 
     auto& platform = program_.GetPlatform();
     const char drive = program_.BootDrive.empty() ? 'C' : program_.BootDrive[0];
-    const auto lines = msdossys::BuildMsdosSysLines(values, paths, program_.AppVersion, platform.Now());
+    const auto lines = msdossys::BuildMsdosSysLines(values, paths, program_.ProductName(), program_.AppVersion,
+                                                    platform.Now());
     const msdossys::FileOutcome outcome = msdossys::ReplaceMsdosSys(platform.Files(), drive, lines);
     if (outcome.ok) return true;
 

@@ -44,13 +44,13 @@ TEST(MsdosSysLines, DefaultsByteForByte) {
         "DoubleBuffer=0\r\nLoadTop=1\r\nLogo=1\r\nNetwork=0\r\n\r\n[Paths]\r\nWinDir=C:\\WINDOWS\r\n"
         "WinBootDir=C:\\WINDOWS\r\nHostWinBootDrv=C\r\n" +
         Trailer(";Last updated by Tarvik 95 Version 2.0.1 on 07-04-1996 at 14:05:09");
-    const auto lines = BuildMsdosSysLines(DefaultOptions(), WindowsPaths(), "2.0.1", kJuly4th);
+    const auto lines = BuildMsdosSysLines(DefaultOptions(), WindowsPaths(), "Tarvik 95", "2.0.1", kJuly4th);
     EXPECT_EQ(47u, lines.size());
     EXPECT_EQ(expected, Joined(lines));
 }
 
 TEST(MsdosSysLines, TrailerIsSeventyOneCharactersAndKeepsTheFileAbove1024Bytes) {
-    const auto lines = BuildMsdosSysLines({}, {}, "2.0.1", kJuly4th);
+    const auto lines = BuildMsdosSysLines({}, {}, "Tarvik 95", "2.0.1", kJuly4th);
     ASSERT_EQ(47u, lines.size());
     std::size_t fillerBytes = 0;
     for (std::size_t i = 28; i < 47; ++i) {
@@ -87,7 +87,7 @@ TEST(MsdosSysLines, ValueCases) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto lines = BuildMsdosSysLines(c.options, c.paths, "2.0.1", kJuly4th);
+        const auto lines = BuildMsdosSysLines(c.options, c.paths, "Tarvik 95", "2.0.1", kJuly4th);
         ASSERT_EQ(47u, lines.size());
         EXPECT_EQ(c.expected, lines[c.line - 1]);
     }
@@ -106,7 +106,7 @@ TEST(MsdosSysLines, LineTwentyFiveNamesVersionDateAndTime) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
-        EXPECT_EQ(c.expected, BuildMsdosSysLines({}, {}, c.version, c.when).at(24));
+        EXPECT_EQ(c.expected, BuildMsdosSysLines({}, {}, "Tarvik 95", c.version, c.when).at(24));
     }
     EXPECT_EQ(";Last updated by Other Name Version 2.0.1 on 07-04-1996 at 14:05:09",
               BuildMsdosSysLines({}, {}, "Other Name", "2.0.1", kJuly4th).at(24));
