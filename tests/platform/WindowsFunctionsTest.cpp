@@ -1,0 +1,145 @@
+// GetVersionExA, GetDriveTypeA, GlobalMemoryStatus and ExitWindowsEx.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/MemInfo.h"
+#include "support/TempDrive.h"
+
+namespace {
+
+class WindowsFunctions : public ::testing::Test {
+protected:
+    testsupport::TempDrive temp;
+    platform::Platform platform{temp.Config()};
+};
+
+TEST_F(WindowsFunctions, VersionNeedsTheRecordSize) {
+    for (const win::DWORD size : {0u, 147u, 149u, 156u, 284u}) {
+        SCOPED_TRACE(size);
+        win::OSVERSIONINFOA info;
+        std::memset(&info, 0x5a, sizeof info);
+        info.dwOSVersionInfoSize = size;
+        const win::OSVERSIONINFOA before = info;
+        EXPECT_EQ(platform.GetVersionExA(&info), 0);
+        EXPECT_EQ(std::memcmp(&info, &before, sizeof info), 0);
+    }
+    EXPECT_EQ(platform.GetVersionExA(nullptr), 0);
+    win::OSVERSIONINFOA info{};
+    info.dwOSVersionInfoSize = 148;
+    ASSERT_NE(platform.GetVersionExA(&info), 0);
+    EXPECT_EQ(info.dwMajorVersion, 4u);
+    EXPECT_EQ(info.dwMinorVersion, 0u);
+    EXPECT_EQ(info.dwBuildNumber, 950u);
+    EXPECT_EQ(info.dwPlatformId, win::VER_PLATFORM_WIN32_WINDOWS);
+    EXPECT_EQ(info.szCSDVersion[0], '\0');
+    platform.SetReportedVersion(3, 10, 103);
+    ASSERT_NE(platform.GetVersionExA(&info), 0);
+    EXPECT_EQ(info.dwMajorVersion, 3u);
+    EXPECT_EQ(info.dwMinorVersion, 10u);
+    EXPECT_EQ(info.dwBuildNumber, 103u);
+}
+
+TEST_F(WindowsFunctions, DriveTypesComeFromTheMap) {
+    auto config = temp.Config();
+    config.drives.Map('A', temp.Root() / "floppy", win::DRIVE_REMOVABLE);
+    config.drives.Map('D', temp.Root() / "cd", win::DRIVE_CDROM);  // no disk in it: still a CD-ROM drive
+    config.drives.Map('N', temp.Root(), win::DRIVE_REMOTE);
+    config.drives.Map('R', temp.Root(), win::DRIVE_RAMDISK);
+    const platform::Platform drives(std::move(config));
+    struct Case {
+        const char* root;
+        win::UINT type;
+    };
+    const std::vector<Case> cases = {
+        {"C:\\", win::DRIVE_FIXED},  {"c:\\", win::DRIVE_FIXED},    {"C:", win::DRIVE_FIXED},
+        {"A:\\", win::DRIVE_REMOVABLE}, {"D:\\", win::DRIVE_CDROM}, {"N:\\", win::DRIVE_REMOTE},
+        {"r:", win::DRIVE_RAMDISK},  {"Z:\\", win::DRIVE_FIXED},    {"Q:\\", win::DRIVE_NO_ROOT_DIR},
+        {"C:\\WINDOWS", win::DRIVE_NO_ROOT_DIR}, {"C:/", win::DRIVE_NO_ROOT_DIR}, {"C", win::DRIVE_NO_ROOT_DIR},
+        {"", win::DRIVE_NO_ROOT_DIR}, {"1:\\", win::DRIVE_NO_ROOT_DIR}, {nullptr, win::DRIVE_NO_ROOT_DIR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.root == nullptr ? "(null)" : c.root);
+        EXPECT_EQ(drives.GetDriveTypeA(c.root), c.type);
+    }
+}
+
+TEST_F(WindowsFunctions, MemoryStatusIsSaneAndConsistent) {
+    win::MEMORYSTATUS status;
+    std::memset(&status, 0, sizeof status);
+    platform.GlobalMemoryStatus(&status);
+    EXPECT_EQ(status.dwLength, 32u);
+    EXPECT_LE(status.dwMemoryLoad, 100u);
+    EXPECT_GT(status.dwTotalPhys, 0u);
+    EXPECT_LE(status.dwAvailPhys, status.dwTotalPhys);
+    EXPECT_LE(status.dwAvailPageFile, status.dwTotalPageFile);
+    EXPECT_EQ(status.dwTotalVirtual, 0x80000000u);
+    EXPECT_LE(status.dwAvailVirtual, status.dwTotalVirtual);
+
+    win::MEMORYSTATUSEX wide{};
+    wide.dwLength = 32;
+    EXPECT_EQ(platform.GlobalMemoryStatusEx(&wide), 0);
+    wide.dwLength = 64;
+    ASSERT_NE(platform.GlobalMemoryStatusEx(&wide), 0);
+    EXPECT_GT(wide.ullTotalPhys, 0u);
+    EXPECT_LE(wide.ullAvailPhys, wide.ullTotalPhys);
+    EXPECT_EQ(status.dwTotalPhys, std::min<win::DWORDLONG>(wide.ullTotalPhys, 0xFFFFFFFFu));
+}
+
+TEST(MemInfo, FiguresFromProcMeminfo) {
+    const char* text =
+        "MemTotal:       16384 kB\nMemFree:         1024 kB\nMemAvailable:    4096 kB\nBuffers: 1 kB\n"
+        "SwapCached: 7 kB\nSwapTotal:       2048 kB\nSwapFree:        1024 kB\n";
+    const auto figures = platform::meminfo::Parse(text);
+    EXPECT_EQ(figures.totalPhys, 16384u * 1024);
+    EXPECT_EQ(figures.availPhys, 4096u * 1024);
+    EXPECT_EQ(figures.totalSwap, 2048u * 1024);
+    EXPECT_EQ(figures.freeSwap, 1024u * 1024);  // not SwapCached
+    const auto status = platform::meminfo::Status(figures, 0x10000000);
+    EXPECT_EQ(status.dwMemoryLoad, 75u);
+    EXPECT_EQ(status.dwTotalPhys, 16777216u);
+    EXPECT_EQ(status.dwAvailVirtual, 0x70000000u);
+    // Older kernels have no MemAvailable.
+    const auto old = platform::meminfo::Parse("MemTotal: 100 kB\nMemFree: 10 kB\nBuffers: 5 kB\nCached: 20 kB\n");
+    EXPECT_EQ(old.availPhys, 35u * 1024);
+    EXPECT_EQ(platform::meminfo::MemoryLoad(old), 65u);
+    EXPECT_EQ(platform::meminfo::MemoryLoad({}), 0u);
+}
+
+TEST(MemInfo, TheSmallRecordClampsToFourGigabytesLessOne) {
+    platform::meminfo::Figures big;
+    big.totalPhys = 64ull << 30;
+    big.availPhys = 48ull << 30;
+    big.totalSwap = 8ull << 30;
+    big.freeSwap = 1ull << 30;
+    const auto status = platform::meminfo::Status(big, 1ull << 40);
+    EXPECT_EQ(status.dwTotalPhys, 0xFFFFFFFFu);
+    EXPECT_EQ(status.dwAvailPhys, 0xFFFFFFFFu);
+    EXPECT_EQ(status.dwTotalPageFile, 0xFFFFFFFFu);
+    EXPECT_EQ(status.dwAvailPageFile, 1u << 30);
+    EXPECT_EQ(status.dwAvailVirtual, 0u);
+    EXPECT_EQ(status.dwMemoryLoad, 25u);
+    EXPECT_EQ(platform::meminfo::StatusEx(big, 0).ullTotalPhys, 64ull << 30);
+}
+
+// The request goes to the handler in place; a test never reaches the login
+// manager.
+TEST_F(WindowsFunctions, ExitRequestsGoToTheHandler) {
+    std::vector<win::UINT> asked;
+    bool answer = true;
+    platform.SetExitRequestHandler([&](win::UINT flags) {
+        asked.push_back(flags);
+        return answer;
+    });
+    for (const win::UINT flags : {0u, 1u, 2u, 4u, 5u, 6u}) EXPECT_EQ(platform.ExitWindowsEx(flags, 0), 1);
+    EXPECT_EQ(asked, (std::vector<win::UINT>{0, 1, 2, 4, 5, 6}));
+    answer = false;
+    EXPECT_EQ(platform.ExitWindowsEx(2, 0), 0);
+    asked.clear();
+    for (const win::UINT flags : {3u, 7u, 8u, 0x10u, 0x100u}) EXPECT_EQ(platform.ExitWindowsEx(flags, 0), 0);
+    EXPECT_TRUE(asked.empty());
+    platform.SetExitRequestHandler(nullptr);
+    EXPECT_EQ(platform.ExitWindowsEx(1, 0), 0);
+}
+
+}  // namespace
