@@ -13,7 +13,7 @@ namespace {
 win::DWORD CopyOut(std::string_view text, char* buffer, win::DWORD size) {
     if (buffer == nullptr || size == 0) return 0;
     const auto count = static_cast<win::DWORD>(std::min<std::size_t>(text.size(), size - 1));
-    std::memcpy(buffer, text.data(), count);
+    if (count > 0) std::memcpy(buffer, text.data(), count);
     buffer[count] = '\0';
     return count;
 }
@@ -29,7 +29,7 @@ win::DWORD CopyList(const std::vector<std::string>& names, char* buffer, win::DW
     std::string list;
     for (const auto& name : names) list += name + '\0';
     if (list.size() + 1 <= size) {
-        std::memcpy(buffer, list.data(), list.size());
+        if (!list.empty()) std::memcpy(buffer, list.data(), list.size());
         buffer[list.size()] = '\0';
         return static_cast<win::DWORD>(list.size());
     }
