@@ -1,0 +1,176 @@
+#include "qt/CommandLine.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <filesystem>
+#include <string_view>
+
+#include "platform/Platform.h"
+
+namespace qtui {
+
+namespace {
+
+// Options of QGuiApplication and QApplication that take a value, and those
+// that stand alone. Qt takes them with one dash or two.
+constexpr std::array<std::string_view, 17> kQtValued = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
+    "qwindowtitle", "style", "stylesheet", "session", "display", "geometry", "name", "title", "visual", "ncols",
+    "cmap"};
+constexpr std::array<std::string_view, 6> kQtFlags = {"reverse", "widgetcount", "nograb", "dograb", "sync",
+                                                      "testability"};
+
+template <std::size_t N>
+bool Contains(const std::array<std::string_view, N>& names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// "-name", "--name", "-name=value" and "--name=value" as name and value.
+struct Option {
+    std::string name;
+    std::optional<std::string> value;
+};
+
+std::optional<Option> AsOption(const std::string& arg) {
+    if (arg.size() < 2 || arg[0] != '-') return std::nullopt;
+    std::string_view body(arg);
+    body.remove_prefix(body.substr(0, 2) == "--" ? 2 : 1);
+    if (body.empty()) return std::nullopt;
+    Option o;
+    const auto eq = body.find('=');
+    o.name = std::string(body.substr(0, eq));
+    if (eq != std::string_view::npos) o.value = std::string(body.substr(eq + 1));
+    return o;
+}
+
+bool IsDoubleDash(const std::string& arg) { return arg.rfind("--", 0) == 0; }
+
+class Parser {
+public:
+    explicit Parser(const std::vector<std::string>& args) : args_(args) {}
+
+    CommandLine Run() {
+        line_.qtArguments.push_back(args_.empty() ? std::string("tarvik95") : args_[0]);
+        for (i_ = 1; i_ < args_.size() && line_.error.empty(); ++i_) Take(args_[i_]);
+        return line_;
+    }
+
+private:
+    void Take(const std::string& arg) {
+        if (arg == "--") {
+            line_.programArguments.insert(line_.programArguments.end(), args_.begin() + static_cast<long>(i_) + 1,
+                                          args_.end());
+            i_ = args_.size();
+            return;
+        }
+        const std::optional<Option> o = AsOption(arg);
+        if (!o) {
+            line_.programArguments.push_back(arg);
+        } else if (TakeOurs(*o, arg) || TakeQts(*o)) {
+        } else if (IsDoubleDash(arg)) {
+            line_.error = "unknown option " + arg + " (tarvik95 --help lists the options)";
+        } else {
+            // A single dash may begin a word of the program's own line.
+            line_.programArguments.push_back(arg);
+        }
+    }
+
+    bool TakeOurs(const Option& o, const std::string& arg) {
+        if (!IsDoubleDash(arg)) return false;
+        if (o.name == "help" || o.name == "version") {
+            if (o.value) line_.error = "--" + o.name + " takes no value";
+            (o.name == "help" ? line_.help : line_.version) = true;
+            return true;
+        }
+        if (o.name != "drive" && o.name != "registry") return false;
+        const std::optional<std::string> value = ValueOf(o);
+        if (!value || value->empty()) {
+            line_.error = "--" + o.name + (o.name == "drive" ? " needs a value: L=PATH[:TYPE]" : " needs a file name");
+        } else if (o.name == "drive") {
+            line_.drives.push_back(*value);
+        } else {
+            line_.registry = *value;
+        }
+        return true;
+    }
+
+    bool TakeQts(const Option& o) {
+        if (Contains(kQtFlags, o.name) && !o.value) {
+            line_.qtArguments.push_back("-" + o.name);
+            return true;
+        }
+        if (!Contains(kQtValued, o.name)) return false;
+        const std::optional<std::string> value = ValueOf(o);
+        if (!value) {
+            line_.error = "Qt's option -" + o.name + " needs a value";
+            return true;
+        }
+        // Qt reads them as two words.
+        line_.qtArguments.push_back("-" + o.name);
+        line_.qtArguments.push_back(*value);
+        if (o.name == "platform") line_.platform = *value;
+        return true;
+    }
+
+    std::optional<std::string> ValueOf(const Option& o) {
+        if (o.value) return o.value;
+        if (i_ + 1 >= args_.size()) return std::nullopt;
+        return args_[++i_];
+    }
+
+    const std::vector<std::string>& args_;
+    std::size_t i_ = 1;
+    CommandLine line_;
+};
+
+std::optional<std::string> MapDrive(platform::DriveMap& drives, const std::string& option) {
+    if (auto error = drives.MapFromOption(option)) return "--drive " + option + ": " + *error;
+    const char letter = option.empty() ? '?' : static_cast<char>(std::toupper(static_cast<unsigned char>(option[0])));
+    const auto drive = drives.Find(letter);
+    std::error_code ec;
+    if (drive && !std::filesystem::is_directory(drive->root, ec)) {
+        return "--drive " + option + ": the folder " + drive->root.string() + " does not exist";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) { return Parser(args).Run(); }
+
+std::optional<std::string> MakePlatformConfig(const CommandLine& line, platform::PlatformConfig& config) {
+    for (const std::string& d : line.drives) {
+        if (auto error = MapDrive(config.drives, d)) return error;
+    }
+    config.registryFile = line.registry ? std::filesystem::path(*line.registry) : platform::DefaultRegistryFile();
+    config.programFolder = platform::DefaultProgramFolder();
+    config.arguments = line.programArguments;
+    return std::nullopt;
+}
+
+std::string HelpText() {
+    return "Usage: tarvik95 [--drive L=PATH[:TYPE]]... [--registry FILE] [Qt options] [program arguments]\n"
+           "Edits the start-up options (MSDOS.SYS) of a Windows 95 boot drive.\n"
+           "\n"
+           "  --drive L=PATH[:TYPE]  show the folder PATH to the program as drive L:, where the\n"
+           "                         root of a Windows 95 boot drive (with its MSDOS.SYS) is, e.g.\n"
+           "                           --drive C=/mnt/win95\n"
+           "                           --drive A=/media/floppy:removable\n"
+           "                         TYPE is fixed (the default), removable, cdrom, remote or\n"
+           "                         ramdisk. Repeat the option for more drives. Z: is / unless\n"
+           "                         mapped otherwise.\n"
+           "  --registry FILE        keep the settings and profiles in FILE instead of\n"
+           "                         $XDG_CONFIG_HOME/tarvik95/registry.db\n"
+           "  --help                 show this text and exit\n"
+           "  --version              show the version and exit\n"
+           "  --                     pass everything after it to the program\n"
+           "\n"
+           "Qt's own options (-platform NAME, -style NAME, ...) are taken as Qt takes them. What\n"
+           "remains is the program's command line: /OJ runs the first-run welcome again.\n"
+           "Without a screen, QT_QPA_PLATFORM=offscreen runs it on Qt's offscreen platform.\n";
+}
+
+std::string VersionText() { return std::string("tarvik95 (Tarvik 95) ") + TARVIK_VERSION + "\n"; }
+
+}  // namespace qtui

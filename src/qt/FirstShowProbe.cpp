@@ -1,0 +1,52 @@
+#include "qt/FirstShowProbe.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace qtui {
+
+long ResidentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            status >> value;
+            return value;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return 0;
+}
+
+void FirstShowProbe::InstallIfAsked(QObject& app, const QElapsedTimer& sinceStart) {
+    const char* asked = std::getenv("TARVIK95_EXIT_AFTER_SHOW");
+    if (asked == nullptr || std::string(asked) != "1") return;
+    // The application owns it.
+    app.installEventFilter(new FirstShowProbe(app, sinceStart));
+}
+
+FirstShowProbe::FirstShowProbe(QObject& app, const QElapsedTimer& sinceStart)
+    : QObject(&app), sinceStart_(sinceStart) {}
+
+bool FirstShowProbe::eventFilter(QObject* watched, QEvent* e) {
+    if (seen_ || e->type() != QEvent::Expose || !watched->isWindowType()) return false;
+    auto* window = static_cast<QWindow*>(watched);
+    if (!window->isExposed() || window->modality() != Qt::NonModal) return false;
+    seen_ = true;
+    // Once the window has painted.
+    QTimer::singleShot(0, this, [this] {
+        std::printf("first_window_ms=%.1f vmrss_kb=%ld\n", sinceStart_.nsecsElapsed() / 1e6, ResidentKilobytes());
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    });
+    return false;
+}
+
+}  // namespace qtui

@@ -1,0 +1,37 @@
+#include "qt/Pictures.h"
+
+#include <QFile>
+
+// The icons are compiled into this static library, whose resource object
+// the linker would otherwise leave out.
+static void RegisterPictures() {
+    if (!QFile::exists(QStringLiteral(":/tarvik95/icons/tarvik95-32.png"))) Q_INIT_RESOURCE(tarvik95);
+}
+
+namespace qtui {
+
+namespace {
+
+QString ResourceName(const tk::Picture& p, int size) {
+    RegisterPictures();
+    return QStringLiteral(":/tarvik95/icons/%1-%2.png").arg(QString::fromStdString(p.name)).arg(size);
+}
+
+}  // namespace
+
+QIcon PictureIcon(const tk::Picture& p) {
+    QIcon icon;
+    if (p.empty()) return icon;
+    for (int size : {32, 48}) {
+        const QPixmap pixmap(ResourceName(p, size));
+        if (!pixmap.isNull()) icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+QPixmap PicturePixmap(const tk::Picture& p) {
+    if (p.empty()) return {};
+    return QPixmap(ResourceName(p, 32));
+}
+
+}  // namespace qtui

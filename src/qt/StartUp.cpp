@@ -1,0 +1,94 @@
+#include "qt/StartUp.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/Main.h"
+#include "app/Program.h"
+#include "platform/Platform.h"
+#include "qt/CommandLine.h"
+#include "qt/DisplayCheck.h"
+#include "qt/FirstShowProbe.h"
+#include "qt/Look.h"
+#include "qt/Pictures.h"
+#include "qt/QtDisplay.h"
+#include "qt/QtPeerFactory.h"
+#include "toolkit/Status.h"
+
+namespace qtui {
+
+namespace {
+
+constexpr int kCannotStart = 2;
+
+int CannotStart(const std::string& why) {
+    const bool prefixed = why.rfind("tarvik95:", 0) == 0;
+    std::fprintf(stderr, "%s%s\n", prefixed ? "" : "tarvik95: ", why.c_str());
+    return kCannotStart;
+}
+
+// QApplication keeps references to argc and argv: they live as long as it.
+struct QtArgs {
+    explicit QtArgs(const std::vector<std::string>& args) : words(args) {
+        for (std::string& w : words) pointers.push_back(w.data());
+        pointers.push_back(nullptr);
+        argc = static_cast<int>(words.size());
+    }
+    std::vector<std::string> words;
+    std::vector<char*> pointers;
+    int argc = 0;
+};
+
+int RunProgram(platform::Platform& platform, const CommandLine& line, const QElapsedTimer& sinceStart) {
+    QtArgs qtArgs(line.qtArguments);
+    GuardDisplayOpening();
+    QApplication app(qtArgs.argc, qtArgs.pointers.data());
+    EndDisplayGuard();
+    // The program ends only the way it says; a modal window closing must
+    // not take the application with it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    ApplyWin95Look(app);
+    QApplication::setWindowIcon(PictureIcon(tk::Picture{"tarvik95"}));
+    FirstShowProbe::InstallIfAsked(app, sinceStart);
+
+    QtPeerFactory factory;
+    QtDisplay display(factory, platform.ProductName());
+    app::Program program(platform, display);
+    try {
+        app::Main(program);
+    } catch (const tk::ProgramEnded&) {
+    }
+    if (!display.Ended()) QApplication::exec();
+    return 0;
+}
+
+}  // namespace
+
+int RunTarvik95(int argc, char** argv) {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    const CommandLine line = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
+    if (!line.error.empty()) return CannotStart(line.error);
+    if (line.help) {
+        std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (line.version) {
+        std::fputs(VersionText().c_str(), stdout);
+        return 0;
+    }
+    platform::PlatformConfig config;
+    if (auto why = MakePlatformConfig(line, config)) return CannotStart(*why);
+    if (auto why = MissingDisplay(line.platform, ProcessEnv)) return CannotStart(*why);
+    const std::string registryFile = config.registryFile.string();
+    platform::Platform platform(std::move(config));
+    if (!platform.RegistryError().empty()) {
+        return CannotStart("the registry file " + registryFile + " cannot be used: " + platform.RegistryError());
+    }
+    return RunProgram(platform, line, sinceStart);
+}
+
+}  // namespace qtui

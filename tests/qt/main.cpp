@@ -1,0 +1,18 @@
+// The Qt tests run on Qt's offscreen platform with the look of the program,
+// one application for all of them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdlib>
+
+#include "qt/Look.h"
+
+int main(int argc, char** argv) {
+    // No screen is needed or used, also where one is at hand.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    qtui::ApplyWin95Look(app);
+    return RUN_ALL_TESTS();
+}
