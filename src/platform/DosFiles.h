@@ -29,6 +29,10 @@ enum class FileOp { Open, Read, Create, Write, Flush, Close, Rename, Delete, Cop
 // Text lines: a line ends at CR LF, a lone CR or a lone LF; the last line
 // needs no line end; every line written ends with CR LF. The bytes of a line
 // are kept exactly (Windows-1252).
+//
+// DOS paths here are UTF-8, as Linux names are; the A functions of Platform
+// take ANSI paths and convert them. Resolve and Exists only look and never
+// ask the fault hook; every other member asks it at each of its steps.
 class DosFiles {
 public:
     explicit DosFiles(const DriveMap& drives);
