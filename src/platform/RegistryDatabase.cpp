@@ -98,6 +98,7 @@ bool Registry::Impl::CheckOrCreate(const fs::path& file) {
         if (code == SQLITE_OK) code = Number(db.get(), "SELECT count(*) FROM sqlite_schema", now);
         // Another process may have made it meanwhile.
         if (code == SQLITE_OK && now == 0) code = Exec(db.get(), kSchema);
+        if (code == SQLITE_OK && now == 0) code = SeedMachineBranch(db.get());
         if (code == SQLITE_OK) code = Exec(db.get(), "COMMIT");
         if (code != SQLITE_OK) {
             Exec(db.get(), "ROLLBACK");

@@ -70,6 +70,9 @@ private:
 // "Software\\Tarvik 95\\\\Profiles" as its names, empty parts left out.
 std::vector<std::string> SplitKeyPath(const char* subKey);
 std::string FoldName(std::string_view name);
+// The registration values a new registry starts with: the owner is the
+// account's full name, the organisation empty.
+int SeedMachineBranch(sqlite3* db);
 // Now, in 100-nanosecond steps since 1601 as FILETIME counts.
 std::int64_t FileTimeNow();
 

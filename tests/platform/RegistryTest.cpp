@@ -251,6 +251,18 @@ TEST_F(Registry, ValuesOutliveThePlatformAndTheMachineBranchIsApart) {
               std::nullopt);
 }
 
+TEST_F(Registry, ANewRegistryKnowsTheRegisteredOwner) {
+    const std::string key = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
+    const auto owner = GetText(platform, win::HKEY_LOCAL_MACHINE, key, "RegisteredOwner");
+    ASSERT_TRUE(owner);
+    EXPECT_FALSE(owner->empty());
+    EXPECT_EQ(GetText(platform, win::HKEY_LOCAL_MACHINE, key, "RegisteredOrganization"), "");
+    // What is stored counts.
+    ASSERT_EQ(SetText(platform, win::HKEY_LOCAL_MACHINE, key, "RegisteredOwner", "Ann Person"), win::ERROR_SUCCESS);
+    platform::Platform reopened(temp.Config());
+    EXPECT_EQ(GetText(reopened, win::HKEY_LOCAL_MACHINE, key, "RegisteredOwner"), "Ann Person");
+}
+
 TEST_F(Registry, HandlesDoOnlyWhatTheyWereOpenedFor) {
     ASSERT_EQ(SetText(platform, win::HKEY_CURRENT_USER, std::string(kApp) + "\\Sub", "V", "1"), win::ERROR_SUCCESS);
     const win::HKEY reader = Open(kApp, win::KEY_QUERY_VALUE);
