@@ -141,3 +141,26 @@ TEST(FatAttributes, GoThroughTheFatAttributeByte) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs where TARVIK_NOXATTR_FOLDER names a folder on a file system without
+// user extended attributes (ramfs, for one): only read-only is kept there.
+TEST(NoXattrAttributes, KeepOnlyReadOnly) {
+    const char* folder = std::getenv("TARVIK_NOXATTR_FOLDER");
+    if (folder == nullptr) GTEST_SKIP() << "set TARVIK_NOXATTR_FOLDER to a folder without user xattrs";
+    platform::PlatformConfig config;
+    config.drives.Map('R', folder, win::DRIVE_RAMDISK);
+    platform::Platform platform(std::move(config));
+    auto& files = platform.Files();
+    ASSERT_TRUE(files.WriteAll("R:\\TARVIKT.TMP", "x"));
+    EXPECT_TRUE(files.SetAttributes("R:\\TARVIKT.TMP", 0x07));
+    EXPECT_EQ(files.GetAttributes("R:\\TARVIKT.TMP"), win::ATTR_READONLY);
+    EXPECT_FALSE(files.Delete("R:\\TARVIKT.TMP"));
+    EXPECT_TRUE(files.SetAttributes("R:\\TARVIKT.TMP", 0));
+    EXPECT_EQ(files.GetAttributes("R:\\TARVIKT.TMP"), 0);
+    EXPECT_TRUE(files.WriteAllAtomically("R:\\TARVIKT.TMP", "y"));
+    EXPECT_TRUE(files.Delete("R:\\TARVIKT.TMP"));
+}
+
+}  // namespace
