@@ -1,7 +1,7 @@
 #include <optional>
 
 #include "msdossys/MsdosSysFile.h"
-#include "msdossys/RenameOver.h"
+#include "msdossys/OwnFiles.h"
 #include "platform/WinTypes.h"
 
 namespace msdossys {
@@ -41,7 +41,7 @@ StepError KeepAsOld(DosFiles& files, const std::string& sys, const std::string& 
     if (!files.Copy(sys, oldTmp)) return sys + " could not be copied to " + old;
     // A read-only MSDOS.OLD may not be replaced before it is made writable.
     if (files.Exists(old) && !files.SetAttributes(old, 0)) return old + " could not be made writable";
-    if (!RenameOver(files, oldTmp, old)) return old + " could not be replaced";
+    if (!files.ReplaceFile(oldTmp, old)) return old + " could not be replaced";
     return std::nullopt;
 }
 
@@ -63,7 +63,7 @@ StepError ReadPrevious(const DosFiles& files, const std::string& sys, Previous& 
 StepError SwapIn(DosFiles& files, const std::string& tmp, const std::string& sys, const Previous& previous) {
     const bool clear = previous.exists && previous.attributes != 0;
     if (clear && !files.SetAttributes(sys, 0)) return sys + " could not be made writable";
-    if (RenameOver(files, tmp, sys)) return std::nullopt;
+    if (files.ReplaceFile(tmp, sys)) return std::nullopt;
     if (clear) files.SetAttributes(sys, previous.attributes);
     return tmp + " could not be renamed to " + sys;
 }

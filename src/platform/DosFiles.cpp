@@ -9,6 +9,7 @@
 
 #include "platform/Attributes.h"
 #include "platform/DosPath.h"
+#include "platform/FileIo.h"
 
 namespace platform {
 namespace {
@@ -75,6 +76,17 @@ bool DosFiles::Rename(std::string_view from, std::string_view to) {
     if (!source || !target || !Present(*source)) return false;
     if (*source == *target) return true;  // the same name, perhaps in another case
     return RenameNoReplace(*source, *target);
+}
+
+bool DosFiles::ReplaceFile(std::string_view from, std::string_view to) {
+    if (Faulted(FileOp::Rename, from)) return false;
+    const auto source = Resolve(from);
+    const auto target = Resolve(to);
+    if (!source || !target || !Present(*source) || IsFolder(*source)) return false;
+    if (*source == *target) return true;
+    if (Present(*target) && (IsFolder(*target) || attributes::IsReadOnly(*target))) return false;
+    if (::rename(source->c_str(), target->c_str()) != 0) return false;
+    return fileio::SyncFolder(target->parent_path());
 }
 
 // The read-only attribute protects a file from deletion also for root.

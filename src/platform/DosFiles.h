@@ -49,6 +49,10 @@ public:
     bool SetAttributes(std::string_view dosPath, win::BYTE attributes);
 
     bool Rename(std::string_view from, std::string_view to);  // fails when `to` exists
+    // Renames `from` over `to` in one step, so that `to` is at every moment
+    // either the old file or the new one, then flushes the folder so the new
+    // name is on disk. A read-only `to` refuses, as a deletion would.
+    bool ReplaceFile(std::string_view from, std::string_view to);
     bool Delete(std::string_view dosPath);
     // Copies the bytes; replaces `to` unless it is read-only. The copy gets
     // no attributes.

@@ -62,6 +62,23 @@ TEST_F(FileOps, RenameNeverReplaces) {
     EXPECT_EQ(temp.ReadFile("SETUP.OLD"), "new");
 }
 
+TEST_F(FileOps, ReplaceFileTakesTheOldNameInOneStep) {
+    temp.WriteFile("MSDOS.$$$", "new");
+    temp.WriteFile("msdos.sys", "old");
+    ASSERT_TRUE(files.SetAttributes("C:\\MSDOS.SYS", 0x07));
+    EXPECT_FALSE(files.ReplaceFile("C:\\MSDOS.$$$", "C:\\MSDOS.SYS"));  // read-only, as a deletion
+    EXPECT_EQ(temp.ReadFile("msdos.sys"), "old");
+    ASSERT_TRUE(files.SetAttributes("C:\\MSDOS.SYS", 0));
+    ASSERT_TRUE(files.SetAttributes("C:\\MSDOS.$$$", 0x07));  // the source's own attributes do not matter
+    EXPECT_TRUE(files.ReplaceFile("C:\\MSDOS.$$$", "C:\\MSDOS.SYS"));
+    EXPECT_EQ(temp.ReadFile("msdos.sys"), "new");  // the existing name keeps its spelling
+    EXPECT_FALSE(files.Exists("C:\\MSDOS.$$$"));
+    EXPECT_EQ(files.GetAttributes("C:\\MSDOS.SYS"), win::BYTE{0x07});
+    EXPECT_TRUE(files.ReplaceFile("C:\\MSDOS.SYS", "C:\\NEW.SYS"));  // a missing target is made
+    EXPECT_EQ(temp.ReadFile("NEW.SYS"), "new");
+    EXPECT_FALSE(files.ReplaceFile("C:\\MISSING", "C:\\NEW.SYS"));
+}
+
 TEST_F(FileOps, DeleteTakesOnlyAPlainFile) {
     temp.WriteFile("MSDOS.OLD", "x");
     fs::create_directory(temp.Path("WINDOWS"));
