@@ -32,6 +32,7 @@ public:
         if (shortcut_ != 0) releaseShortcut(shortcut_);
         caption_ = caption;
         border_ = border;
+        setAccessibleName(ShownCaption(caption));
         shortcut_ = caption.isEmpty() ? 0 : grabShortcut(QKeySequence::mnemonic(caption));
         update();
     }

@@ -1,7 +1,9 @@
 #include "qt/Look.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QProxyStyle>
+#include <QStyleOption>
 #include <QStyleFactory>
 #include <QWidget>
 #include <array>
@@ -60,6 +62,25 @@ public:
             case PM_ButtonShiftVertical: return 1;
             default: return QProxyStyle::pixelMetric(m, opt, w);
         }
+    }
+
+    // Qt's Windows style leaves out the black frame of a default button.
+    void drawControl(ControlElement element, const QStyleOption* opt, QPainter* p, const QWidget* w) const override {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(opt);
+        if (element != CE_PushButtonBevel || button == nullptr ||
+            !(button->features & QStyleOptionButton::DefaultButton)) {
+            QProxyStyle::drawControl(element, opt, p, w);
+            return;
+        }
+        p->save();
+        p->setPen(opt->palette.shadow().color());
+        p->setBrush(Qt::NoBrush);
+        p->drawRect(opt->rect.adjusted(0, 0, -1, -1));
+        p->restore();
+        QStyleOptionButton inner = *button;
+        inner.rect = button->rect.adjusted(1, 1, -1, -1);
+        inner.features &= ~QStyleOptionButton::DefaultButton;
+        QProxyStyle::drawControl(element, &inner, p, w);
     }
 
     int styleHint(StyleHint h, const QStyleOption* opt, const QWidget* w, QStyleHintReturn* ret) const override {

@@ -1,7 +1,10 @@
 #include "qt/ScrollBarPeer.h"
 
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyleOptionSlider>
+#include <qdrawutil.h>
 #include <cstdlib>
 
 #include "qt/Reporting.h"
@@ -36,7 +39,44 @@ public:
         setValue(ScrollPosition(min_, max_, v));
     }
 
+protected:
+    // Too short for Qt's arrows, the bar is drawn as a pair of spin buttons
+    // with the small arrows of Windows 95.
+    void paintEvent(QPaintEvent* e) override {
+        if (height() >= 2 * style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)) {
+            QScrollBar::paintEvent(e);
+            return;
+        }
+        QStyleOptionSlider opt;
+        initStyleOption(&opt);
+        const bool down = opt.state & QStyle::State_Sunken;
+        const int half = height() / 2;
+        QPainter p(this);
+        DrawSpinButton(p, QRect(0, 0, width(), half), true, down && (opt.activeSubControls & QStyle::SC_ScrollBarSubLine));
+        DrawSpinButton(p, QRect(0, half, width(), height() - half), false,
+                       down && (opt.activeSubControls & QStyle::SC_ScrollBarAddLine));
+    }
+
 private:
+    void DrawSpinButton(QPainter& p, const QRect& r, bool up, bool pressed) const {
+        qDrawWinButton(&p, r, palette(), pressed, &palette().brush(QPalette::Button));
+        // A triangle of 5, 3 and 1 pixels, shifted when pressed.
+        const int cx = r.center().x() + (pressed ? 1 : 0);
+        const int cy = r.top() + (r.height() - 3) / 2 + (pressed ? 1 : 0);
+        const auto triangle = [&](int dx, int dy) {
+            for (int row = 0; row < 3; ++row) {
+                const int half = up ? row : 2 - row;
+                p.drawLine(cx - half + dx, cy + row + dy, cx + half + dx, cy + row + dy);
+            }
+        };
+        if (!isEnabled()) {
+            p.setPen(palette().color(QPalette::Light));
+            triangle(1, 1);
+        }
+        p.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : palette().color(QPalette::Dark));
+        triangle(0, 0);
+    }
+
     int ModelPosition() const { return ScrollPosition(min_, max_, control()->Value()); }
 
     void Act() {

@@ -1,0 +1,70 @@
+#include "QtProgramRun.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "app/Main.h"
+#include "toolkit/Status.h"
+
+namespace qttest {
+
+namespace {
+
+class FixedClock : public platform::Clock {
+public:
+    platform::LocalTime Now() const override { return {1996, 7, 4, 14, 5, 9}; }
+};
+
+constexpr win::BYTE kSystemFile = win::ATTR_READONLY | win::ATTR_HIDDEN | win::ATTR_SYSTEM;
+
+}  // namespace
+
+std::string SampleMsdosSys() {
+    std::ifstream in(std::string(TARVIK_SOURCE_DIR) + "/examples/drive-c/MSDOS.SYS", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+QtProgramRun::QtProgramRun(const std::string& msdosSys) {
+    temp_.WriteFile("MSDOS.SYS", msdosSys);
+    temp_.SetDosAttributes("MSDOS.SYS", kSystemFile);
+    platform_ = std::make_unique<platform::Platform>(temp_.Config());
+    platform_->SetClock(std::make_shared<FixedClock>());
+    platform_->SetExitRequestHandler([this](win::UINT flags) {
+        exitRequests_.push_back(flags);
+        return true;
+    });
+    program_ = std::make_unique<app::Program>(*platform_, display_);
+    // Past the first run: the welcome wizard is not what these tests are about.
+    program_->Store().WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
+}
+
+QtProgramRun::~QtProgramRun() {
+    program_.reset();
+    platform_.reset();
+    Settle();
+}
+
+bool QtProgramRun::Start() {
+    try {
+        app::Main(*program_);
+    } catch (const tk::ProgramEnded&) {
+        return false;
+    }
+    return !display_.Ended();
+}
+
+mainwindow::frmTarvik& QtProgramRun::Main() const {
+    auto* window = program_->frmTarvik.IfLoaded();
+    if (window == nullptr) throw std::logic_error("the main window is not loaded");
+    return *window;
+}
+
+std::optional<std::string> QtProgramRun::DriveFile(const std::string& name) const { return temp_.ReadFile(name); }
+
+std::string QtProgramRun::Stored(const std::string& key) const {
+    return program_->Store().ReadStoreValue("Tarvik 95", "Settings", key, "<none>");
+}
+
+}  // namespace qttest

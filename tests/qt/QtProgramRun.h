@@ -1,0 +1,51 @@
+#pragma once
+// One run of the program on the Qt front end and real parts: drive C in a
+// temporary folder holding the sample MSDOS.SYS with its attributes, a
+// registry database in a temporary file, a fixed clock, a recorded restart
+// request, and the scripted person on a real Qt display.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "QtTestSupport.h"
+#include "app/Program.h"
+#include "mainwindow/frmTarvik.h"
+#include "platform/Platform.h"
+#include "support/TempDrive.h"
+
+namespace qttest {
+
+// The sample boot drive's MSDOS.SYS, as committed.
+std::string SampleMsdosSys();
+
+class QtProgramRun {
+public:
+    explicit QtProgramRun(const std::string& msdosSys = SampleMsdosSys());
+    ~QtProgramRun();
+    QtProgramRun(const QtProgramRun&) = delete;
+    QtProgramRun& operator=(const QtProgramRun&) = delete;
+
+    // Runs Main as tarvik95 does; false when the program ended in it.
+    bool Start();
+    mainwindow::frmTarvik& Main() const;
+
+    app::Program& Program() const { return *program_; }
+    platform::Platform& Platform() const { return *platform_; }
+    ScriptedQtDisplay& Display() { return display_; }
+    const std::vector<unsigned>& ExitRequests() const { return exitRequests_; }
+
+    std::optional<std::string> DriveFile(const std::string& name) const;
+    std::string Stored(const std::string& key) const;
+
+private:
+    testsupport::TempDrive temp_;
+    qtui::QtPeerFactory factory_;
+    ScriptedQtDisplay display_{factory_};
+    std::unique_ptr<platform::Platform> platform_;
+    std::unique_ptr<app::Program> program_;
+    std::vector<unsigned> exitRequests_;
+};
+
+}  // namespace qttest

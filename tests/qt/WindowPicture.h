@@ -1,0 +1,18 @@
+#pragma once
+#include <QImage>
+#include <QString>
+
+class QWidget;
+
+namespace qttest {
+
+// A picture of a window as Windows 95 would show it at its outer size: the
+// client area as rendered, inside a dialog frame and an active caption with
+// the window's icon, title and close box (the offscreen platform draws no
+// decorations of its own).
+QImage WindowPicture(QWidget& window);
+
+// Saves the picture under the build's screenshot folder; returns the path.
+QString SaveScreenshot(const QImage& picture, const QString& name);
+
+}  // namespace qttest
