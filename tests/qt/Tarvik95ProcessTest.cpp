@@ -1,0 +1,127 @@
+// The tarvik95 executable as a user starts it: what it says and with which
+// status it ends before any window opens, and that it starts on Qt's
+// offscreen platform. Each run has its own home, config and data folders.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+#include "QtProgramRun.h"
+#include "profiles/SettingsStore.h"
+#include "support/ScriptedDisplay.h"
+#include "support/TempDrive.h"
+
+namespace qttest {
+namespace {
+
+struct Outcome {
+    int status = -1;
+    bool crashed = false;
+    QString out, err;
+};
+
+class Tarvik95ProcessTest : public testing::Test {
+protected:
+    // A user's session without any screen: no display variables at all.
+    QProcessEnvironment Session() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "TARVIK95_EXIT_AFTER_SHOW"}) {
+            env.remove(name);
+        }
+        const QString root = QString::fromStdString(temp.Root().string());
+        env.insert("HOME", root + "/home");
+        env.insert("XDG_CONFIG_HOME", root + "/config");
+        env.insert("XDG_DATA_HOME", root + "/data");
+        return env;
+    }
+    Outcome Run(const QStringList& args, const QProcessEnvironment& env) const {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(TARVIK95_EXE), args);
+        EXPECT_TRUE(p.waitForFinished(30000)) << "tarvik95 did not end";
+        Outcome o;
+        o.crashed = p.exitStatus() != QProcess::NormalExit;
+        o.status = p.exitCode();
+        o.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+        o.err = QString::fromLocal8Bit(p.readAllStandardError());
+        return o;
+    }
+    QString DriveC() const { return "C=" + QString::fromStdString(temp.DriveFolder().string()); }
+    QString Registry() const { return QString::fromStdString(temp.RegistryFile().string()); }
+
+    testsupport::TempDrive temp;
+};
+
+// The lines a failed start writes, without Qt's own start-up chatter.
+QStringList OwnLines(const QString& err) {
+    QStringList lines;
+    for (const QString& l : err.split('\n', Qt::SkipEmptyParts)) {
+        if (!l.startsWith("QStandardPaths:")) lines << l;
+    }
+    return lines;
+}
+
+TEST_F(Tarvik95ProcessTest, HelpAndVersionAnswerWithoutAScreen) {
+    const Outcome help = Run({"--help"}, Session());
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.contains("--drive C=/mnt/win95")) << help.out.toStdString();
+    const Outcome version = Run({"--version"}, Session());
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "tarvik95 (Tarvik 95) 2.0.1\n");
+}
+
+TEST_F(Tarvik95ProcessTest, ABadStartEndsWithOneLineAndStatusTwo) {
+    temp.WriteFile(temp.Root() / "corrupt.db", std::string(4096, 'x'));
+    QProcessEnvironment offscreen = Session();
+    offscreen.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcessEnvironment deadDisplay = Session();
+    deadDisplay.insert("DISPLAY", ":97");
+    struct Case {
+        const char* name;
+        QStringList args;
+        QProcessEnvironment env;
+        QStringList says;
+    };
+    const std::vector<Case> cases = {
+        {"unknown option", {"--frobnicate"}, Session(), {"tarvik95: unknown option --frobnicate"}},
+        {"missing folder", {"--drive", "C=/no/such/folder"}, Session(), {"does not exist"}},
+        {"bad drive type", {"--drive", DriveC() + ":floppy"}, Session(), {"--drive"}},
+        {"no display", {"--drive", DriveC()}, Session(), {"QT_QPA_PLATFORM=offscreen", "--drive"}},
+        {"display that is not there", {"--drive", DriveC(), "--registry", Registry()}, deadDisplay,
+         {"cannot open the display :97", "QT_QPA_PLATFORM=offscreen"}},
+        {"corrupt registry", {"--drive", DriveC(), "--registry", QString::fromStdString((temp.Root() / "corrupt.db").string())},
+         offscreen, {"corrupt.db cannot be used"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome o = Run(c.args, c.env);
+        EXPECT_FALSE(o.crashed);
+        EXPECT_EQ(o.status, 2);
+        const QStringList lines = OwnLines(o.err);
+        ASSERT_EQ(lines.size(), 1) << o.err.toStdString();
+        EXPECT_TRUE(lines[0].startsWith("tarvik95: ")) << lines[0].toStdString();
+        for (const QString& part : c.says) EXPECT_TRUE(lines[0].contains(part)) << lines[0].toStdString();
+    }
+}
+
+TEST_F(Tarvik95ProcessTest, ItStartsOnTheOffscreenPlatformAndShowsItsWindow) {
+    temp.WriteFile("MSDOS.SYS", SampleMsdosSys());
+    {
+        // Past the first run, as a user who has run it before.
+        platform::Platform platform(temp.Config());
+        testsupport::ScriptedDisplay display;
+        profiles::SettingsStore(platform, display).WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
+    }
+    QProcessEnvironment env = Session();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("TARVIK95_EXIT_AFTER_SHOW", "1");
+    const Outcome o = Run({"--drive", DriveC(), "--registry", Registry()}, env);
+    EXPECT_FALSE(o.crashed);
+    EXPECT_EQ(o.status, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.out.startsWith("first_window_ms=")) << o.out.toStdString();
+    EXPECT_TRUE(o.out.contains("vmrss_kb=")) << o.out.toStdString();
+}
+
+}  // namespace
+}  // namespace qttest
