@@ -49,6 +49,18 @@ int Number(sqlite3* db, const char* sql, std::int64_t& value) {
     return code == SQLITE_ROW || code == SQLITE_DONE ? SQLITE_OK : code;
 }
 
+// The three marks of our database, read in one transaction: read one by
+// one, a schema another process commits in between would look foreign.
+int Identity(sqlite3* db, std::int64_t& application, std::int64_t& version, std::int64_t& objects) {
+    int code = Exec(db, "BEGIN");
+    if (code == SQLITE_OK) code = Number(db, "PRAGMA application_id", application);
+    if (code == SQLITE_OK) code = Number(db, "PRAGMA user_version", version);
+    if (code == SQLITE_OK) code = Number(db, "SELECT count(*) FROM sqlite_schema", objects);
+    if (code == SQLITE_OK) return Exec(db, "COMMIT");
+    Exec(db, "ROLLBACK");
+    return code;
+}
+
 std::string Why(sqlite3* db, int code) {
     std::string text = sqlite3_errstr(code);
     if (db != nullptr && sqlite3_errcode(db) == code) text = sqlite3_errmsg(db);
@@ -84,9 +96,7 @@ bool Registry::Impl::OpenFile(const fs::path& file) {
 bool Registry::Impl::CheckOrCreate(const fs::path& file) {
     const std::string name = "The registry file " + file.string();
     std::int64_t application = 0, version = 0, objects = 0;
-    int code = Number(db.get(), "PRAGMA application_id", application);
-    if (code == SQLITE_OK) code = Number(db.get(), "PRAGMA user_version", version);
-    if (code == SQLITE_OK) code = Number(db.get(), "SELECT count(*) FROM sqlite_schema", objects);
+    int code = Identity(db.get(), application, version, objects);
     if (code != SQLITE_OK) {
         error = name + " is not a registry database (" + Why(db.get(), code) + "); it was left as it is.";
         return false;
