@@ -44,7 +44,8 @@ bool FirstShowProbe::eventFilter(QObject* watched, QEvent* e) {
     QTimer::singleShot(0, this, [this] {
         std::printf("first_window_ms=%.1f vmrss_kb=%ld\n", sinceStart_.nsecsElapsed() / 1e6, ResidentKilobytes());
         std::fflush(stdout);
-        QCoreApplication::quit();
+        // The start is measured, not the tear-down; nothing is left unsaved.
+        std::_Exit(0);
     });
     return false;
 }

@@ -1,6 +1,6 @@
 #include "qt/Fonts.h"
 
-#include <QFontDatabase>
+#include <QStringList>
 #include <cmath>
 
 namespace qtui {
@@ -21,24 +21,19 @@ constexpr Substitute kSubstitutes[] = {
     {"Courier New", {"Liberation Mono", "DejaVu Sans Mono"}},
 };
 
-QString ResolveFamily(const QString& wanted) {
-    if (QFontDatabase::hasFamily(wanted)) return wanted;
-    for (const Substitute& s : kSubstitutes) {
-        if (wanted.compare(QLatin1String(s.windowsFamily), Qt::CaseInsensitive) != 0) continue;
-        for (const char* r : s.replacements) {
-            if (QFontDatabase::hasFamily(QLatin1String(r))) return QLatin1String(r);
-        }
-    }
-    for (const char* r : kSubstitutes[0].replacements) {
-        if (QFontDatabase::hasFamily(QLatin1String(r))) return QLatin1String(r);
-    }
-    return wanted;
-}
-
 }  // namespace
 
+void InstallFontSubstitutes() {
+    for (const Substitute& s : kSubstitutes) {
+        QStringList replacements;
+        for (const char* r : s.replacements) replacements << QLatin1String(r);
+        QFont::insertSubstitutions(QLatin1String(s.windowsFamily), replacements);
+    }
+}
+
 QFont DialogFont(const tk::Font& f) {
-    QFont font(ResolveFamily(QString::fromStdString(f.name)));
+    // Qt's font matching takes the substitutes where the family is missing.
+    QFont font(QString::fromStdString(f.name));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(f.size * 96.0f / 72.0f))));
     font.setBold(f.bold);

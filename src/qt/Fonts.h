@@ -12,6 +12,8 @@ namespace qtui {
 // becomes "Liberation Sans" or "DejaVu Sans", Windows' core fonts their
 // Liberation twins.
 QFont DialogFont(const tk::Font& f);
+// Tells Qt those substitutes, once for the application.
+void InstallFontSubstitutes();
 
 // The smallest size a fitted font may shrink to.
 constexpr int kMinPixelSize = 8;

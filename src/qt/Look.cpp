@@ -140,6 +140,7 @@ void ApplyWin95Look(QApplication& app) {
     // The application becomes the style's parent and so its owner.
     QApplication::setStyle(CreateWin95Style().release());
     QApplication::setPalette(Win95Palette());
+    InstallFontSubstitutes();
     QApplication::setFont(DialogFont(tk::Font{}));
     app.setAttribute(Qt::AA_DontShowIconsInMenus, true);
 }

@@ -1,6 +1,7 @@
 #include "qt/Pictures.h"
 
 #include <QFile>
+#include <QPixmapCache>
 
 // The icons are compiled into this static library, whose resource object
 // the linker would otherwise leave out.
@@ -17,13 +18,20 @@ QString ResourceName(const tk::Picture& p, int size) {
     return QStringLiteral(":/tarvik95/icons/%1-%2.png").arg(QString::fromStdString(p.name)).arg(size);
 }
 
+// Every window shows the program icon; it is decoded once.
+QPixmap Load(const QString& name) {
+    QPixmap pixmap;
+    if (!QPixmapCache::find(name, &pixmap) && pixmap.load(name)) QPixmapCache::insert(name, pixmap);
+    return pixmap;
+}
+
 }  // namespace
 
 QIcon PictureIcon(const tk::Picture& p) {
     QIcon icon;
     if (p.empty()) return icon;
     for (int size : {32, 48}) {
-        const QPixmap pixmap(ResourceName(p, size));
+        const QPixmap pixmap = Load(ResourceName(p, size));
         if (!pixmap.isNull()) icon.addPixmap(pixmap);
     }
     return icon;
@@ -31,7 +39,7 @@ QIcon PictureIcon(const tk::Picture& p) {
 
 QPixmap PicturePixmap(const tk::Picture& p) {
     if (p.empty()) return {};
-    return QPixmap(ResourceName(p, 32));
+    return Load(ResourceName(p, 32));
 }
 
 }  // namespace qtui

@@ -16,10 +16,12 @@ namespace qtui {
 namespace {
 
 // A control's widget appears with its window; one made into a window that
-// is already up shows at once.
+// is already up shows at once. (Shown earlier, before it has its place, Qt
+// would first work out a size of its own for it.)
 template <class Peer>
 std::unique_ptr<Peer> Shown(std::unique_ptr<Peer> peer) {
-    if (QWidget* w = peer ? dynamic_cast<WidgetPeer&>(*peer).Widget() : nullptr) w->show();
+    QWidget* w = peer ? dynamic_cast<WidgetPeer&>(*peer).Widget() : nullptr;
+    if (w != nullptr && w->parentWidget() != nullptr && w->parentWidget()->isVisible()) w->show();
     return peer;
 }
 
