@@ -1,10 +1,12 @@
 // One empty dialog and nothing else: what any Qt Widgets program pays to
 // show its first window. With TARVIK95_EXIT_AFTER_SHOW=1 it reports as
-// tarvik95 does and quits once the dialog has been shown.
+// tarvik95 does and quits once the dialog has been shown. With --label the
+// dialog holds one line of text, so that the price of Qt's fonts shows.
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QLabel>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
@@ -59,6 +61,10 @@ int main(int argc, char** argv) {
     QDialog dialog;
     dialog.setWindowTitle("Minimal");
     dialog.resize(360, 377);
+    if (QApplication::arguments().contains(QStringLiteral("--label"))) {
+        auto* label = new QLabel(QStringLiteral("Select the boot options you require."), &dialog);
+        label->move(10, 10);
+    }
     dialog.show();
     return QApplication::exec();
 }

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Start-up of tarvik95 to its first shown window, against a minimal Qt
 # Widgets program that shows one empty dialog, in the same run, on Qt's
-# offscreen platform. Both quit right after their first window is shown
+# offscreen platform (and, for reference, the same dialog with one label). Both quit right after their first window is shown
 # (TARVIK95_EXIT_AFTER_SHOW=1) and print their in-process time and resident
 # memory. Runs alternate; the medians are compared. tarvik95 must stay under
 # 1.5 times the minimal program's start-up.
@@ -36,13 +36,14 @@ once() {
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-: > "$scratch/tarvik" && : > "$scratch/minimal"
+: > "$scratch/tarvik" && : > "$scratch/minimal" && : > "$scratch/label"
 once "$tarvik" --drive C="$scratch/drive-c" --registry "$scratch/registry.db" >/dev/null  # warm the caches
 once "$minimal" >/dev/null
 i=0
 while [ "$i" -lt "$runs" ]; do
     once "$tarvik" --drive C="$scratch/drive-c" --registry "$scratch/registry.db" >> "$scratch/tarvik"
     once "$minimal" >> "$scratch/minimal"
+    once "$minimal" --label >> "$scratch/label"
     i=$((i + 1))
 done
 
@@ -54,5 +55,10 @@ report() {
 }
 report tarvik95 "$scratch/tarvik"
 report minimal_dialog "$scratch/minimal"
+report "  with a label" "$scratch/label"
+# For reference: against a dialog that shows one line of text, and so pays
+# for Qt's font system as tarvik95 does.
+awk -v t="$(awk '{ print $1 }' "$scratch/tarvik" | median)" -v m="$(awk '{ print $1 }' "$scratch/label" | median)" \
+    'BEGIN { printf "ratio against the dialog with a label: %.2f\n", t / m }'
 awk -v t="$(awk '{ print $1 }' "$scratch/tarvik" | median)" -v m="$(awk '{ print $1 }' "$scratch/minimal" | median)" \
     -v n="$runs" 'BEGIN { r = t / m; printf "ratio (wall, medians of %d runs): %.2f (limit 1.50)\n", n, r; exit r < 1.5 ? 0 : 1 }'

@@ -55,7 +55,7 @@ public:
     void SetCancel(bool) override {}
 
 protected:
-    void Refit() override {
+    void Fit() override {
         if (!w()) return;
         // The caption with the border and the focus rectangle around it.
         const int room = w()->width() - 8;
@@ -130,11 +130,11 @@ public:
     void SetCaption(const std::string& v) override {
         caption_ = QString::fromStdString(v);
         if (this->w()) this->w()->setText(caption_);
-        Refit();
+        this->Refit();
     }
 
 protected:
-    void Refit() override {
+    void Fit() override {
         W* w = this->w();
         if (w == nullptr) return;
         w->setAutoFillBackground(true);

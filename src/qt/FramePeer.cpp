@@ -88,7 +88,7 @@ public:
     }
 
 protected:
-    void Refit() override {
+    void Fit() override {
         if (!w()) return;
         const int room = w()->width() - 2 * kCaptionLeft;
         w()->setFont(FitFont(font(), [&](const QFont& f) {

@@ -76,7 +76,7 @@ public:
     }
 
 protected:
-    void Refit() override {
+    void Fit() override {
         LabelWidget* l = w();
         if (l == nullptr) return;
         const QRect room = l->contentsRect();

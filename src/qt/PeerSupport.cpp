@@ -1,5 +1,6 @@
 #include "qt/PeerSupport.h"
 
+#include <QEvent>
 #include <vector>
 
 #include "toolkit/Control.h"
@@ -24,7 +25,25 @@ void LowerGraphics(QWidget& parent) {
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) (*it)->lower();
 }
 
+class PolishWatch : public QObject {
+public:
+    explicit PolishWatch(QWidget& w) : QObject(&w) { w.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Polish) {
+            if (auto* w = dynamic_cast<PeerWidget*>(watched)) w->Polished();
+        }
+        return false;
+    }
+};
+
 }  // namespace
+
+void WatchPolish(QWidget& w) {
+    // Owned by the widget.
+    new PolishWatch(w);
+}
 
 QWidget* WidgetOf(const tk::Control& c) {
     auto* peer = dynamic_cast<WidgetPeer*>(c.BasePeer());

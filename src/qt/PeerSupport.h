@@ -1,6 +1,7 @@
 #pragma once
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "qt/Fonts.h"
 #include "qt/Look.h"
@@ -38,19 +39,33 @@ QWidget* ChildAreaOf(tk::ContainerPeer& container);
 class PeerWidget {
 public:
     virtual ~PeerWidget() = default;
-    virtual void Unlink() = 0;
+    virtual void Unlink() { polished_ = nullptr; }
+    // Run once Qt polishes the widget, just before it is first shown.
+    void WhenPolished(std::function<void()> f) { polished_ = std::move(f); }
+    void Polished() {
+        if (polished_) polished_();
+    }
+
+private:
+    std::function<void()> polished_;
 };
 
 template <class Model>
 class Linked : public PeerWidget {
 public:
     explicit Linked(Model& m) : model_(&m) {}
-    void Unlink() override { model_ = nullptr; }
+    void Unlink() override {
+        PeerWidget::Unlink();
+        model_ = nullptr;
+    }
     Model* control() const { return model_; }
 
 private:
     Model* model_;
 };
+
+// Tells a peer widget when Qt polishes it.
+void WatchPolish(QWidget& w);
 
 // Unlinks the widget and deletes it once control is back in the event
 // loop: the peer may go while that very widget's event is being handled.
@@ -67,7 +82,16 @@ void Restack(QWidget& w, bool toFront);
 template <class Iface, class W>
 class PeerBase : public Iface, public WidgetPeer {
 public:
-    explicit PeerBase(W* w) : w_(w) {}
+    explicit PeerBase(W* w) : w_(w) {
+        // A control's font is fitted to its caption once its window is about
+        // to show, not for every property the attach pushes before.
+        w->WhenPolished([this] {
+            if (!fitPending_) return;
+            fitPending_ = false;
+            Fit();
+        });
+        WatchPolish(*w);
+    }
     ~PeerBase() override { ReleaseWidget(w_.data()); }
     PeerBase(const PeerBase&) = delete;
     PeerBase& operator=(const PeerBase&) = delete;
@@ -106,11 +130,18 @@ public:
 protected:
     W* w() const { return w_.data(); }
     const QFont& font() const { return font_; }
-    // Sets the font again after a change of text, size or font; captioned
-    // controls shrink it where the text would not fit.
-    virtual void Refit() {
-        if (w_) w_->setFont(font_);
+    // After a change of text, size or font: the font is set again, now or,
+    // before the widget is first shown, once it is polished.
+    void Refit() {
+        if (!w_) return;
+        if (w_->testAttribute(Qt::WA_WState_Polished)) {
+            Fit();
+        } else {
+            fitPending_ = true;
+        }
     }
+    // Captioned controls shrink the font where the text would not fit.
+    virtual void Fit() { w_->setFont(font_); }
     virtual bool WindowFaced() const { return false; }
     virtual void ApplyColors(const QColor& fore, const QColor& back) {
         SetTextColors(*w_, fore, back, QPalette::WindowText, QPalette::Window);
@@ -119,6 +150,7 @@ protected:
 private:
     QPointer<W> w_;
     QFont font_ = DialogFont(tk::Font{});
+    bool fitPending_ = false;
 };
 
 }  // namespace qtui

@@ -30,9 +30,11 @@ QPixmap Load(const QString& name) {
 QIcon PictureIcon(const tk::Picture& p) {
     QIcon icon;
     if (p.empty()) return icon;
+    // Read when a size is first drawn, if ever (the offscreen platform
+    // shows no window icons).
     for (int size : {32, 48}) {
-        const QPixmap pixmap = Load(ResourceName(p, size));
-        if (!pixmap.isNull()) icon.addPixmap(pixmap);
+        const QString name = ResourceName(p, size);
+        if (QFile::exists(name)) icon.addFile(name, QSize(size, size));
     }
     return icon;
 }

@@ -93,7 +93,7 @@ public:
     }
 
 protected:
-    void Refit() override {
+    void Fit() override {
         if (!w()) return;
         TabBarWidget& bar = w()->Bar();
         const int room = w()->width();

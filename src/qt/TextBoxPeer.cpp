@@ -129,7 +129,7 @@ public:
     }
 
 protected:
-    void Refit() override {
+    void Fit() override {
         if (!w()) return;
         const int room = w()->height() - (w()->hasFrame() ? 4 : 0);
         w()->setFont(FitFont(font(), [&](const QFont& f) { return QFontMetrics(f).height() <= room; }));
