@@ -2,7 +2,9 @@
 
 #include <QChildEvent>
 #include <QCloseEvent>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QWindow>
 #include <QKeyEvent>
 #include <algorithm>
 #include <QShortcut>
@@ -177,6 +179,7 @@ public:
         const Qt::WindowModality modality = modal ? Qt::ApplicationModal : Qt::NonModal;
         if (w_->isVisible() && w_->windowModality() != modality) w_->hide();
         w_->setWindowModality(modality);
+        if (modal) KeepAboveActiveWindow();
         w_->show();
         // The offscreen platform has no stacking of windows to speak of.
         if (QGuiApplication::platformName() != QLatin1String("offscreen")) w_->raise();
@@ -187,6 +190,15 @@ public:
     }
 
 private:
+    // A modal window belongs to the window it was opened from: the window
+    // manager keeps it above that one and out of the task bar.
+    void KeepAboveActiveWindow() {
+        QWidget* owner = QApplication::activeWindow();
+        if (owner == nullptr || owner == w_ || owner->windowHandle() == nullptr) return;
+        w_->winId();
+        if (w_->windowHandle()) w_->windowHandle()->setTransientParent(owner->windowHandle());
+    }
+
     QPointer<FormWindow> w_;
     bool sizable_;
 };

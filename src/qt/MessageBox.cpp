@@ -18,7 +18,8 @@ QMessageBox::Icon IconOfCode(int code) {
 }
 
 QMessageBox::StandardButtons ButtonsOfCode(int code) {
-    return (code & 0x7) == tk::vbYesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::StandardButtons(QMessageBox::Ok);
+    if ((code & 0x7) == tk::vbYesNo) return QMessageBox::Yes | QMessageBox::No;
+    return QMessageBox::Ok;
 }
 
 int AnswerOfButton(QMessageBox::StandardButton b) {

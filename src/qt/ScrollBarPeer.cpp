@@ -52,7 +52,8 @@ protected:
         const bool down = opt.state & QStyle::State_Sunken;
         const int half = height() / 2;
         QPainter p(this);
-        DrawSpinButton(p, QRect(0, 0, width(), half), true, down && (opt.activeSubControls & QStyle::SC_ScrollBarSubLine));
+        DrawSpinButton(p, QRect(0, 0, width(), half), true,
+                       down && (opt.activeSubControls & QStyle::SC_ScrollBarSubLine));
         DrawSpinButton(p, QRect(0, half, width(), height() - half), false,
                        down && (opt.activeSubControls & QStyle::SC_ScrollBarAddLine));
     }

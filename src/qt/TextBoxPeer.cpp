@@ -93,7 +93,8 @@ private:
         const QString t = text();
         const int start = hasSelectedText() ? selectionStart() : cursorPosition();
         const int length = hasSelectedText() ? selectionLength() : 0;
-        control()->UserSetSelection(ToModelPosition(t, start), ToModelPosition(t, start + length) - ToModelPosition(t, start));
+        const int from = ToModelPosition(t, start);
+        control()->UserSetSelection(from, ToModelPosition(t, start + length) - from);
     }
     // The widget shows the model's text even when the program refused or
     // replaced what the user did.

@@ -61,7 +61,8 @@ TEST_F(MainWindowLayoutTest, EveryPageShowsAloneInFrontOfTheTabStrip) {
         SCOPED_TRACE(kPageNames[page]);
         ClickTab(page);
         EXPECT_EQ(Main().tabTarvik.SelectedIndex(), page);
-        const QString shot = SaveScreenshot(WindowPicture(window), QString("frmTarvik-%1-%2").arg(page + 1).arg(kPageNames[page]));
+        const QString name = QString("frmTarvik-%1-%2").arg(page + 1).arg(kPageNames[page]);
+        const QString shot = SaveScreenshot(WindowPicture(window), name);
         if (page == 0) MaybeUpdateDocs(shot);
         for (int other = 0; other < mainwindow::frmTarvik::kPageCount; ++other) {
             QWidget& frame = Widget(Main().fraTab(other));

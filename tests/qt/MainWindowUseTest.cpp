@@ -158,7 +158,8 @@ TEST_F(MainWindowUseTest, OKWithAChangeWritesMsdosSysAndEnds) {
     ASSERT_TRUE(written.has_value());
     EXPECT_NE(written->find("[Options]\r\nBootDelay=2\r\n"), std::string::npos);
     EXPECT_NE(written->find("\r\nBootMenu=1\r\n"), std::string::npos);
-    EXPECT_NE(written->find(";Last updated by Tarvik 95 Version 2.0.1 on 07-04-1996 at 14:05:09\r\n"), std::string::npos);
+    const std::string stamp = ";Last updated by Tarvik 95 Version 2.0.1 on 07-04-1996 at 14:05:09\r\n";
+    EXPECT_NE(written->find(stamp), std::string::npos);
     EXPECT_EQ(run.DriveFile("MSDOS.OLD"), SampleMsdosSys());
     EXPECT_TRUE(run.ExitRequests().empty()) << "Do Not Restart asks nothing of the system";
     EXPECT_TRUE(window.isNull() || !window->isVisible());

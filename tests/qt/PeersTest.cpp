@@ -72,8 +72,9 @@ TEST_F(PeerTest, CaptionsShowWithTheirAccessKeys) {
         const char* caption;
         const char* shown;
     };
-    for (const Case& c : {Case{"&Tick Me && You", "Tick Me & You"}, Case{"Shut Down && &Restart", "Shut Down & Restart"},
-                          Case{"Plain", "Plain"}, Case{"Trailing&", "Trailing&"}}) {
+    for (const Case& c : {Case{"&Tick Me && You", "Tick Me & You"},
+                          Case{"Shut Down && &Restart", "Shut Down & Restart"}, Case{"Plain", "Plain"},
+                          Case{"Trailing&", "Trailing&"}}) {
         EXPECT_EQ(qtui::ShownCaption(c.caption), c.shown) << c.caption;
     }
 }
@@ -106,7 +107,7 @@ TEST_F(PeerTest, ProgramChangesShowWithoutComingBack) {
          // Min 10 is the top: 8 lies two steps below it.
          [](PeerTestWindow& f) { return WidgetAs<QScrollBar>(f.vscSpin).value() == 2; }},
         {"tab", [](PeerTestWindow& f) { f.tabPages.SetSelectedIndex(2); }, "tabPages.Click",
-         [](PeerTestWindow& f) { return f.tabPages.Peer() && Widget(f.tabPages).findChild<QTabBar*>()->currentIndex() == 2; }},
+         [](PeerTestWindow& f) { return Widget(f.tabPages).findChild<QTabBar*>()->currentIndex() == 2; }},
         {"text", [](PeerTestWindow& f) { f.txtName.SetText("abcdefgh"); }, "txtName.Change",
          [](PeerTestWindow& f) { return WidgetAs<QLineEdit>(f.txtName).text() == "abcdefgh"; }},
     };

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 
 #include "PeerTestWindow.h"
@@ -90,6 +91,8 @@ TEST_F(QtDisplayTest, TheScreenIsMeasuredInTwips) {
 }
 
 TEST_F(QtDisplayTest, AModalWindowRunsItsEventsUntilItIsHidden) {
+    PeerTestWindow owner(display);
+    ShowAndActivate(owner);
     PeerTestWindow form(display);
     form.cmdOK.Click = [&form] { form.Hide(); };
     bool clicked = false;
@@ -97,6 +100,8 @@ TEST_F(QtDisplayTest, AModalWindowRunsItsEventsUntilItIsHidden) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window(form)));
         EXPECT_EQ(display.ModalDepth(), 1);
         EXPECT_EQ(Window(form).windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(Window(form).windowHandle()->transientParent(), Window(owner).windowHandle())
+            << "it belongs to the window it was opened from";
         QTest::mouseClick(&Widget(form.cmdOK), Qt::LeftButton);
         clicked = true;
     });

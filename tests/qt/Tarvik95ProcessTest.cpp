@@ -73,6 +73,7 @@ TEST_F(Tarvik95ProcessTest, HelpAndVersionAnswerWithoutAScreen) {
 
 TEST_F(Tarvik95ProcessTest, ABadStartEndsWithOneLineAndStatusTwo) {
     temp.WriteFile(temp.Root() / "corrupt.db", std::string(4096, 'x'));
+    const QString corrupt = QString::fromStdString((temp.Root() / "corrupt.db").string());
     QProcessEnvironment offscreen = Session();
     offscreen.insert("QT_QPA_PLATFORM", "offscreen");
     QProcessEnvironment deadDisplay = Session();
@@ -90,8 +91,7 @@ TEST_F(Tarvik95ProcessTest, ABadStartEndsWithOneLineAndStatusTwo) {
         {"no display", {"--drive", DriveC()}, Session(), {"QT_QPA_PLATFORM=offscreen", "--drive"}},
         {"display that is not there", {"--drive", DriveC(), "--registry", Registry()}, deadDisplay,
          {"cannot open the display :97", "QT_QPA_PLATFORM=offscreen"}},
-        {"corrupt registry", {"--drive", DriveC(), "--registry", QString::fromStdString((temp.Root() / "corrupt.db").string())},
-         offscreen, {"corrupt.db cannot be used"}},
+        {"corrupt registry", {"--drive", DriveC(), "--registry", corrupt}, offscreen, {"corrupt.db cannot be used"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
