@@ -1,13 +1,13 @@
 #include "qt/FormWindow.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QCloseEvent>
-#include <QApplication>
 #include <QGuiApplication>
-#include <QWindow>
 #include <QKeyEvent>
-#include <algorithm>
 #include <QShortcut>
+#include <QWindow>
+#include <algorithm>
 
 #include "qt/Navigation.h"
 #include "qt/Pictures.h"

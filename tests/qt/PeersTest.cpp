@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -364,6 +365,10 @@ TEST_F(PeerTest, WideCaptionsGetASmallerFontNotACutOne) {
             EXPECT_EQ(px, 11) << "8.25 points at 96 dpi";
         }
     }
+    // "MS Sans Serif" where the machine has it, else a sans-serif of its metrics.
+    const QString family = QFontInfo(Widget(form->lblName).font()).family();
+    EXPECT_TRUE(QStringList({"MS Sans Serif", "Liberation Sans", "DejaVu Sans"}).contains(family))
+        << family.toStdString();
     EXPECT_TRUE(Widget(form->cmdOK).font().bold());
     EXPECT_FALSE(Widget(form->chkTick).font().bold());
 }
