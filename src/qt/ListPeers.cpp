@@ -64,7 +64,6 @@ public:
     }
 
 protected:
-    bool WindowFaced() const override { return true; }
     void ApplyColors(const QColor& fore, const QColor& back) override {
         SetTextColors(*w(), fore, back, QPalette::Text, QPalette::Base);
     }
@@ -115,7 +114,6 @@ public:
     using PeerBase<Iface, DropDownWidget<Model>>::PeerBase;
 
 protected:
-    bool WindowFaced() const override { return true; }
     void ApplyColors(const QColor& fore, const QColor& back) override {
         SetTextColors(*this->w(), fore, back, QPalette::Text, QPalette::Base);
     }

@@ -115,12 +115,6 @@ public:
     }
     void SetColors(tk::Color fore, tk::Color back) override {
         if (!w_) return;
-        // Edit and list fields are white unless the program chose colours:
-        // the toolkit's untouched pair is that of a dialog's face.
-        if (WindowFaced() && fore == tk::kSysButtonText && back == tk::kSysButtonFace) {
-            fore = tk::kSysWindowText;
-            back = tk::kSysWindow;
-        }
         ApplyColors(ToQColor(fore), ToQColor(back));
     }
     void SetZOrder(bool toFront) override {
@@ -142,7 +136,6 @@ protected:
     }
     // Captioned controls shrink the font where the text would not fit.
     virtual void Fit() { w_->setFont(font_); }
-    virtual bool WindowFaced() const { return false; }
     virtual void ApplyColors(const QColor& fore, const QColor& back) {
         SetTextColors(*w_, fore, back, QPalette::WindowText, QPalette::Window);
     }

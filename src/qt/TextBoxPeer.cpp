@@ -135,7 +135,6 @@ protected:
         const int room = w()->height() - (w()->hasFrame() ? 4 : 0);
         w()->setFont(FitFont(font(), [&](const QFont& f) { return QFontMetrics(f).height() <= room; }));
     }
-    bool WindowFaced() const override { return true; }
     void ApplyColors(const QColor& fore, const QColor& back) override {
         SetTextColors(*w(), fore, back, QPalette::Text, QPalette::Base);
     }

@@ -111,6 +111,11 @@ protected:
     bool AsUser(const std::function<void()>& action);
     // Pushes the base state (bounds, enabled, visible, font, colours).
     void PushBaseState();
+    // Fields the user types in or chooses from are white, not the face grey.
+    void UseFieldColors() {
+        fore_ = kSysWindowText;
+        back_ = kSysWindow;
+    }
 
 private:
     Form& form_;

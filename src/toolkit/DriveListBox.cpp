@@ -13,7 +13,9 @@ char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned 
 }  // namespace
 
 DriveListBox::DriveListBox(Form& form, Frame* container, std::string name, Rect bounds)
-    : Control(form, container, std::move(name), bounds) {}
+    : Control(form, container, std::move(name), bounds) {
+    UseFieldColors();
+}
 
 DriveListBox::~DriveListBox() = default;
 

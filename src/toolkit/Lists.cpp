@@ -21,7 +21,9 @@ bool LessNoCase(const std::string& a, const std::string& b) {
 // ---- ListControl ----
 
 ListControl::ListControl(Form& form, Frame* container, std::string name, Rect bounds, bool sorted)
-    : Control(form, container, std::move(name), bounds), sorted_(sorted) {}
+    : Control(form, container, std::move(name), bounds), sorted_(sorted) {
+    UseFieldColors();
+}
 
 void ListControl::Clear() {
     if (items_.empty() && listIndex_ == -1) return;

@@ -41,7 +41,9 @@ std::vector<std::string> Characters(const std::string& s) {
 }  // namespace
 
 TextBox::TextBox(Form& form, Frame* container, std::string name, Rect bounds, std::string text)
-    : Control(form, container, std::move(name), bounds), text_(std::move(text)) {}
+    : Control(form, container, std::move(name), bounds), text_(std::move(text)) {
+    UseFieldColors();
+}
 
 TextBox::~TextBox() = default;
 
