@@ -8,6 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARVIK_BUILD_DIR:-$root/build}
 scratch=$build/scratch
 
+bash "$root/scripts/install-deps.sh"
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build"
 cmake --build "$build" --target tarvik95 -j
 
