@@ -9,6 +9,7 @@
 #include "app/Program.h"
 #include "mainwindow/frmTarvik.h"
 #include "platform/Platform.h"
+#include "support/SampleDrive.h"
 #include "support/ScriptedDisplay.h"
 #include "support/TempDrive.h"
 
@@ -16,21 +17,10 @@ namespace {
 
 constexpr win::BYTE kSystemAttributes = win::ATTR_READONLY | win::ATTR_HIDDEN | win::ATTR_SYSTEM;
 
-std::string TypicalMsdosSys() {
-    std::string text =
-        "[Paths]\r\nWinDir=C:\\WINDOWS\r\nWinBootDir=C:\\WINDOWS\r\nHostWinBootDrv=C\r\n\r\n"
-        "[Options]\r\nBootMulti=1\r\nBootGUI=1\r\nBootMenu=1\r\nNetwork=1\r\nBootMenuDefault=5\r\n"
-        "BootDelay=4\r\nLogo=0\r\n;\r\n"
-        ";The following lines are required for compatibility with other programs.\r\n"
-        ";Do not remove them (MSDOS.SYS needs to be >1024 bytes).\r\n";
-    for (char c = 'a'; c <= 's'; ++c) text += ";" + std::string(69, 'x') + c + "\r\n";
-    return text;
-}
-
 // A drive C with MSDOS.SYS, a registry past the first run, and the person.
 struct Setting {
     Setting() {
-        temp.WriteFile("MSDOS.SYS", TypicalMsdosSys());
+        temp.WriteFile("MSDOS.SYS", testsupport::SampleMsdosSys());
         temp.SetDosAttributes("MSDOS.SYS", kSystemAttributes);
         platform = std::make_unique<platform::Platform>(temp.Config());
         app::Program first(*platform, display);

@@ -14,6 +14,7 @@
 #include "app/Program.h"
 #include "mainwindow/frmTarvik.h"
 #include "platform/Platform.h"
+#include "support/SampleDrive.h"
 #include "support/ScriptedDisplay.h"
 #include "support/TempDrive.h"
 #include "toolkit/Status.h"
@@ -27,10 +28,7 @@ std::string TypicalMsdosSys();
 // [Options] lines made from key=value pairs, then the three paths of C.
 std::string MsdosSysWith(const std::vector<std::pair<std::string, std::string>>& options);
 
-class FixedClock : public platform::Clock {
-public:
-    platform::LocalTime Now() const override { return {1996, 7, 4, 14, 5, 9}; }
-};
+using testsupport::FixedClock;
 
 class ProgramRun {
 public:

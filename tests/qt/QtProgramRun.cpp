@@ -1,7 +1,5 @@
 #include "QtProgramRun.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "app/Main.h"
 #include "toolkit/Status.h"
@@ -10,27 +8,15 @@ namespace qttest {
 
 namespace {
 
-class FixedClock : public platform::Clock {
-public:
-    platform::LocalTime Now() const override { return {1996, 7, 4, 14, 5, 9}; }
-};
-
 constexpr win::BYTE kSystemFile = win::ATTR_READONLY | win::ATTR_HIDDEN | win::ATTR_SYSTEM;
 
 }  // namespace
-
-std::string SampleMsdosSys() {
-    std::ifstream in(std::string(TARVIK_SOURCE_DIR) + "/examples/drive-c/MSDOS.SYS", std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 QtProgramRun::QtProgramRun(const std::string& msdosSys) {
     temp_.WriteFile("MSDOS.SYS", msdosSys);
     temp_.SetDosAttributes("MSDOS.SYS", kSystemFile);
     platform_ = std::make_unique<platform::Platform>(temp_.Config());
-    platform_->SetClock(std::make_shared<FixedClock>());
+    platform_->SetClock(std::make_shared<testsupport::FixedClock>());
     platform_->SetExitRequestHandler([this](win::UINT flags) {
         exitRequests_.push_back(flags);
         return true;

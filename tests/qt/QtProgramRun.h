@@ -13,12 +13,12 @@
 #include "app/Program.h"
 #include "mainwindow/frmTarvik.h"
 #include "platform/Platform.h"
+#include "support/SampleDrive.h"
 #include "support/TempDrive.h"
 
 namespace qttest {
 
-// The sample boot drive's MSDOS.SYS, as committed.
-std::string SampleMsdosSys();
+using testsupport::SampleMsdosSys;
 
 class QtProgramRun {
 public:
