@@ -15,6 +15,9 @@ struct ReadCase {
     std::string expected;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.what; }
+
 const std::vector<ReadCase> kReads = {
     {"plain key", "[Options]\r\nBootGUI=1\r\n", "Options", "BootGUI", "#", "1"},
     {"names in any case", "[options]\r\nbootgui=1\r\n", "OPTIONS", "BOOTGUI", "#", "1"},

@@ -17,6 +17,9 @@ struct WriteCase {
     std::string after;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.what; }
+
 const std::string kMsdos =
     ";FORMAT\r\n[Paths]\r\nWinDir=C:\\WINDOWS\r\n\r\n[Options]\r\nBootGUI = 1\r\n  Logo=\"1\"\r\n;end of options\r\n\r\n"
     "[Other]\r\nX=1\r\n";

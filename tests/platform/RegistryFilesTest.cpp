@@ -97,6 +97,9 @@ struct BadFile {
     void (*make)(testsupport::TempDrive&);
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.what; }
+
 class RegistryBadFile : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(RegistryBadFile, IsReportedRefusedAndLeftAsItWas) {

@@ -17,6 +17,9 @@ struct Placement {
     tk::Twips expectedLeft, expectedTop;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Placement& c, std::ostream* os) { *os << c.name; }
+
 // Screen 12000 x 9000 twips.
 const Placement kPlacements[] = {
     {"CentredOverTheOwner", {1000, 1000, 5000, 4000}, 3000, 2000, 2000, 2000},

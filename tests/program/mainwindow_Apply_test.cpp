@@ -29,6 +29,9 @@ struct FlagCase {
     std::optional<unsigned> request;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const FlagCase& c, std::ostream* os) { *os << "option " << c.option << (c.force ? " forced" : ""); }
+
 class RestartFlags : public Leaving, public ::testing::WithParamInterface<FlagCase> {};
 
 TEST_P(RestartFlags, OKAsksWindowsForTheChosenAction) {

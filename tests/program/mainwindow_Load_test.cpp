@@ -13,6 +13,9 @@ struct StoredSettings {
     int showInstantHelp;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const StoredSettings& c, std::ostream* os) { *os << c.name; }
+
 // Screen 12000 x 9000, window 5490 x 6030: centred at 3255, 1485.
 const StoredSettings kStored[] = {
     {"NothingStored", {}, 3255, 1485, "C", 1},
