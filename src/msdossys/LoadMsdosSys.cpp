@@ -35,7 +35,11 @@ std::optional<UnshownOption> frmTarvik::LoadMsdosSys() {
             bool boot = std::string_view(option.key) == "BootDelay";
             tk::TextBox& text = boot ? txtBootDelay : txtBootMenuDelay;
             tk::VScrollBar& spin = boot ? vscBootDelay : vscBootMenuDelay;
-            text.SetText(app::NumberText(app::Val(v)));
+            const std::string number = app::NumberText(app::Val(v));
+            // A value that happens to match the text as laid out ("99")
+            // changes nothing, yet it must be held to the field's range too.
+            if (number == text.Text() && text.Change) text.Change();
+            text.SetText(number);
             std::optional<long long> whole = app::ParseWholeNumber(text.Text());
             if (whole && *whole >= spin.Max() && *whole <= spin.Min()) (void)spin.SetValue(static_cast<int>(*whole));
             break;

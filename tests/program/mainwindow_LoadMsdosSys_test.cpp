@@ -49,6 +49,7 @@ TEST(LoadMsdosSys, DelaysTakeTheNumberTheValueBeginsWithAndClamp) {
         {"BootDelay", "1.5", "1.5", 99},   {"BootDelay", "1e1", "10", 10},  {"BootDelay", "", "0", 0},
         {"BootMenuDelay", "-3", "0", 0},   {"BootMenuDelay", "45", "30", 30}, {"BootMenuDelay", "", "0", 0},
         {"BootMenuDelay", "7", "7", 7},    {"BootMenuDelay", "2.25", "2.25", 30},
+        {"BootMenuDelay", "99", "30", 30}, {"BootDelay", "99", "99", 99},  // the text as laid out
     };
     for (const DelayCase& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
