@@ -157,6 +157,8 @@ private:
     void LoadOptionsAtStart();
     void OnTabClick();
     void ShowPaths();
+    // The three [Paths] values of MSDOS.SYS into the globals and the labels.
+    void LoadPaths();
     void OnBootKeysClick();
     void EnableBootDelay();
 

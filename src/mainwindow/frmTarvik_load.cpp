@@ -69,10 +69,13 @@ void frmTarvik::ReadStoredInstantHelp() {
 }
 
 // A value the window cannot show must not end the program: the load stops
-// at that key as it always has, and the user learns which key it was.
+// at that key as it always has, and the user learns which key it was. The
+// paths are read all the same, so that an Apply never writes the Windows
+// folder away.
 void frmTarvik::LoadOptionsAtStart() {
     std::optional<UnshownOption> unshown = LoadMsdosSys();
     if (!unshown) return;
+    LoadPaths();
     const std::string& q = program_.Quote;
     program_.GetDisplay().MsgBox(
         "The key " + q + unshown->key + q + " in " + program_.BootDrive + ":\\MSDOS.SYS holds the value " + q +

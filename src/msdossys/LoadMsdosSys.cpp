@@ -57,11 +57,17 @@ std::optional<UnshownOption> frmTarvik::LoadMsdosSys() {
         }
     }
     EnableBootDelay();
+    LoadPaths();
+    return std::nullopt;
+}
+
+void frmTarvik::LoadPaths() {
+    auto& platform = program_.GetPlatform();
+    const std::string file = program_.BootDrive + ":\\MSDOS.SYS";
     program_.WinDir = msdossys::ReadIniValue(platform, "Paths", "WinDir", "", file);
     program_.WinBootDir = msdossys::ReadIniValue(platform, "Paths", "WinBootDir", "", file);
     program_.HostWinBootDrv = msdossys::ReadIniValue(platform, "Paths", "HostWinBootDrv", "", file);
     ShowPaths();
-    return std::nullopt;
 }
 
 }  // namespace mainwindow

@@ -149,7 +149,8 @@ TEST_P(UnshownCheckBoxValue, StopsThereTellsTheUserAndOpens) {
     EXPECT_EQ(0, w.chkLogo.Value()) << "later keys keep their state";
     EXPECT_EQ("9", w.lblBootMenuDefault.Caption());
     EXPECT_TRUE(w.txtBootDelay.Enabled()) << "the boot-delay enabling did not run";
-    EXPECT_EQ("", load.run.Program().WinDir);
+    EXPECT_EQ("C:\\WINDOWS", load.run.Program().WinDir) << "the paths are read all the same";
+    EXPECT_EQ("C:\\WINDOWS", w.lblWinDir.Caption());
     EXPECT_EQ(7, w.cmbBootMenuOption.ListCount()) << "the list was filled";
     EXPECT_EQ(-1, w.cmbBootMenuOption.ListIndex());
     ASSERT_EQ(1u, load.run.Display().Boxes().size());
