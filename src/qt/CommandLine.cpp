@@ -167,7 +167,7 @@ std::string HelpText() {
            "  --                     pass everything after it to the program\n"
            "\n"
            "Qt's own options (-platform NAME, -style NAME, ...) are taken as Qt takes them. What\n"
-           "remains is the program's command line: /OJ runs the first-run welcome again.\n"
+           "remains is the program's own command line.\n"
            "Without a screen, QT_QPA_PLATFORM=offscreen runs it on Qt's offscreen platform.\n";
 }
 
