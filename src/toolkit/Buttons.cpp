@@ -2,6 +2,7 @@
 
 #include "toolkit/Form.h"
 #include "toolkit/Peers.h"
+#include "toolkit/Property.h"
 
 namespace tk {
 
@@ -13,21 +14,15 @@ CommandButton::CommandButton(Form& form, Frame* container, std::string name, Rec
 CommandButton::~CommandButton() = default;
 
 void CommandButton::SetCaption(const std::string& v) {
-    if (v == caption_) return;
-    caption_ = v;
-    if (peer_) peer_->SetCaption(caption_);
+    StoreAndPush(caption_, v, peer_, &CommandButtonPeer::SetCaption);
 }
 
 void CommandButton::SetDefault(bool v) {
-    if (v == default_) return;
-    default_ = v;
-    if (peer_) peer_->SetDefault(default_);
+    StoreAndPush(default_, v, peer_, &CommandButtonPeer::SetDefault);
 }
 
 void CommandButton::SetCancel(bool v) {
-    if (v == cancel_) return;
-    cancel_ = v;
-    if (peer_) peer_->SetCancel(cancel_);
+    StoreAndPush(cancel_, v, peer_, &CommandButtonPeer::SetCancel);
 }
 
 bool CommandButton::UserClick() {
@@ -54,9 +49,7 @@ CheckBox::CheckBox(Form& form, Frame* container, std::string name, Rect bounds, 
 CheckBox::~CheckBox() = default;
 
 void CheckBox::SetCaption(const std::string& v) {
-    if (v == caption_) return;
-    caption_ = v;
-    if (peer_) peer_->SetCaption(caption_);
+    StoreAndPush(caption_, v, peer_, &CheckBoxPeer::SetCaption);
 }
 
 Status CheckBox::SetValue(int v) {
@@ -94,9 +87,7 @@ OptionButton::OptionButton(Form& form, Frame* container, std::string name, Rect 
 OptionButton::~OptionButton() = default;
 
 void OptionButton::SetCaption(const std::string& v) {
-    if (v == caption_) return;
-    caption_ = v;
-    if (peer_) peer_->SetCaption(caption_);
+    StoreAndPush(caption_, v, peer_, &OptionButtonPeer::SetCaption);
 }
 
 void OptionButton::SetValue(bool v) {
@@ -112,9 +103,7 @@ void OptionButton::SetValue(bool v) {
 }
 
 void OptionButton::SetValueQuietly(bool v) {
-    if (v == value_) return;
-    value_ = v;
-    if (peer_) peer_->SetValue(value_);
+    StoreAndPush(value_, v, peer_, &OptionButtonPeer::SetValue);
 }
 
 bool OptionButton::UserClick() {

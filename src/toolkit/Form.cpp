@@ -6,6 +6,7 @@
 #include "toolkit/Display.h"
 #include "toolkit/Frame.h"
 #include "toolkit/Peers.h"
+#include "toolkit/Property.h"
 #include "toolkit/Status.h"
 
 namespace tk {
@@ -39,15 +40,11 @@ Form::~Form() {
 }
 
 void Form::SetCaption(const std::string& v) {
-    if (v == caption_) return;
-    caption_ = v;
-    if (peer_) peer_->SetCaption(caption_);
+    StoreAndPush(caption_, v, peer_, &FormPeer::SetCaption);
 }
 
 void Form::SetIcon(const Picture& p) {
-    if (p == icon_) return;
-    icon_ = p;
-    if (peer_) peer_->SetIcon(icon_);
+    StoreAndPush(icon_, p, peer_, &FormPeer::SetIcon);
 }
 
 void Form::SetLeft(Twips v) { Move(v, bounds_.top); }
@@ -84,9 +81,7 @@ void Form::SetFont(const Font& f) {
 }
 
 void Form::SetBackColor(Color c) {
-    if (c == back_) return;
-    back_ = c;
-    if (peer_) peer_->SetBackColor(back_);
+    StoreAndPush(back_, c, peer_, &FormPeer::SetBackColor);
 }
 
 void Form::EnsureLoaded() {

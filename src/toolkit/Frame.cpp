@@ -1,6 +1,7 @@
 #include "toolkit/Frame.h"
 
 #include "toolkit/Peers.h"
+#include "toolkit/Property.h"
 
 namespace tk {
 
@@ -10,15 +11,11 @@ Frame::Frame(Form& form, Frame* container, std::string name, Rect bounds, std::s
 Frame::~Frame() = default;
 
 void Frame::SetCaption(const std::string& v) {
-    if (v == caption_) return;
-    caption_ = v;
-    if (peer_) peer_->SetCaption(caption_);
+    StoreAndPush(caption_, v, peer_, &FramePeer::SetCaption);
 }
 
 void Frame::SetBorder(BorderStyle b) {
-    if (b == border_) return;
-    border_ = b;
-    if (peer_) peer_->SetBorder(border_);
+    StoreAndPush(border_, b, peer_, &FramePeer::SetBorder);
 }
 
 void Frame::AttachPeer(PeerFactory& factory, ContainerPeer& parent) {

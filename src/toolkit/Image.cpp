@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "toolkit/Peers.h"
+#include "toolkit/Property.h"
 
 namespace tk {
 
@@ -15,9 +16,7 @@ Image::Image(Form& form, Frame* container, std::string name, Rect bounds)
 Image::~Image() = default;
 
 void Image::SetPicture(const Picture& p) {
-    if (p == picture_) return;
-    picture_ = p;
-    if (peer_) peer_->SetPicture(picture_);
+    StoreAndPush(picture_, p, peer_, &ImagePeer::SetPicture);
 }
 
 void Image::AttachPeer(PeerFactory& factory, ContainerPeer& parent) {

@@ -1,6 +1,7 @@
 #include "toolkit/Label.h"
 
 #include "toolkit/Peers.h"
+#include "toolkit/Property.h"
 
 namespace tk {
 
@@ -10,9 +11,7 @@ Label::Label(Form& form, Frame* container, std::string name, Rect bounds, std::s
 Label::~Label() = default;
 
 void Label::SetCaption(const std::string& v) {
-    if (v == caption_) return;
-    caption_ = v;
-    if (peer_) peer_->SetCaption(caption_);
+    StoreAndPush(caption_, v, peer_, &LabelPeer::SetCaption);
 }
 
 // The style properties travel together: a peer lays the text out from all.

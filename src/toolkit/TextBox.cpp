@@ -4,6 +4,7 @@
 
 #include "toolkit/Display.h"
 #include "toolkit/Peers.h"
+#include "toolkit/Property.h"
 
 namespace tk {
 
@@ -84,9 +85,7 @@ void TextBox::SetMaxLength(int v) {
 }
 
 void TextBox::SetBorder(BorderStyle b) {
-    if (b == border_) return;
-    border_ = b;
-    if (peer_) peer_->SetBorder(border_);
+    StoreAndPush(border_, b, peer_, &TextBoxPeer::SetBorder);
 }
 
 void TextBox::ClampSelection() {
