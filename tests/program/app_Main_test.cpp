@@ -21,9 +21,7 @@ class TypicalRoad : public ::testing::TestWithParam<bool> {};
 TEST_P(TypicalRoad, WritesTheFileStoresTheWindowAndRestarts) {
     const bool force = GetParam();
     ProgramRun run;
-    run.StoreNotFirstRun();
-    run.PutMsdosSys(TypicalMsdosSys());
-    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.StartWith(TypicalMsdosSys()));
     auto& w = run.Window();
     EXPECT_TRUE(w.IsVisible());
     EXPECT_FALSE(w.IsModal());
@@ -69,9 +67,7 @@ INSTANTIATE_TEST_SUITE_P(ForceBox, TypicalRoad, ::testing::Bool(),
 
 TEST(Main, SetsTheSharedTextsAndOpensWithApplyOffAfterTheLoadMarkedChanges) {
     ProgramRun run;
-    run.StoreNotFirstRun();
-    run.PutMsdosSys(TypicalMsdosSys());
-    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.StartWith(TypicalMsdosSys()));
     EXPECT_EQ("2.0.1", run.Program().AppVersion);
     EXPECT_EQ("\"", run.Program().Quote);
     EXPECT_TRUE(run.Program().SettingsChanged) << "the load marked changes";

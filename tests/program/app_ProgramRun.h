@@ -56,6 +56,12 @@ public:
 
     // Runs Main as the front end does; false when the program ended in it.
     bool Start();
+    // A start past the first run, on drive C holding this MSDOS.SYS.
+    bool StartWith(const std::string& msdosSys) {
+        StoreNotFirstRun();
+        PutMsdosSys(msdosSys);
+        return Start();
+    }
     // Loads the main window without Main, as a later caller would.
     void OpenWindowOnly() { window_ = &program_->frmTarvik(); }
     // The main window Main showed (stays valid after the program ended).
@@ -76,6 +82,14 @@ private:
     mainwindow::frmTarvik* window_ = nullptr;
     std::vector<unsigned> exitRequests_;
     bool acceptExit_ = true;
+};
+
+// A test on the main window of a start on the typical drive.
+class StartedProgram : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(run.StartWith(TypicalMsdosSys())); }
+    mainwindow::frmTarvik& w() { return run.Window(); }
+    ProgramRun run;
 };
 
 }  // namespace programtest

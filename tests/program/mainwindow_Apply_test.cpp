@@ -5,14 +5,8 @@
 namespace programtest {
 namespace {
 
-class Leaving : public ::testing::Test {
+class Leaving : public StartedProgram {
 protected:
-    void SetUp() override {
-        run.StoreNotFirstRun();
-        run.PutMsdosSys(TypicalMsdosSys());
-        ASSERT_TRUE(run.Start());
-    }
-    mainwindow::frmTarvik& w() { return run.Window(); }
     void ChangeAnOption() { ASSERT_TRUE(w().chkBootSafe.UserClick()); }
     tk::OptionButton& Option(int i) {
         tk::OptionButton* options[] = {&w().optDoNotRestart, &w().optLogoffCurrentUser, &w().optShutdown,
@@ -20,7 +14,6 @@ protected:
         return *options[i];
     }
     bool Written() { return run.FileBytes("C:\\MSDOS.SYS") != TypicalMsdosSys(); }
-    ProgramRun run;
 };
 
 struct FlagCase {
@@ -102,9 +95,7 @@ TEST_F(Leaving, CancelAndTheCloseBoxWriteNothingAndAskNothing) {
     for (bool closeBox : {false, true}) {
         SCOPED_TRACE(closeBox ? "close box" : "Cancel");
         ProgramRun again;
-        again.StoreNotFirstRun();
-        again.PutMsdosSys(TypicalMsdosSys());
-        ASSERT_TRUE(again.Start());
+        ASSERT_TRUE(again.StartWith(TypicalMsdosSys()));
         auto& window = again.Window();
         ASSERT_TRUE(window.chkBootSafe.UserClick());
         window.UserMoved(1234.5f, 700);

@@ -9,9 +9,7 @@ const char* const kAdvancedTabReason = "chkNetwork lies on the Advanced page";
 
 struct Started {
     explicit Started(const std::string& sys) {
-        run.StoreNotFirstRun();
-        run.PutMsdosSys(sys);
-        EXPECT_TRUE(run.Start());
+        EXPECT_TRUE(run.StartWith(sys));
     }
     mainwindow::frmTarvik& w() { return run.Window(); }
     ProgramRun run;

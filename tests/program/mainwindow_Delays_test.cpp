@@ -8,9 +8,7 @@ namespace {
 class DelayFields : public ::testing::Test {
 protected:
     void SetUp() override {
-        run.StoreNotFirstRun();
-        run.PutMsdosSys(MsdosSysWith({{"BootDelay", "2"}, {"BootMenuDelay", "30"}}));
-        ASSERT_TRUE(run.Start());
+        ASSERT_TRUE(run.StartWith(MsdosSysWith({{"BootDelay", "2"}, {"BootMenuDelay", "30"}})));
     }
     mainwindow::frmTarvik& w() { return run.Window(); }
     ProgramRun run;

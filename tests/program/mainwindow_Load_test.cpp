@@ -57,16 +57,7 @@ TEST_P(WindowLoad, OpensWhereTheStoredSettingsSay) {
 INSTANTIATE_TEST_SUITE_P(Table, WindowLoad, ::testing::ValuesIn(kStored),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class LoadedWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        run.StoreNotFirstRun();
-        run.PutMsdosSys(TypicalMsdosSys());
-        ASSERT_TRUE(run.Start());
-    }
-    mainwindow::frmTarvik& w() { return run.Window(); }
-    ProgramRun run;
-};
+using LoadedWindow = StartedProgram;
 
 TEST_F(LoadedWindow, OpensOnTheBootPageAsLaidOut) {
     EXPECT_EQ(5490, w().Width());

@@ -14,9 +14,7 @@ std::string OptionsAndPaths(const std::string& sys) {
 class Writing : public ::testing::Test {
 protected:
     void StartWith(const std::string& sys) {
-        run.StoreNotFirstRun();
-        run.PutMsdosSys(sys);
-        ASSERT_TRUE(run.Start());
+        ASSERT_TRUE(run.StartWith(sys));
     }
     mainwindow::frmTarvik& w() { return run.Window(); }
     ProgramRun run;
@@ -87,9 +85,7 @@ class FailingWrite : public ::testing::TestWithParam<platform::FileOp> {};
 
 TEST_P(FailingWrite, LeavesMsdosSysCompleteAndApplyEnabled) {
     ProgramRun run;
-    run.StoreNotFirstRun();
-    run.PutMsdosSys(TypicalMsdosSys());
-    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.StartWith(TypicalMsdosSys()));
     auto& w = run.Window();
     ASSERT_TRUE(w.chkBootMenu.UserClick());
     const platform::FileOp failing = GetParam();

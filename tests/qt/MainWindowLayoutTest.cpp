@@ -29,20 +29,12 @@ std::string ShownText(const QWidget& w) {
 
 const char* const kPageNames[] = {"boot", "gui", "other", "advanced", "profiles", "configuration", "restart"};
 
-class MainWindowLayoutTest : public testing::Test {
+class MainWindowLayoutTest : public ShownMainWindow {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(run.Start());
-        ShowAndActivate(run.Main());
-    }
-    mainwindow::frmTarvik& Main() { return run.Main(); }
-    QTabBar& Tabs() { return *Widget(Main().tabTarvik).findChild<QTabBar*>(); }
     void ClickTab(int index) {
-        QTest::mouseClick(&Tabs(), Qt::LeftButton, {}, Tabs().tabRect(index).center());
+        ShownMainWindow::ClickTab(index);
         Settle();
     }
-
-    QtProgramRun run;
 };
 
 // The docs keep the Boot page: TARVIK_UPDATE_DOCS=1 copies it there.

@@ -20,15 +20,8 @@ namespace {
 
 enum Page { kBoot = 0, kAdvanced = 3, kRestart = 6 };
 
-class MainWindowUseTest : public testing::Test {
+class MainWindowUseTest : public ShownMainWindow {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(run.Start());
-        ShowAndActivate(run.Main());
-    }
-    mainwindow::frmTarvik& Main() { return run.Main(); }
-    QTabBar& Tabs() { return *Widget(Main().tabTarvik).findChild<QTabBar*>(); }
-    void ClickTab(int index) { QTest::mouseClick(&Tabs(), Qt::LeftButton, {}, Tabs().tabRect(index).center()); }
     void Click(const tk::Control& c) {
         QWidget& w = Widget(c);
         const bool box = qobject_cast<QCheckBox*>(&w) || qobject_cast<QRadioButton*>(&w);
@@ -62,8 +55,6 @@ protected:
         if (auto* edit = qobject_cast<QLineEdit*>(&Widget(c))) return edit->text();
         return WidgetAs<QComboBox>(c).currentText();
     }
-
-    QtProgramRun run;
 };
 
 TEST_F(MainWindowUseTest, TickingAnOptionEnablesApply) {

@@ -3,6 +3,8 @@
 // temporary folder holding the sample MSDOS.SYS with its attributes, a
 // registry database in a temporary file, a fixed clock, a recorded restart
 // request, and the scripted person on a real Qt display.
+#include <QTabBar>
+#include <QtTest/QTest>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -46,6 +48,20 @@ private:
     std::unique_ptr<platform::Platform> platform_;
     std::unique_ptr<app::Program> program_;
     std::vector<unsigned> exitRequests_;
+};
+
+// A test on the main window, started on the sample drive and shown.
+class ShownMainWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(run.Start());
+        ShowAndActivate(run.Main());
+    }
+    mainwindow::frmTarvik& Main() { return run.Main(); }
+    QTabBar& Tabs() { return *Widget(Main().tabTarvik).findChild<QTabBar*>(); }
+    void ClickTab(int index) { QTest::mouseClick(&Tabs(), Qt::LeftButton, {}, Tabs().tabRect(index).center()); }
+
+    QtProgramRun run;
 };
 
 }  // namespace qttest
