@@ -138,18 +138,30 @@ std::optional<win::BYTE> Get(const std::filesystem::path& file) {
     return attributes;
 }
 
+// Linux lets only a process that may write a file change its user
+// attributes, so the owner lends itself write permission first and the
+// read-only bit goes back last.
 bool Set(const std::filesystem::path& file, win::BYTE attributes) {
     struct stat info {};
     if (stat(file.c_str(), &info) != 0) return false;
     const bool directory = S_ISDIR(info.st_mode);
     if (OnFat(file)) return FatSet(file, attributes, directory);
     const win::BYTE stored = attributes & kSettable;
-    if (!WriteXattr(file, stored)) return false;
-    mode_t mode = info.st_mode & 07777;
-    if (stored & win::ATTR_READONLY) mode &= ~kAllWrite;
-    else if ((mode & kAllWrite) == 0) mode |= S_IWUSR;
-    if (mode == (info.st_mode & 07777)) return true;
-    return chmod(file.c_str(), mode) == 0;
+    const mode_t before = info.st_mode & 07777;
+    mode_t after = before;
+    if (stored & win::ATTR_READONLY) after &= ~kAllWrite;
+    else if ((after & kAllWrite) == 0) after |= S_IWUSR;
+    const mode_t lent = before | S_IWUSR;
+    const bool lend = before != lent;
+    if (lend && chmod(file.c_str(), lent) != 0) return false;
+    if (!WriteXattr(file, stored)) {
+        const int error = errno;
+        if (lend) chmod(file.c_str(), before);
+        errno = error;
+        return false;
+    }
+    const mode_t now = lend ? lent : before;
+    return after == now || chmod(file.c_str(), after) == 0;
 }
 
 bool IsReadOnly(const std::filesystem::path& file) {
