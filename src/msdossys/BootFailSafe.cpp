@@ -14,9 +14,10 @@ namespace {
 
 bool MentionsBootFailSafe(const std::string& line) { return line.find("BootFailSafe") != std::string::npos; }
 
-void TellFailure(tk::Display& display, const std::string& file, const std::string& step) {
-    display.MsgBox("The \"BootFailSafe\" lines could not be removed from " + file + ": " + step + ".\r\n\r\n" +
-                       file + " has been left as it was.",
+void TellFailure(tk::Display& display, const platform::DosFiles& files, const std::string& file,
+                 const std::string& step, const std::string& left) {
+    display.MsgBox("The \"BootFailSafe\" lines could not be removed from " + files.Describe(file) + ":\r\n" + step +
+                       ".\r\n\r\n" + left,
                    tk::vbCritical);
 }
 
@@ -30,10 +31,13 @@ void CleanUpBootFailSafe(platform::Platform& platform, tk::Display& display, con
 
     platform::DosFiles& files = platform.Files();
     auto lines = files.ReadLines(file);
-    if (!lines) return TellFailure(display, file, file + " could not be read");
+    if (!lines)
+        return TellFailure(display, files, file, files.Describe(file) + " could not be read: " + files.LastErrorText(),
+                           file + " has been left as it was.");
     std::erase_if(*lines, MentionsBootFailSafe);
     FileOutcome outcome = RewriteMsdosSys(files, drive, *lines);
-    if (!outcome.ok) TellFailure(display, file, outcome.failedStep);
+    if (!outcome.ok)
+        TellFailure(display, files, file, outcome.failedStep, LeftAfterFailure(outcome, file, MsdosOldPath(drive)));
 }
 
 }  // namespace msdossys

@@ -52,6 +52,14 @@ void AppendFiller(std::vector<std::string>& lines) {
 std::string MsdosSysPath(char drive) { return RootPath(drive, "MSDOS.SYS"); }
 std::string MsdosOldPath(char drive) { return RootPath(drive, "MSDOS.OLD"); }
 
+std::string LeftAfterFailure(const FileOutcome& outcome, const std::string& sys, const std::string& old) {
+    if (outcome.replaced) return sys + " holds the new settings, but they may not yet be safely on the disk.";
+    std::string text = sys + " still holds its previous settings.";
+    if (!outcome.oldNotRestored.empty())
+        text += "\r\n\r\n" + outcome.oldNotRestored + ", so " + old + " now holds a copy of " + sys + ".";
+    return text;
+}
+
 std::vector<std::string> BuildMsdosSysLines(const OptionValues& values, const OptionValues& paths,
                                             const std::string& productName, const std::string& appVersion,
                                             const platform::LocalTime& when) {

@@ -20,19 +20,32 @@ std::vector<std::string> BuildMsdosSysLines(const OptionValues& values, const Op
                                             const std::string& productName, const std::string& appVersion,
                                             const platform::LocalTime& when);
 
-// What a file step that failed reports: empty when all went well, otherwise
-// the step in the user's words ("could not be renamed to MSDOS.OLD").
+// What a write that failed reports: the step in the user's words, with the
+// DOS and Linux paths and the system's reason ("C:\MSDOS.OLD (/mnt/c/MSDOS.OLD)
+// could not be replaced: Permission denied").
 struct FileOutcome {
     bool ok = true;
     std::string failedStep;
+    // Only the flush of the folder failed: MSDOS.SYS already holds the new
+    // file.
+    bool replaced = false;
+    // Why MSDOS.OLD, replaced before the step that failed, could not be put
+    // back as it was; empty when it was.
+    std::string oldNotRestored;
 };
 
+// What a failed write left, in a sentence for the user: MSDOS.SYS with its
+// previous settings (or, when only the flush failed, the new ones), and
+// MSDOS.OLD when it could not be put back. `sys` names MSDOS.SYS.
+std::string LeftAfterFailure(const FileOutcome& outcome, const std::string& sys, const std::string& old);
+
 // Replaces MSDOS.SYS of the drive with the lines so that the drive always has
-// a complete MSDOS.SYS, whenever the process dies: the new file is written in
-// full beside it and flushed, the previous file is kept as MSDOS.OLD (no
-// attributes; an earlier MSDOS.OLD is replaced), then the new file takes
-// MSDOS.SYS's place and gets read-only, hidden and system. On failure
-// MSDOS.SYS keeps its previous content and attributes.
+// a complete MSDOS.SYS with its attributes, whenever the process dies: the
+// new file is written in full beside it, flushed and made read-only, hidden
+// and system; a copy of the previous file is made in full; only then does
+// the copy take MSDOS.OLD's place (no attributes) and the new file
+// MSDOS.SYS's. A write that fails leaves MSDOS.SYS, MSDOS.OLD and the root
+// folder as they were.
 FileOutcome ReplaceMsdosSys(platform::DosFiles& files, char drive, const std::vector<std::string>& lines);
 
 // Writes the lines (each ended by CR LF) as the drive's MSDOS.SYS in place of

@@ -23,62 +23,117 @@ std::string Content(const std::vector<std::string>& lines) {
     return content;
 }
 
-// The new file gets its attributes before it takes MSDOS.SYS's place, so
-// the rename is the last step and MSDOS.SYS is never seen half made.
-StepError WriteTemp(DosFiles& files, const std::string& tmp, const std::string& content) {
-    // A process killed before its rename leaves its file behind.
-    if (!RemoveOwnFile(files, tmp)) return "the old working file " + tmp + " could not be removed";
-    if (!files.WriteAll(tmp, content)) return "the new file " + tmp + " could not be written";
-    if (!files.SetAttributes(tmp, kSystemFileAttributes))
-        return "the new file " + tmp + " could not be made read-only, hidden and system";
+// "C:\MSDOS.OLD (/mnt/win95/MSDOS.OLD) could not be replaced: Permission
+// denied": the names and the reason of the step that just failed.
+std::string Why(const DosFiles& files, const std::string& what) { return what + ": " + files.LastErrorText(); }
+
+struct Names {
+    std::string sys, old, tmp, oldTmp;
+};
+
+// What the drive held before the write, for the checks and for an undo.
+struct Previous {
+    bool exists = false;
+    win::BYTE attributes = 0;
+    std::string bytes;
+    bool oldExists = false;
+    win::BYTE oldAttributes = 0;
+    std::string oldBytes;
+};
+
+// A process killed before its rename leaves its files behind; whatever they
+// are, only their names go.
+StepError ClearWorkingNames(DosFiles& files, const Names& names, bool keepOld) {
+    for (const std::string* name : {&names.tmp, &names.oldTmp}) {
+        if (name == &names.oldTmp && !keepOld) continue;
+        if (!RemoveOwnFile(files, *name))
+            return Why(files, "the working file " + files.Describe(*name) + " left by an earlier write could not be removed");
+    }
+    return std::nullopt;
+}
+
+// The new file is flushed and then marked read-only, hidden and system, so
+// a complete working file can be told by its attributes, and MSDOS.SYS has
+// them from the moment the new file takes its place.
+StepError WriteNew(DosFiles& files, const Names& names, const std::string& content) {
+    if (!files.CreateNew(names.tmp, content))
+        return Why(files, "the new MSDOS.SYS could not be written to " + files.Describe(names.tmp));
+    if (!files.SetAttributes(names.tmp, kSystemFileAttributes))
+        return Why(files, "the new MSDOS.SYS in " + files.Describe(names.tmp) +
+                              " could not be made read-only, hidden and system");
+    return std::nullopt;
+}
+
+StepError ReadPrevious(DosFiles& files, const Names& names, bool keepOld, Previous& previous) {
+    previous.exists = files.Exists(names.sys);
+    if (!previous.exists) return std::nullopt;
+    const auto attributes = files.GetAttributes(names.sys);
+    if (!attributes) return Why(files, "the attributes of " + files.Describe(names.sys) + " could not be read");
+    previous.attributes = *attributes;
+    if (!keepOld) return std::nullopt;
+    auto bytes = files.ReadAll(names.sys);
+    if (!bytes) return Why(files, files.Describe(names.sys) + " could not be read");
+    previous.bytes = std::move(*bytes);
+    previous.oldExists = files.Exists(names.old);
+    if (!previous.oldExists) return std::nullopt;
+    const auto oldAttributes = files.GetAttributes(names.old);
+    auto oldBytes = files.ReadAll(names.old);
+    if (!oldAttributes || !oldBytes) return Why(files, files.Describe(names.old) + " could not be read");
+    previous.oldAttributes = *oldAttributes;
+    previous.oldBytes = std::move(*oldBytes);
     return std::nullopt;
 }
 
 // The copy, too, is made in full before it takes MSDOS.OLD's place, so that
 // the user's fallback is never a part of a file.
-StepError KeepAsOld(DosFiles& files, const std::string& sys, const std::string& old, const std::string& oldTmp) {
-    if (!RemoveOwnFile(files, oldTmp)) return "the old working file " + oldTmp + " could not be removed";
-    if (!files.Copy(sys, oldTmp)) return sys + " could not be copied to " + old;
-    // A read-only MSDOS.OLD may not be replaced before it is made writable.
-    if (files.Exists(old) && !files.SetAttributes(old, 0)) return old + " could not be made writable";
-    if (!files.ReplaceFile(oldTmp, old)) return old + " could not be replaced";
+StepError KeepAsOld(DosFiles& files, const Names& names, const Previous& previous) {
+    if (!files.CreateNew(names.oldTmp, previous.bytes))
+        return Why(files, "the copy of " + names.sys + " could not be written to " + files.Describe(names.oldTmp));
+    if (!files.ReplaceFile(names.oldTmp, names.old, DosFiles::ReadOnlyTarget::Replace))
+        return Why(files, files.Describe(names.old) + " could not be replaced");
     return std::nullopt;
 }
 
-struct Previous {
-    bool exists = false;
-    win::BYTE attributes = 0;
-};
-
-StepError ReadPrevious(const DosFiles& files, const std::string& sys, Previous& previous) {
-    previous.exists = files.Exists(sys);
-    if (!previous.exists) return std::nullopt;
-    auto attributes = files.GetAttributes(sys);
-    if (!attributes) return "the attributes of " + sys + " could not be read";
-    previous.attributes = *attributes;
-    return std::nullopt;
-}
-
-// Puts the new file in MSDOS.SYS's place; on failure MSDOS.SYS is as before.
-StepError SwapIn(DosFiles& files, const std::string& tmp, const std::string& sys, const Previous& previous) {
-    const bool clear = previous.exists && previous.attributes != 0;
-    if (clear && !files.SetAttributes(sys, 0)) return sys + " could not be made writable";
-    if (files.ReplaceFile(tmp, sys)) return std::nullopt;
-    if (clear) files.SetAttributes(sys, previous.attributes);
-    return tmp + " could not be renamed to " + sys;
+// Puts MSDOS.OLD back as it was before the write; empty when that worked.
+StepError RestoreOld(DosFiles& files, const Names& names, const Previous& previous) {
+    if (!previous.oldExists) {
+        if (RemoveOwnFile(files, names.old)) return std::nullopt;
+        return Why(files, files.Describe(names.old) + " could not be removed again");
+    }
+    const bool back = RemoveOwnFile(files, names.oldTmp) && files.CreateNew(names.oldTmp, previous.oldBytes) &&
+                      files.SetAttributes(names.oldTmp, previous.oldAttributes) &&
+                      files.ReplaceFile(names.oldTmp, names.old, DosFiles::ReadOnlyTarget::Replace);
+    if (back) return std::nullopt;
+    return Why(files, "the previous " + files.Describe(names.old) + " could not be put back");
 }
 
 FileOutcome Replace(DosFiles& files, char drive, const std::vector<std::string>& lines, bool keepOld) {
-    const std::string sys = MsdosSysPath(drive), tmp = TempPath(drive), oldTmp = OldTempPath(drive);
+    const Names names{MsdosSysPath(drive), MsdosOldPath(drive), TempPath(drive), OldTempPath(drive)};
     Previous previous;
-    StepError error = WriteTemp(files, tmp, Content(lines));
-    if (!error) error = ReadPrevious(files, sys, previous);
-    if (!error && keepOld && previous.exists) error = KeepAsOld(files, sys, MsdosOldPath(drive), oldTmp);
-    if (!error) error = SwapIn(files, tmp, sys, previous);
-    if (!error) return {};
-    RemoveOwnFile(files, tmp);
-    if (keepOld) RemoveOwnFile(files, oldTmp);
-    return {false, *error};
+    bool oldReplaced = false;
+    // Everything that can fail is tried before MSDOS.OLD is touched.
+    StepError error = ClearWorkingNames(files, names, keepOld);
+    if (!error) error = ReadPrevious(files, names, keepOld, previous);
+    if (!error) error = WriteNew(files, names, Content(lines));
+    if (!error && keepOld && previous.exists) {
+        error = KeepAsOld(files, names, previous);
+        oldReplaced = !error;
+    }
+    FileOutcome outcome;
+    if (!error && !files.ReplaceFile(names.tmp, names.sys, DosFiles::ReadOnlyTarget::Replace)) {
+        error = Why(files, files.Describe(names.sys) + " could not be replaced");
+        // The rename may have happened and only the folder's flush failed.
+        outcome.replaced = !files.Exists(names.tmp);
+    }
+    if (!error) return outcome;
+    outcome.ok = false;
+    outcome.failedStep = *error;
+    if (oldReplaced && !outcome.replaced) {
+        if (StepError undo = RestoreOld(files, names, previous)) outcome.oldNotRestored = *undo;
+    }
+    RemoveOwnFile(files, names.tmp);
+    if (keepOld) RemoveOwnFile(files, names.oldTmp);
+    return outcome;
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "msdossys/OwnFiles.h"
 
+#include <cerrno>
+
 namespace msdossys {
 
+// Only the name is removed: a link there is never followed to its file.
 bool RemoveOwnFile(platform::DosFiles& files, std::string_view dosPath) {
-    if (!files.Exists(dosPath)) return true;
-    if (files.Delete(dosPath)) return true;
+    if (files.Delete(dosPath) || files.LastError() == ENOENT) return true;
+    if (files.LastError() != EACCES) return false;
     // A read-only file refuses deletion until its attributes are cleared.
     return files.SetAttributes(dosPath, 0) && files.Delete(dosPath);
 }

@@ -29,9 +29,11 @@ bool frmTarvik::WriteMsdosSys() {
     const msdossys::FileOutcome outcome = msdossys::ReplaceMsdosSys(platform.Files(), drive, lines);
     if (outcome.ok) return true;
 
-    const std::string file = msdossys::MsdosSysPath(drive);
-    program_.GetDisplay().MsgBox("The changes could not be written to " + file + ": " + outcome.failedStep + "." +
-                                     "\r\n\r\n" + file + " still holds its previous settings.",
+    const std::string file = platform.Files().Describe(msdossys::MsdosSysPath(drive));
+    program_.GetDisplay().MsgBox("The changes could not be written to " + file + ":\r\n" + outcome.failedStep +
+                                     ".\r\n\r\n" +
+                                     msdossys::LeftAfterFailure(outcome, msdossys::MsdosSysPath(drive),
+                                                                msdossys::MsdosOldPath(drive)),
                                  tk::vbCritical, "Error!");
     return false;
 }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/Attributes.h"
 #include "platform/DosPath.h"
@@ -16,14 +17,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// What lstat says of a name: absent, a folder, a regular file or another
+// thing (a link, a FIFO, a device).
+enum class Kind { Missing, Folder, File, Other };
+
+Kind KindOf(const fs::path& path) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) return Kind::Missing;
+    if (S_ISDIR(info.st_mode)) return Kind::Folder;
+    return S_ISREG(info.st_mode) ? Kind::File : Kind::Other;
+}
+
 bool IsFolder(const fs::path& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool Present(const fs::path& path) {
-    struct stat info {};
-    return lstat(path.c_str(), &info) == 0;
 }
 
 // A rename that never replaces; where the file system cannot promise that,
@@ -31,13 +38,50 @@ bool Present(const fs::path& path) {
 bool RenameNoReplace(const fs::path& from, const fs::path& to) {
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
-    if (Present(to)) return false;
+    if (KindOf(to) != Kind::Missing) {
+        errno = EEXIST;
+        return false;
+    }
     return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// Only a regular file that is there may be renamed or copied from.
+int SourceError(Kind kind) {
+    switch (kind) {
+    case Kind::Missing: return ENOENT;
+    case Kind::Folder: return EISDIR;
+    case Kind::Other: return DosFiles::kNotRegularFile;
+    case Kind::File: return 0;
+    }
+    return 0;
 }
 
 }  // namespace
 
 DosFiles::DosFiles(const DriveMap& drives) : drives_(drives) {}
+
+bool DosFiles::Faulted(FileOp op, std::string_view dosPath) const {
+    if (!fault_ || !fault_(op, dosPath)) return false;
+    lastError_ = EIO;
+    return true;
+}
+
+bool DosFiles::Failed(int error) const {
+    lastError_ = error != 0 ? error : (errno != 0 ? errno : EIO);
+    return false;
+}
+
+std::string DosFiles::LastErrorText() const {
+    if (lastError_ == kNotRegularFile) return "Not a regular file";
+    if (lastError_ == 0) return "No error";
+    return std::strerror(lastError_);
+}
+
+std::string DosFiles::Describe(std::string_view dosPath) const {
+    const auto path = ResolveName(dosPath);
+    if (!path) return std::string(dosPath);
+    return std::string(dosPath) + " (" + path->string() + ")";
+}
 
 std::optional<fs::path> DosFiles::Resolve(std::string_view dosPath) const {
     const auto parsed = dospath::Parse(dosPath);
@@ -45,6 +89,22 @@ std::optional<fs::path> DosFiles::Resolve(std::string_view dosPath) const {
     const auto drive = drives_.Find(parsed->letter);
     if (!drive) return std::nullopt;
     return dospath::ResolveIn(drive->root, parsed->parts);
+}
+
+std::optional<fs::path> DosFiles::ResolveName(std::string_view dosPath) const {
+    const auto parsed = dospath::Parse(dosPath);
+    if (!parsed) return std::nullopt;
+    const auto drive = drives_.Find(parsed->letter);
+    if (!drive) return std::nullopt;
+    return dospath::ResolveIn(drive->root, parsed->parts, false);
+}
+
+// A path that cannot be resolved is one that is not there as far as the
+// caller can tell.
+std::optional<fs::path> DosFiles::ResolveOrFail(std::string_view dosPath, bool followLast) const {
+    auto path = followLast ? Resolve(dosPath) : ResolveName(dosPath);
+    if (!path) Failed(ENOENT);
+    return path;
 }
 
 bool DosFiles::Exists(std::string_view dosPath, bool includeHiddenSystem) const {
@@ -57,64 +117,85 @@ bool DosFiles::Exists(std::string_view dosPath, bool includeHiddenSystem) const 
 
 std::optional<win::BYTE> DosFiles::GetAttributes(std::string_view dosPath) const {
     if (Faulted(FileOp::GetAttributes, dosPath)) return std::nullopt;
-    const auto path = Resolve(dosPath);
+    const auto path = ResolveOrFail(dosPath);
     if (!path) return std::nullopt;
-    return attributes::Get(*path);
+    auto attributes = attributes::Get(*path);
+    if (!attributes) Failed();
+    return attributes;
 }
 
 bool DosFiles::SetAttributes(std::string_view dosPath, win::BYTE attributes) {
     if (Faulted(FileOp::SetAttributes, dosPath)) return false;
-    const auto path = Resolve(dosPath);
-    return path && attributes::Set(*path, attributes);
+    const auto path = ResolveOrFail(dosPath);
+    if (!path) return false;
+    return attributes::Set(*path, attributes) || Failed();
 }
 
 // Windows renames a read-only file but never over an existing one.
 bool DosFiles::Rename(std::string_view from, std::string_view to) {
     if (Faulted(FileOp::Rename, from)) return false;
-    const auto source = Resolve(from);
-    const auto target = Resolve(to);
-    if (!source || !target || !Present(*source)) return false;
+    const auto source = ResolveOrFail(from, false);
+    const auto target = ResolveOrFail(to, false);
+    if (!source || !target) return false;
+    if (KindOf(*source) == Kind::Missing) return Failed(ENOENT);
     if (*source == *target) return true;  // the same name, perhaps in another case
-    return RenameNoReplace(*source, *target);
+    return RenameNoReplace(*source, *target) || Failed();
 }
 
-bool DosFiles::ReplaceFile(std::string_view from, std::string_view to) {
+bool DosFiles::ReplaceFile(std::string_view from, std::string_view to, ReadOnlyTarget readOnly) {
     if (Faulted(FileOp::Rename, from)) return false;
-    const auto source = Resolve(from);
-    const auto target = Resolve(to);
-    if (!source || !target || !Present(*source) || IsFolder(*source)) return false;
+    const auto source = ResolveOrFail(from, false);
+    const auto target = ResolveOrFail(to, false);
+    if (!source || !target) return false;
+    if (const int error = SourceError(KindOf(*source))) return Failed(error);
     if (*source == *target) return true;
-    if (Present(*target) && (IsFolder(*target) || attributes::IsReadOnly(*target))) return false;
-    if (::rename(source->c_str(), target->c_str()) != 0) return false;
-    return fileio::SyncFolder(target->parent_path());
+    const Kind existing = KindOf(*target);
+    if (existing == Kind::Folder) return Failed(EISDIR);
+    if (existing == Kind::File && readOnly == ReadOnlyTarget::Refuse && attributes::IsReadOnly(*target))
+        return Failed(EACCES);
+    if (::rename(source->c_str(), target->c_str()) != 0) return Failed();
+    return fileio::SyncFolder(target->parent_path()) || Failed();
 }
 
 // The read-only attribute protects a file from deletion also for root.
+// A name that is not there is not there, whatever the fault hook says.
 bool DosFiles::Delete(std::string_view dosPath) {
+    const auto path = ResolveOrFail(dosPath, false);
+    if (!path) return false;
+    const Kind kind = KindOf(*path);
+    if (kind == Kind::Missing) return Failed(ENOENT);
     if (Faulted(FileOp::Delete, dosPath)) return false;
-    const auto path = Resolve(dosPath);
-    if (!path || !Present(*path) || IsFolder(*path) || attributes::IsReadOnly(*path)) return false;
-    return ::unlink(path->c_str()) == 0;
+    switch (kind) {
+    case Kind::Missing: break;
+    case Kind::Folder: return Failed(EISDIR);
+    case Kind::File:
+        if (attributes::IsReadOnly(*path)) return Failed(EACCES);
+        break;
+    case Kind::Other: break;
+    }
+    return ::unlink(path->c_str()) == 0 || Failed();
 }
 
 bool DosFiles::Copy(std::string_view from, std::string_view to) {
     if (Faulted(FileOp::Copy, from)) return false;
-    const auto source = Resolve(from);
-    const auto target = Resolve(to);
+    const auto source = ResolveOrFail(from);
+    const auto target = ResolveOrFail(to);
+    if (!source || !target) return false;
     // Copying a file onto itself would only put it at risk.
-    if (!source || !target || *source == *target || IsFolder(*source)) return false;
+    if (*source == *target) return Failed(EINVAL);
     const auto bytes = ReadAll(from);
     if (!bytes) return false;
     if (!WriteAll(to, *bytes)) return false;
-    return attributes::Set(*target, 0);
+    return attributes::Set(*target, 0) || Failed();
 }
 
 bool DosFiles::HardLink(std::string_view from, std::string_view to) {
     if (Faulted(FileOp::Link, from)) return false;
-    const auto source = Resolve(from);
-    const auto target = Resolve(to);
-    if (!source || !target || IsFolder(*source)) return false;
-    return ::link(source->c_str(), target->c_str()) == 0;
+    const auto source = ResolveOrFail(from);
+    const auto target = ResolveOrFail(to, false);
+    if (!source || !target) return false;
+    if (IsFolder(*source)) return Failed(EISDIR);
+    return ::link(source->c_str(), target->c_str()) == 0 || Failed();
 }
 
 }  // namespace platform

@@ -30,9 +30,15 @@ enum class FileOp { Open, Read, Create, Write, Flush, Close, Rename, Delete, Cop
 // needs no line end; every line written ends with CR LF. The bytes of a line
 // are kept exactly (Windows-1252).
 //
+// Deleting, renaming and replacing act on the name itself: a symbolic link
+// there is the link, never the file it points to. Reading opens only a
+// regular file and never waits (a FIFO or a device is refused).
+//
 // DOS paths here are UTF-8, as Linux names are; the A functions of Platform
-// take ANSI paths and convert them. Resolve and Exists only look and never
-// ask the fault hook; every other member asks it at each of its steps.
+// take ANSI paths and convert them. Resolve, Exists and Describe only look
+// and never ask the fault hook; every other member asks it at each of its
+// steps. A member that fails leaves the reason in LastError, as Windows
+// does.
 class DosFiles {
 public:
     explicit DosFiles(const DriveMap& drives);
@@ -41,6 +47,16 @@ public:
     // the path would leave the drive's folder, or a folder on the way is
     // missing. A missing last part resolves to the name in upper case.
     std::optional<std::filesystem::path> Resolve(std::string_view dosPath) const;
+
+    // "C:\MSDOS.SYS (/mnt/win95/MSDOS.SYS)": the DOS path and, in brackets,
+    // the Linux path it stands for, for messages.
+    std::string Describe(std::string_view dosPath) const;
+
+    // The errno of the last member that failed (EIO for a fault made on
+    // purpose, kNotRegularFile for a FIFO, device or socket), and its text.
+    static constexpr int kNotRegularFile = -1;
+    int LastError() const { return lastError_; }
+    std::string LastErrorText() const;
 
     // With includeHiddenSystem false, a hidden or system file is not seen.
     bool Exists(std::string_view dosPath, bool includeHiddenSystem = true) const;
@@ -51,8 +67,12 @@ public:
     bool Rename(std::string_view from, std::string_view to);  // fails when `to` exists
     // Renames `from` over `to` in one step, so that `to` is at every moment
     // either the old file or the new one, then flushes the folder so the new
-    // name is on disk. A read-only `to` refuses, as a deletion would.
-    bool ReplaceFile(std::string_view from, std::string_view to);
+    // name is on disk. A read-only `to` refuses, as a deletion would, unless
+    // the caller means to replace it as it is.
+    enum class ReadOnlyTarget { Refuse, Replace };
+    bool ReplaceFile(std::string_view from, std::string_view to, ReadOnlyTarget readOnly = ReadOnlyTarget::Refuse);
+    // A read-only file or a folder refuses. A name that is not a regular
+    // file (a link, a FIFO) is removed as a name.
     bool Delete(std::string_view dosPath);
     // Copies the bytes; replaces `to` unless it is read-only. The copy gets
     // no attributes.
@@ -70,17 +90,28 @@ public:
     bool WriteAllAtomically(std::string_view dosPath, std::string_view content);
     // Creates or replaces the file with the bytes and flushes them to disk.
     bool WriteAll(std::string_view dosPath, std::string_view content);
+    // Creates a file that must not exist yet (not even as a link), with the
+    // bytes, flushed to disk.
+    bool CreateNew(std::string_view dosPath, std::string_view content);
 
     // Makes the op fail on purpose when the hook returns true.
     using FaultHook = std::function<bool(FileOp op, std::string_view dosPath)>;
     void SetFaultHook(FaultHook hook) { fault_ = std::move(hook); }
 
-    // For the layer's own use (INI write): true when the hook fails the op.
-    bool Faulted(FileOp op, std::string_view dosPath) const { return fault_ && fault_(op, dosPath); }
+    // For the layer's own use (INI write): true when the hook fails the op,
+    // which is then the last error.
+    bool Faulted(FileOp op, std::string_view dosPath) const;
+    // For the layer's own use: records errno (or the code) and returns false.
+    bool Failed(int error = 0) const;
 
 private:
+    // The name itself: a last part that is a link is not followed.
+    std::optional<std::filesystem::path> ResolveName(std::string_view dosPath) const;
+    std::optional<std::filesystem::path> ResolveOrFail(std::string_view dosPath, bool followLast = true) const;
+
     const DriveMap& drives_;
     FaultHook fault_;
+    mutable int lastError_ = 0;
 };
 
 }  // namespace platform

@@ -22,14 +22,21 @@ bool IsFolder(const fs::path& path) {
 }
 
 // A file that may be written: not a folder and, where it exists, not
-// read-only (which also binds root).
-bool Writable(const fs::path& path) { return !IsFolder(path) && !attributes::IsReadOnly(path); }
+// read-only (which also binds root). Records why not.
+bool Writable(const DosFiles& files, const fs::path& path) {
+    if (IsFolder(path)) return files.Failed(EISDIR);
+    if (attributes::IsReadOnly(path)) return files.Failed(EACCES);
+    return true;
+}
 
 // Writes, flushes and closes, asking the fault hook before each step.
 bool FinishWrite(const DosFiles& files, std::string_view dosPath, Fd& fd, std::string_view content) {
-    if (files.Faulted(FileOp::Write, dosPath) || !fileio::WriteWhole(fd.get(), content)) return false;
-    if (files.Faulted(FileOp::Flush, dosPath) || ::fsync(fd.get()) != 0) return false;
-    return !files.Faulted(FileOp::Close, dosPath) && fd.Close();
+    if (files.Faulted(FileOp::Write, dosPath)) return false;
+    if (!fileio::WriteWhole(fd.get(), content)) return files.Failed();
+    if (files.Faulted(FileOp::Flush, dosPath)) return false;
+    if (::fsync(fd.get()) != 0) return files.Failed();
+    if (files.Faulted(FileOp::Close, dosPath)) return false;
+    return fd.Close() || files.Failed();
 }
 
 // The new file takes the place of the old one as far as anyone can tell:
@@ -46,15 +53,23 @@ void TakeOver(const fs::path& old, const fs::path& fresh, int freshFd) {
 
 }  // namespace
 
+// Opened without waiting, and read only when it is a regular file: a FIFO
+// would hang the program and a device may never end.
 std::optional<std::string> DosFiles::ReadAll(std::string_view dosPath) const {
     if (Faulted(FileOp::Open, dosPath)) return std::nullopt;
-    const auto path = Resolve(dosPath);
-    if (!path || IsFolder(*path)) return std::nullopt;
-    Fd fd(::open(path->c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.ok()) return std::nullopt;
+    const auto path = ResolveOrFail(dosPath);
+    if (!path) return std::nullopt;
+    Fd fd(::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.ok()) return Failed(), std::nullopt;
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) return Failed(), std::nullopt;
+    if (S_ISDIR(info.st_mode)) return Failed(EISDIR), std::nullopt;
+    if (!S_ISREG(info.st_mode)) return Failed(kNotRegularFile), std::nullopt;
     std::string bytes;
-    if (Faulted(FileOp::Read, dosPath) || !fileio::ReadWhole(fd.get(), bytes)) return std::nullopt;
-    if (Faulted(FileOp::Close, dosPath) || !fd.Close()) return std::nullopt;
+    if (Faulted(FileOp::Read, dosPath)) return std::nullopt;
+    if (!fileio::ReadWhole(fd.get(), bytes)) return Failed(), std::nullopt;
+    if (Faulted(FileOp::Close, dosPath)) return std::nullopt;
+    if (!fd.Close()) return Failed(), std::nullopt;
     return bytes;
 }
 
@@ -69,30 +84,42 @@ bool DosFiles::WriteLines(std::string_view dosPath, const std::vector<std::strin
 }
 
 bool DosFiles::WriteAll(std::string_view dosPath, std::string_view content) {
-    const auto path = Resolve(dosPath);
-    if (!path || !Writable(*path)) return false;
+    const auto path = ResolveOrFail(dosPath);
+    if (!path || !Writable(*this, *path)) return false;
     if (Faulted(FileOp::Create, dosPath)) return false;
     Fd fd(::open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!fd.ok()) return false;
+    if (!fd.ok()) return Failed();
     return FinishWrite(*this, dosPath, fd, content);
+}
+
+bool DosFiles::CreateNew(std::string_view dosPath, std::string_view content) {
+    const auto path = ResolveOrFail(dosPath, false);
+    if (!path) return false;
+    if (Faulted(FileOp::Create, dosPath)) return false;
+    Fd fd(::open(path->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!fd.ok()) return Failed();
+    if (FinishWrite(*this, dosPath, fd, content)) return true;
+    const int error = lastError_;
+    ::unlink(path->c_str());
+    return Failed(error);
 }
 
 // Either the old content or the new one is on disk, never a part.
 bool DosFiles::WriteAllAtomically(std::string_view dosPath, std::string_view content) {
-    const auto path = Resolve(dosPath);
-    if (!path || !Writable(*path)) return false;
+    const auto path = ResolveOrFail(dosPath);
+    if (!path || !Writable(*this, *path)) return false;
     if (Faulted(FileOp::Create, dosPath)) return false;
     Fd fd;
     const auto temporary = fileio::CreateTemporary(path->parent_path(), fd);
-    if (!temporary) return false;
+    if (!temporary) return Failed();
     TakeOver(*path, *temporary, fd.get());
-    bool done = FinishWrite(*this, dosPath, fd, content);
-    done = done && !Faulted(FileOp::Rename, dosPath) && std::rename(temporary->c_str(), path->c_str()) == 0;
+    bool done = FinishWrite(*this, dosPath, fd, content) && !Faulted(FileOp::Rename, dosPath);
+    if (done && std::rename(temporary->c_str(), path->c_str()) != 0) done = Failed();
     if (!done) {
         ::unlink(temporary->c_str());
         return false;
     }
-    return fileio::SyncFolder(path->parent_path());
+    return fileio::SyncFolder(path->parent_path()) || Failed();
 }
 
 }  // namespace platform

@@ -97,7 +97,8 @@ bool Within(const fs::path& inner, const fs::path& outer) {
     return true;
 }
 
-std::optional<fs::path> ResolveIn(const fs::path& driveRoot, const std::vector<std::string>& parts) {
+std::optional<fs::path> ResolveIn(const fs::path& driveRoot, const std::vector<std::string>& parts,
+                                  bool followLast) {
     std::error_code error;
     const fs::path root = fs::canonical(driveRoot, error);
     if (error || !fs::is_directory(root, error)) return std::nullopt;
@@ -109,6 +110,7 @@ std::optional<fs::path> ResolveIn(const fs::path& driveRoot, const std::vector<s
             if (!last) return std::nullopt;
             return current / Upper(parts[i]);
         }
+        if (last && !followLast) return current / *entry;
         const auto next = Follow(current / *entry, root);
         if (!next) return std::nullopt;
         if (!last && !fs::is_directory(*next, error)) return std::nullopt;

@@ -32,7 +32,10 @@ bool Within(const std::filesystem::path& inner, const std::filesystem::path& out
 // to case. A missing last part becomes its upper-case name; a missing folder
 // on the way, an unreadable drive folder or a symbolic link that leads out
 // of the drive's folder gives none.
+// With followLast false, a last part that is a symbolic link stays the link
+// itself: what acts on a name (delete, rename, replace) must never reach
+// the file behind it.
 std::optional<std::filesystem::path> ResolveIn(const std::filesystem::path& driveRoot,
-                                               const std::vector<std::string>& parts);
+                                               const std::vector<std::string>& parts, bool followLast = true);
 
 }  // namespace platform::dospath

@@ -118,7 +118,7 @@ TEST_P(FailingWrite, LeavesMsdosSysCompleteAndApplyEnabled) {
 INSTANTIATE_TEST_SUITE_P(Steps, FailingWrite,
                          ::testing::Values(platform::FileOp::Create, platform::FileOp::Write, platform::FileOp::Flush,
                                            platform::FileOp::Close, platform::FileOp::SetAttributes,
-                                           platform::FileOp::GetAttributes, platform::FileOp::Copy,
+                                           platform::FileOp::GetAttributes, platform::FileOp::Open,
                                            platform::FileOp::Rename));
 
 TEST(FailingWrite, AnMsdosOldThatCannotBeReplacedBlocksTheWriteSafely) {
@@ -130,14 +130,42 @@ TEST(FailingWrite, AnMsdosOldThatCannotBeReplacedBlocksTheWriteSafely) {
     auto& w = run.Window();
     ASSERT_TRUE(w.chkBootMenu.UserClick());
     run.GetPlatform().Files().SetFaultHook([](platform::FileOp op, std::string_view path) {
-        return op == platform::FileOp::SetAttributes && path.find("MSDOS.OLD") != std::string_view::npos;
+        return op == platform::FileOp::Rename && path == "C:\\MSDOS.$$O";
     });
     ASSERT_TRUE(w.cmdApply.UserClick());
     EXPECT_EQ(TypicalMsdosSys(), run.FileBytes("C:\\MSDOS.SYS"));
     EXPECT_EQ("kept\r\n", run.FileBytes("C:\\MSDOS.OLD"));
+    EXPECT_EQ(kSystemAttributes, run.Attributes("C:\\MSDOS.OLD"));
+    EXPECT_FALSE(run.FileBytes("C:\\MSDOS.$$$")) << "no working file is left behind";
+    EXPECT_FALSE(run.FileBytes("C:\\MSDOS.$$O"));
     EXPECT_TRUE(w.cmdApply.Enabled());
     ASSERT_EQ(1u, run.Display().Boxes().size());
-    EXPECT_NE(std::string::npos, run.Display().Boxes()[0].text.find("MSDOS.OLD"));
+    const std::string& text = run.Display().Boxes()[0].text;
+    EXPECT_NE(std::string::npos, text.find("C:\\MSDOS.OLD (")) << text;
+    EXPECT_NE(std::string::npos, text.find("could not be replaced: Input/output error")) << text;
+    EXPECT_NE(std::string::npos, text.find("C:\\MSDOS.SYS still holds its previous settings.")) << text;
+}
+
+// The owner of a read-only MSDOS.SYS saves as often as it likes: each write
+// clears and sets the attributes again (run as an ordinary user too).
+TEST(SecondSave, EveryApplyWritesAgain) {
+    ProgramRun run;
+    ASSERT_TRUE(run.StartWith(TypicalMsdosSys()));
+    auto& w = run.Window();
+    ASSERT_TRUE(w.chkBootMenu.UserClick());
+    ASSERT_TRUE(w.cmdApply.UserClick());
+    const auto first = run.FileBytes("C:\\MSDOS.SYS");
+    ASSERT_TRUE(w.chkBootMenu.UserClick());
+    ASSERT_TRUE(w.cmdApply.UserClick());
+    const auto second = run.FileBytes("C:\\MSDOS.SYS");
+    ASSERT_TRUE(w.chkBootMenu.UserClick());
+    ASSERT_TRUE(w.cmdApply.UserClick());
+    ASSERT_TRUE(run.Display().Boxes().empty()) << run.Display().Boxes()[0].text;
+    EXPECT_EQ(first, run.FileBytes("C:\\MSDOS.SYS"));
+    EXPECT_EQ(second, run.FileBytes("C:\\MSDOS.OLD"));
+    EXPECT_NE(first, second);
+    EXPECT_EQ(kSystemAttributes, run.Attributes("C:\\MSDOS.SYS"));
+    EXPECT_EQ(0, run.Attributes("C:\\MSDOS.OLD"));
 }
 
 TEST(FailingStore, ASettingsWriteThatFailsIsToldOnceAndTheProgramGoesOn) {

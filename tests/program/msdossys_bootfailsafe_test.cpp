@@ -110,10 +110,11 @@ TEST_F(BootFailSafeTest, AFailureLeavesMsdosSysCompleteAndTellsTheUser) {
         const char* told;
     };
     const std::vector<Case> cases = {
-        {"cannot be read", FileOp::Read, "C:\\MSDOS.SYS", 2, "C:\\MSDOS.SYS could not be read"},
+        {"cannot be read", FileOp::Read, "C:\\MSDOS.SYS", 2, "could not be read: Input/output error"},
         {"working file cannot be written", FileOp::Write, "C:\\MSDOS.$$$", 1, "could not be written"},
-        {"cannot be made writable", FileOp::SetAttributes, "C:\\MSDOS.SYS", 1, "could not be made writable"},
-        {"rename refused", FileOp::Rename, "C:\\MSDOS.$$$", 1, "could not be renamed to C:\\MSDOS.SYS"},
+        {"working file gets no attributes", FileOp::SetAttributes, "C:\\MSDOS.$$$", 1,
+         "could not be made read-only, hidden and system"},
+        {"rename refused", FileOp::Rename, "C:\\MSDOS.$$$", 1, "could not be replaced: Input/output error"},
     };
     const std::string file = "[Options]\r\nBootSafe=0\r\nBootFailSafe=1\r\nLogo=1\r\n";
     for (const auto& c : cases) {
@@ -134,7 +135,8 @@ TEST_F(BootFailSafeTest, AFailureLeavesMsdosSysCompleteAndTellsTheUser) {
         const auto& box = person.Boxes()[0];
         EXPECT_EQ(tk::vbCritical, box.code);
         EXPECT_EQ("Tarvik 95", box.title);
-        EXPECT_NE(std::string::npos, box.text.find("C:\\MSDOS.SYS")) << box.text;
+        EXPECT_NE(std::string::npos, box.text.find("C:\\MSDOS.SYS (" + fresh.Temp().Path("MSDOS.SYS").string() + ")"))
+            << box.text;
         EXPECT_NE(std::string::npos, box.text.find(c.told)) << box.text;
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -109,6 +110,35 @@ TEST_F(ReplaceMsdosSysTest, WorkingFilesLeftByAnEarlierRunAreReplaced) {
     EXPECT_EQ((std::set<std::string>{"MSDOS.OLD", "MSDOS.SYS"}), drive.RootNames());
 }
 
+// A working name that is a link is removed as a name: the file it points
+// to is never deleted, written or replaced.
+TEST_F(ReplaceMsdosSysTest, WorkingNamesThatAreLinksAreRemovedAsNames) {
+    drive.Put("MSDOS.SYS", kPrevious, kSystemAttributes);
+    drive.Put("IO.SYS", "the system", kSystemAttributes);
+    std::filesystem::create_symlink("IO.SYS", drive.Temp().Path("MSDOS.$$$"));
+    std::filesystem::create_symlink("IO.SYS", drive.Temp().Path("MSDOS.$$O"));
+    const FileOutcome outcome = ReplaceMsdosSys(drive.Files(), 'C', NewLines());
+    ASSERT_TRUE(outcome.ok) << outcome.failedStep;
+    EXPECT_EQ("the system", drive.Bytes("IO.SYS"));
+    EXPECT_EQ(kSystemAttributes, drive.Attributes("IO.SYS"));
+    EXPECT_EQ(Content(NewLines()), drive.Bytes("MSDOS.SYS"));
+    EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.OLD"));
+    EXPECT_EQ((std::set<std::string>{"IO.SYS", "MSDOS.OLD", "MSDOS.SYS"}), drive.RootNames());
+}
+
+TEST_F(ReplaceMsdosSysTest, AWorkingNameThatIsAFolderRefusesTheWrite) {
+    drive.Put("MSDOS.SYS", kPrevious, kSystemAttributes);
+    drive.Put("MSDOS.OLD", kOlder, 0);
+    std::filesystem::create_directory(drive.Temp().Path("MSDOS.$$O"));
+    const FileOutcome outcome = ReplaceMsdosSys(drive.Files(), 'C', NewLines());
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_NE(std::string::npos, outcome.failedStep.find("C:\\MSDOS.$$O (")) << outcome.failedStep;
+    EXPECT_NE(std::string::npos, outcome.failedStep.find(": Is a directory")) << outcome.failedStep;
+    EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.SYS"));
+    EXPECT_EQ(kOlder, drive.Bytes("MSDOS.OLD"));
+    EXPECT_EQ((std::set<std::string>{"MSDOS.$$O", "MSDOS.OLD", "MSDOS.SYS"}), drive.RootNames());
+}
+
 TEST_F(ReplaceMsdosSysTest, AnUnmappedDriveFailsAndNamesTheFile) {
     const FileOutcome outcome = ReplaceMsdosSys(drive.Files(), 'Q', NewLines());
     EXPECT_FALSE(outcome.ok);
@@ -126,8 +156,8 @@ TEST_F(ReplaceMsdosSysTest, RewriteKeepsNoMsdosOld) {
     EXPECT_EQ(win::ATTR_READONLY, drive.Attributes("MSDOS.OLD"));
 }
 
-// A step that fails leaves MSDOS.SYS exactly as it was, content and
-// attributes, and takes the working file away again.
+// A step that fails leaves MSDOS.SYS, MSDOS.OLD and the root folder exactly
+// as they were, and says which file, where on Linux and why.
 struct FaultCase {
     const char* name;
     FileOp op;
@@ -136,28 +166,24 @@ struct FaultCase {
 };
 
 const FaultCase kFaults[] = {
-    {"working file cannot be created", FileOp::Create, "C:\\MSDOS.$$$", "C:\\MSDOS.$$$ could not be written"},
-    {"working file cannot be written", FileOp::Write, "C:\\MSDOS.$$$", "C:\\MSDOS.$$$ could not be written"},
-    {"working file cannot be flushed", FileOp::Flush, "C:\\MSDOS.$$$", "C:\\MSDOS.$$$ could not be written"},
-    {"working file cannot be closed", FileOp::Close, "C:\\MSDOS.$$$", "C:\\MSDOS.$$$ could not be written"},
+    {"working file cannot be created", FileOp::Create, "C:\\MSDOS.$$$", "could not be written to C:\\MSDOS.$$$ ("},
+    {"working file cannot be written", FileOp::Write, "C:\\MSDOS.$$$", "could not be written to C:\\MSDOS.$$$ ("},
+    {"working file cannot be flushed", FileOp::Flush, "C:\\MSDOS.$$$", "could not be written to C:\\MSDOS.$$$ ("},
+    {"working file cannot be closed", FileOp::Close, "C:\\MSDOS.$$$", "could not be written to C:\\MSDOS.$$$ ("},
     {"working file gets no attributes", FileOp::SetAttributes, "C:\\MSDOS.$$$", "read-only, hidden and system"},
     {"attributes of MSDOS.SYS cannot be read", FileOp::GetAttributes, "C:\\MSDOS.SYS",
-     "attributes of C:\\MSDOS.SYS"},
-    {"MSDOS.OLD cannot be made writable", FileOp::SetAttributes, "C:\\MSDOS.OLD",
-     "C:\\MSDOS.OLD could not be made writable"},
-    {"copy refused", FileOp::Copy, "C:\\MSDOS.SYS", "C:\\MSDOS.SYS could not be copied to C:\\MSDOS.OLD"},
-    {"MSDOS.SYS cannot be opened for the copy", FileOp::Open, "C:\\MSDOS.SYS", "could not be copied"},
-    {"MSDOS.SYS cannot be read for the copy", FileOp::Read, "C:\\MSDOS.SYS", "could not be copied"},
-    {"copy cannot be created", FileOp::Create, "C:\\MSDOS.$$O", "could not be copied"},
-    {"copy cannot be written", FileOp::Write, "C:\\MSDOS.$$O", "could not be copied"},
-    {"copy cannot be flushed", FileOp::Flush, "C:\\MSDOS.$$O", "could not be copied"},
-    {"copy cannot take MSDOS.OLD's place", FileOp::Rename, "C:\\MSDOS.$$O", "C:\\MSDOS.OLD could not be replaced"},
-    {"MSDOS.SYS cannot be made writable", FileOp::SetAttributes, "C:\\MSDOS.SYS",
-     "C:\\MSDOS.SYS could not be made writable"},
-    {"rename refused", FileOp::Rename, "C:\\MSDOS.$$$", "C:\\MSDOS.$$$ could not be renamed to C:\\MSDOS.SYS"},
+     "the attributes of C:\\MSDOS.SYS ("},
+    {"MSDOS.SYS cannot be opened", FileOp::Open, "C:\\MSDOS.SYS", "C:\\MSDOS.SYS ("},
+    {"MSDOS.SYS cannot be read", FileOp::Read, "C:\\MSDOS.SYS", ") could not be read"},
+    {"MSDOS.OLD cannot be read", FileOp::Read, "C:\\MSDOS.OLD", "C:\\MSDOS.OLD ("},
+    {"copy cannot be created", FileOp::Create, "C:\\MSDOS.$$O", "could not be written to C:\\MSDOS.$$O ("},
+    {"copy cannot be written", FileOp::Write, "C:\\MSDOS.$$O", "could not be written to C:\\MSDOS.$$O ("},
+    {"copy cannot be flushed", FileOp::Flush, "C:\\MSDOS.$$O", "could not be written to C:\\MSDOS.$$O ("},
+    {"copy cannot take MSDOS.OLD's place", FileOp::Rename, "C:\\MSDOS.$$O", ") could not be replaced"},
+    {"new file cannot take MSDOS.SYS's place", FileOp::Rename, "C:\\MSDOS.$$$", ") could not be replaced"},
 };
 
-TEST(ReplaceMsdosSysFaults, AFailedStepLeavesMsdosSysAsItWas) {
+TEST(ReplaceMsdosSysFaults, AFailedStepLeavesTheDriveAsItWas) {
     for (const FaultCase& fault : kFaults) {
         SCOPED_TRACE(fault.name);
         TestDrive drive;
@@ -173,21 +199,72 @@ TEST(ReplaceMsdosSysFaults, AFailedStepLeavesMsdosSysAsItWas) {
         drive.Files().SetFaultHook(nullptr);
         EXPECT_GT(hits, 0) << "the fault was never reached";
         EXPECT_FALSE(outcome.ok);
+        EXPECT_FALSE(outcome.replaced);
+        EXPECT_EQ("", outcome.oldNotRestored);
         EXPECT_NE(std::string::npos, outcome.failedStep.find(fault.reportedText)) << outcome.failedStep;
+        EXPECT_NE(std::string::npos, outcome.failedStep.find(": Input/output error")) << outcome.failedStep;
+        EXPECT_NE(std::string::npos, outcome.failedStep.find(drive.Temp().DriveFolder().string()))
+            << "the Linux path is named: " << outcome.failedStep;
         EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.SYS"));
         EXPECT_EQ(kArchived, drive.Attributes("MSDOS.SYS"));
+        EXPECT_EQ(kOlder, drive.Bytes("MSDOS.OLD"));
+        EXPECT_EQ(win::ATTR_HIDDEN, drive.Attributes("MSDOS.OLD"));
         EXPECT_EQ((std::set<std::string>{"MSDOS.OLD", "MSDOS.SYS"}), drive.RootNames());
-        const auto old = drive.Bytes("MSDOS.OLD");
-        EXPECT_TRUE(old == kOlder || old == kPrevious) << "MSDOS.OLD is not a whole file";
     }
+}
+
+// MSDOS.OLD was replaced before the new file failed to take MSDOS.SYS's
+// place, and putting it back fails too: MSDOS.SYS is still whole, and the
+// outcome says what became of MSDOS.OLD.
+TEST(ReplaceMsdosSysFaults, AnUndoThatFailsIsTold) {
+    TestDrive drive;
+    drive.Put("MSDOS.SYS", kPrevious, kSystemAttributes);
+    drive.Put("MSDOS.OLD", kOlder, 0);
+    int copies = 0;
+    drive.Files().SetFaultHook([&](FileOp op, std::string_view path) {
+        if (op == FileOp::Create && path == "C:\\MSDOS.$$O") return ++copies > 1;
+        return op == FileOp::Rename && path == "C:\\MSDOS.$$$";
+    });
+    const FileOutcome outcome = ReplaceMsdosSys(drive.Files(), 'C', NewLines());
+    drive.Files().SetFaultHook(nullptr);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_NE(std::string::npos, outcome.oldNotRestored.find("could not be put back")) << outcome.oldNotRestored;
+    EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.SYS"));
+    EXPECT_EQ(kSystemAttributes, drive.Attributes("MSDOS.SYS"));
+    EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.OLD")) << "a whole copy of MSDOS.SYS";
+    EXPECT_EQ((std::set<std::string>{"MSDOS.OLD", "MSDOS.SYS"}), drive.RootNames());
+    const std::string told = msdossys::LeftAfterFailure(outcome, "C:\\MSDOS.SYS", "C:\\MSDOS.OLD");
+    EXPECT_NE(std::string::npos, told.find("C:\\MSDOS.SYS still holds its previous settings.")) << told;
+    EXPECT_NE(std::string::npos, told.find("C:\\MSDOS.OLD now holds a copy of C:\\MSDOS.SYS")) << told;
+}
+
+// MSDOS.SYS keeps read-only, hidden and system at every moment: its
+// attributes are never cleared, the new file has them before it takes the
+// old one's place.
+TEST(ReplaceMsdosSysFaults, MsdosSysNeverLosesItsAttributes) {
+    TestDrive drive;
+    drive.Put("MSDOS.SYS", kPrevious, kSystemAttributes);
+    drive.Put("MSDOS.OLD", kOlder, kSystemAttributes);
+    std::vector<std::string> touched;
+    drive.Files().SetFaultHook([&](FileOp op, std::string_view path) {
+        if (op == FileOp::SetAttributes) touched.emplace_back(path);
+        if (op == FileOp::Rename && path == "C:\\MSDOS.$$$") {
+            EXPECT_EQ(kSystemAttributes, drive.Attributes("MSDOS.$$$")) << "the new file is marked before the rename";
+        }
+        return false;
+    });
+    ASSERT_TRUE(ReplaceMsdosSys(drive.Files(), 'C', NewLines()).ok);
+    drive.Files().SetFaultHook(nullptr);
+    EXPECT_EQ(std::vector<std::string>{"C:\\MSDOS.$$$"}, touched);
+    EXPECT_EQ(kSystemAttributes, drive.Attributes("MSDOS.SYS"));
 }
 
 TEST(ReplaceMsdosSysFaults, TheCleanUpsRewriteFailsTheSameWay) {
     for (const FaultCase& fault : kFaults) {
         const std::string_view path = fault.path;
-        if (path == "C:\\MSDOS.OLD" || path == "C:\\MSDOS.$$O" || fault.op == FileOp::Copy ||
-            fault.op == FileOp::Open || fault.op == FileOp::Read)
-            continue;  // no MSDOS.OLD is made
+        if (path == "C:\\MSDOS.OLD" || path == "C:\\MSDOS.$$O" || fault.op == FileOp::Open ||
+            fault.op == FileOp::Read)
+            continue;  // no MSDOS.OLD is made, the old file is not read
         SCOPED_TRACE(fault.name);
         TestDrive drive;
         drive.Put("MSDOS.SYS", kPrevious, kSystemAttributes);
@@ -204,7 +281,7 @@ TEST(ReplaceMsdosSysFaults, TheCleanUpsRewriteFailsTheSameWay) {
 
 // Ops the writer has no use for in a normal write may fail without harm.
 TEST(ReplaceMsdosSysFaults, OpsTheWriterDoesNotNeedDoNotStopIt) {
-    for (FileOp op : {FileOp::Delete, FileOp::Link}) {
+    for (FileOp op : {FileOp::Delete, FileOp::Link, FileOp::Copy}) {
         SCOPED_TRACE(static_cast<int>(op));
         TestDrive drive;
         drive.Put("MSDOS.SYS", kPrevious, kSystemAttributes);
@@ -225,7 +302,8 @@ TEST(ReplaceMsdosSysFaults, AWorkingFileThatCannotBeRemovedStopsTheWrite) {
     const FileOutcome outcome = ReplaceMsdosSys(drive.Files(), 'C', NewLines());
     drive.Files().SetFaultHook(nullptr);
     EXPECT_FALSE(outcome.ok);
-    EXPECT_NE(std::string::npos, outcome.failedStep.find("C:\\MSDOS.$$$ could not be removed")) << outcome.failedStep;
+    EXPECT_NE(std::string::npos, outcome.failedStep.find("C:\\MSDOS.$$$ (")) << outcome.failedStep;
+    EXPECT_NE(std::string::npos, outcome.failedStep.find("could not be removed")) << outcome.failedStep;
     EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.SYS"));
     EXPECT_EQ(kSystemAttributes, drive.Attributes("MSDOS.SYS"));
     EXPECT_FALSE(drive.RootNames().contains("MSDOS.OLD"));
