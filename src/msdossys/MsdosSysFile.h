@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,5 +53,13 @@ FileOutcome ReplaceMsdosSys(platform::DosFiles& files, char drive, const std::ve
 // the old one, atomically, and gives it read-only, hidden and system; keeps
 // no MSDOS.OLD. Used by the start-up clean-up.
 FileOutcome RewriteMsdosSys(platform::DosFiles& files, char drive, const std::vector<std::string>& lines);
+
+// What a write killed on its way left in the root of the drive, put right
+// before MSDOS.SYS is read: when MSDOS.SYS is there, the working files go;
+// when it is missing and the new file is complete (it carries read-only,
+// hidden and system, which it gets only after its flush), the replacement
+// is finished. Any other working file is deleted. Returns why that could
+// not be done; none when all is well.
+std::optional<std::string> FinishInterruptedWrite(platform::DosFiles& files, char drive);
 
 }  // namespace msdossys

@@ -47,7 +47,8 @@ StepError ClearWorkingNames(DosFiles& files, const Names& names, bool keepOld) {
     for (const std::string* name : {&names.tmp, &names.oldTmp}) {
         if (name == &names.oldTmp && !keepOld) continue;
         if (!RemoveOwnFile(files, *name))
-            return Why(files, "the working file " + files.Describe(*name) + " left by an earlier write could not be removed");
+            return Why(files,
+                       "the working file " + files.Describe(*name) + " left by an earlier write could not be removed");
     }
     return std::nullopt;
 }
@@ -137,6 +138,19 @@ FileOutcome Replace(DosFiles& files, char drive, const std::vector<std::string>&
 }
 
 }  // namespace
+
+std::optional<std::string> FinishInterruptedWrite(DosFiles& files, char drive) {
+    const Names names{MsdosSysPath(drive), MsdosOldPath(drive), TempPath(drive), OldTempPath(drive)};
+    if (!files.Exists(names.sys)) {
+        const auto attributes = files.GetAttributes(names.tmp);
+        const bool complete = attributes && (*attributes & kSystemFileAttributes) == kSystemFileAttributes &&
+                              files.ReadAll(names.tmp).has_value();
+        if (complete && !files.ReplaceFile(names.tmp, names.sys, DosFiles::ReadOnlyTarget::Replace))
+            return Why(files, "the new MSDOS.SYS in " + files.Describe(names.tmp) + " could not take the place of " +
+                                  names.sys);
+    }
+    return ClearWorkingNames(files, names, true);
+}
 
 FileOutcome ReplaceMsdosSys(DosFiles& files, char drive, const std::vector<std::string>& lines) {
     return Replace(files, drive, lines, true);

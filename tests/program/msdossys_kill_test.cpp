@@ -72,11 +72,15 @@ TEST(MsdosSysKill, AKilledWriterNeverLeavesMsdosSysIncomplete) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
 
         ASSERT_TRUE(IsComplete(drive.Bytes("MSDOS.SYS"), false)) << "MSDOS.SYS is not a whole file";
+        ASSERT_EQ(kSystemAttributes, drive.Attributes("MSDOS.SYS")) << "MSDOS.SYS lost its attributes";
         const auto old = drive.Bytes("MSDOS.OLD");
         ASSERT_TRUE(IsComplete(old, true)) << "MSDOS.OLD is not a whole file";
     }
 
-    // What a killed writer left behind does not stop the next one.
+    // The next start puts the root right; what a killed writer left behind
+    // does not stop the next write either.
+    EXPECT_EQ(std::nullopt, msdossys::FinishInterruptedWrite(drive.Files(), 'C'));
+    EXPECT_EQ((std::set<std::string>{"MSDOS.OLD", "MSDOS.SYS"}), drive.RootNames());
     const auto lines = msdossyschild::WriterLines(0);
     ASSERT_TRUE(msdossys::ReplaceMsdosSys(drive.Files(), 'C', lines).ok);
     EXPECT_EQ(msdossyschild::WriterContent(0), drive.Bytes("MSDOS.SYS"));

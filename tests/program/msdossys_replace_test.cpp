@@ -309,4 +309,54 @@ TEST(ReplaceMsdosSysFaults, AWorkingFileThatCannotBeRemovedStopsTheWrite) {
     EXPECT_FALSE(drive.RootNames().contains("MSDOS.OLD"));
 }
 
+// What a killed write left behind, put right before MSDOS.SYS is read.
+TEST(FinishInterruptedWrite, CleansUpOrFinishesTheReplacement) {
+    struct Case {
+        const char* name;
+        bool sys;               // MSDOS.SYS there
+        win::BYTE tmpAttributes;  // of a working MSDOS.$$$ with the new content
+        bool finished;          // the new content is MSDOS.SYS afterwards
+    };
+    const Case cases[] = {
+        {"MSDOS.SYS whole: the working files go", true, kSystemAttributes, false},
+        {"MSDOS.SYS missing, the new file complete: it takes the place", false, kSystemAttributes, true},
+        {"MSDOS.SYS missing, the new file not yet marked: it goes", false, 0, false},
+        {"MSDOS.SYS missing, the new file only read-only: it goes", false, win::ATTR_READONLY, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDrive drive;
+        if (c.sys) drive.Put("MSDOS.SYS", kPrevious, kSystemAttributes);
+        drive.Put("MSDOS.OLD", kOlder, 0);
+        drive.Put("MSDOS.$$$", Content(NewLines()), c.tmpAttributes);
+        drive.Put("MSDOS.$$O", kPrevious, 0);
+        EXPECT_EQ(std::nullopt, msdossys::FinishInterruptedWrite(drive.Files(), 'C'));
+        std::set<std::string> names{"MSDOS.OLD"};
+        if (c.sys || c.finished) names.insert("MSDOS.SYS");
+        EXPECT_EQ(names, drive.RootNames());
+        EXPECT_EQ(kOlder, drive.Bytes("MSDOS.OLD"));
+        if (c.sys) {
+            EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.SYS"));
+        }
+        if (c.finished) {
+            EXPECT_EQ(Content(NewLines()), drive.Bytes("MSDOS.SYS"));
+            EXPECT_EQ(kSystemAttributes, drive.Attributes("MSDOS.SYS"));
+        }
+    }
+}
+
+TEST(FinishInterruptedWrite, RemovesLinksAsNamesAndTellsWhatItCannotRemove) {
+    TestDrive drive;
+    drive.Put("MSDOS.SYS", kPrevious, kSystemAttributes);
+    drive.Put("IO.SYS", "the system", kSystemAttributes);
+    std::filesystem::create_symlink("IO.SYS", drive.Temp().Path("MSDOS.$$$"));
+    std::filesystem::create_directory(drive.Temp().Path("MSDOS.$$O"));
+    const auto error = msdossys::FinishInterruptedWrite(drive.Files(), 'C');
+    ASSERT_TRUE(error);
+    EXPECT_NE(std::string::npos, error->find("C:\\MSDOS.$$O (")) << *error;
+    EXPECT_NE(std::string::npos, error->find("Is a directory")) << *error;
+    EXPECT_EQ("the system", drive.Bytes("IO.SYS"));
+    EXPECT_EQ((std::set<std::string>{"IO.SYS", "MSDOS.$$O", "MSDOS.SYS"}), drive.RootNames());
+}
+
 }  // namespace
