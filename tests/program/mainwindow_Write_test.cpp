@@ -98,7 +98,11 @@ TEST_P(FailingWrite, LeavesMsdosSysCompleteAndApplyEnabled) {
     EXPECT_TRUE(run.Program().SettingsChanged);
     ASSERT_EQ(1u, run.Display().Boxes().size());
     EXPECT_EQ(tk::vbCritical, run.Display().Boxes()[0].code);
-    EXPECT_NE(std::string::npos, run.Display().Boxes()[0].text.find("C:\\MSDOS.SYS"));
+    const std::string& told = run.Display().Boxes()[0].text;
+    const std::string linux = run.GetPlatform().Files().Resolve("C:\\MSDOS.SYS")->string();
+    EXPECT_NE(std::string::npos, told.find("C:\\MSDOS.SYS (" + linux + ")")) << told;
+    EXPECT_NE(std::string::npos, told.find(": Input/output error.")) << told;
+    EXPECT_NE(std::string::npos, told.find("C:\\MSDOS.SYS still holds its previous settings.")) << told;
 
     ASSERT_TRUE(w.tabTarvik.UserSelectTab(6));
     ASSERT_TRUE(w.optRestartComputer.UserClick());
