@@ -99,8 +99,8 @@ TEST_P(FailingWrite, LeavesMsdosSysCompleteAndApplyEnabled) {
     ASSERT_EQ(1u, run.Display().Boxes().size());
     EXPECT_EQ(tk::vbCritical, run.Display().Boxes()[0].code);
     const std::string& told = run.Display().Boxes()[0].text;
-    const std::string linux = run.GetPlatform().Files().Resolve("C:\\MSDOS.SYS")->string();
-    EXPECT_NE(std::string::npos, told.find("C:\\MSDOS.SYS (" + linux + ")")) << told;
+    const std::string onLinux = run.GetPlatform().Files().Resolve("C:\\MSDOS.SYS")->string();
+    EXPECT_NE(std::string::npos, told.find("C:\\MSDOS.SYS (" + onLinux + ")")) << told;
     EXPECT_NE(std::string::npos, told.find(": Input/output error.")) << told;
     EXPECT_NE(std::string::npos, told.find("C:\\MSDOS.SYS still holds its previous settings.")) << told;
 
