@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "app_ProgramRun.h"
+#include "support/OrdinaryUser.h"
 
 namespace programtest {
 namespace {
@@ -170,6 +172,26 @@ TEST(SecondSave, EveryApplyWritesAgain) {
     EXPECT_NE(first, second);
     EXPECT_EQ(kSystemAttributes, run.Attributes("C:\\MSDOS.SYS"));
     EXPECT_EQ(0, run.Attributes("C:\\MSDOS.OLD"));
+}
+
+// Root writes into any folder; an ordinary user meets the folder's rights
+// (this test runs in the ordinary-user run).
+TEST(SecondSave, AReadOnlyDriveFolderIsToldWithThePathAndTheReason) {
+    if (!testsupport::RunsAsOrdinaryUser()) GTEST_SKIP() << "root may write into a read-only folder";
+    ProgramRun run;
+    ASSERT_TRUE(run.StartWith(TypicalMsdosSys()));
+    auto& w = run.Window();
+    const std::string folder = run.GetPlatform().Files().Resolve("C:\\")->string();
+    ASSERT_EQ(0, ::chmod(folder.c_str(), 0555));
+    ASSERT_TRUE(w.chkBootMenu.UserClick());
+    ASSERT_TRUE(w.cmdApply.UserClick());
+    ::chmod(folder.c_str(), 0755);
+    ASSERT_EQ(1u, run.Display().Boxes().size());
+    const std::string& told = run.Display().Boxes()[0].text;
+    EXPECT_NE(std::string::npos, told.find("(" + folder + "/MSDOS.$$$): Permission denied.")) << told;
+    EXPECT_NE(std::string::npos, told.find("C:\\MSDOS.SYS still holds its previous settings.")) << told;
+    EXPECT_EQ(TypicalMsdosSys(), run.FileBytes("C:\\MSDOS.SYS"));
+    EXPECT_TRUE(w.cmdApply.Enabled());
 }
 
 TEST(FailingStore, ASettingsWriteThatFailsIsToldOnceAndTheProgramGoesOn) {
