@@ -27,6 +27,14 @@ std::string SetValue(std::string_view text, std::string_view section, std::strin
 std::string DeleteKey(std::string_view text, std::string_view section, std::string_view key);
 std::string DeleteSection(std::string_view text, std::string_view section);
 
+// What SetValue can write so that it reads back: no line end in any of
+// them (it would write other lines than the one meant), no "]" in a section,
+// no "=" in a key, and no key that begins, blanks aside, with ";" or "["
+// (its line would read as a comment or a section header).
+bool IsSectionName(std::string_view section);
+bool IsKeyName(std::string_view key);
+bool IsValue(std::string_view value);
+
 std::string_view TrimBlanks(std::string_view text);
 
 }  // namespace platform::ini
