@@ -104,6 +104,8 @@ bool IsKeyName(std::string_view key) {
 
 bool IsValue(std::string_view value) { return value.find_first_of("\r\n") == std::string_view::npos; }
 
+std::string_view ValueAsRead(std::string_view written) { return Unquote(TrimBlanks(written)); }
+
 std::string_view TrimBlanks(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) return {};
@@ -116,7 +118,7 @@ std::optional<std::string> Lookup(std::string_view text, std::string_view sectio
     if (!range) return std::nullopt;
     const auto found = FindKey(lines, *range, key);
     if (!found) return std::nullopt;
-    return std::string(Unquote(lines[*found].value));
+    return std::string(ValueAsRead(lines[*found].value));
 }
 
 std::vector<std::string> SectionNames(std::string_view text) {

@@ -34,6 +34,9 @@ std::string DeleteSection(std::string_view text, std::string_view section);
 bool IsSectionName(std::string_view section);
 bool IsKeyName(std::string_view key);
 bool IsValue(std::string_view value);
+// What a value written after "key=" reads back as: without the blanks
+// around it and without one pair of matching quotes around that.
+std::string_view ValueAsRead(std::string_view written);
 
 std::string_view TrimBlanks(std::string_view text);
 
