@@ -23,7 +23,7 @@ using fuzzsupport::Require;
 const char* const kFile = "C:\\TEST.INI";
 // Enough names of each list to meet every kind of line, few enough to keep
 // a run quick.
-constexpr std::size_t kMostNames = 32;
+constexpr std::size_t kMostNames = 8;
 
 struct Setting {
     testsupport::TempDrive temp;

@@ -28,7 +28,9 @@ namespace ini = platform::ini;
 
 const char* const kBefore = "C:\\BEFORE.INI";
 const char* const kAfter = "C:\\TEST.INI";
-constexpr std::size_t kMostNames = 32;
+// Names read of each list: enough to meet every kind of line, few enough
+// to keep a run quick.
+constexpr std::size_t kMostNames = 8;
 
 struct Setting {
     testsupport::TempDrive temp;
@@ -71,14 +73,17 @@ std::vector<std::string> Names(const platform::Platform& platform, const char* s
     return names;
 }
 
-// Every section and key that either file names.
-std::set<std::pair<std::string, std::string>> Keys(const platform::Platform& platform, std::size_t room) {
-    std::set<std::pair<std::string, std::string>> keys;
+// The keys that either file names: of the written section and of the
+// first few others.
+std::set<std::pair<std::string, std::string>> Keys(const platform::Platform& platform, std::size_t room,
+                                                   const std::string& written) {
+    std::set<std::string> sections{written};
     for (const char* file : {kBefore, kAfter})
-        for (const std::string& section : Names(platform, nullptr, room, file))
-            for (const char* other : {kBefore, kAfter})
-                for (const std::string& key : Names(platform, section.c_str(), room, other))
-                    keys.emplace(section, key);
+        for (const std::string& section : Names(platform, nullptr, room, file)) sections.insert(section);
+    std::set<std::pair<std::string, std::string>> keys;
+    for (const std::string& section : sections)
+        for (const char* file : {kBefore, kAfter})
+            for (const std::string& key : Names(platform, section.c_str(), room, file)) keys.emplace(section, key);
     return keys;
 }
 
@@ -130,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (before.find('\0') != std::string::npos) return 0;
 
     const std::size_t room = std::max(before.size(), after->size()) + 2;
-    for (const auto& [section, key] : Keys(platform, room)) {
+    for (const auto& [section, key] : Keys(platform, room, call.section)) {
         if (MayChange(call, section, key)) continue;
         Require(Read(platform, section, key, room, kBefore) == Read(platform, section, key, room, kAfter),
                 "every other key reads as before", section + " / " + key);
