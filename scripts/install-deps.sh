@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
+# With --fuzz, also clang and its libFuzzer runtime for scripts/fuzz.sh.
 # Safe to run again; needs root (or sudo) only when something is missing.
 set -euo pipefail
 
@@ -9,6 +10,9 @@ packages=(
   qt6-base-dev libgl-dev
   xvfb xauth fonts-liberation fonts-dejavu-core
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -20,3 +20,6 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+# The fuzz targets, 30 seconds each (scripts/fuzz.sh SECONDS for longer runs).
+bash scripts/fuzz.sh 30

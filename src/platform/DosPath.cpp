@@ -13,6 +13,12 @@ namespace fs = std::filesystem;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+// A FAT directory entry cannot hold a control byte, so no such name is on a
+// drive, and none may be made on one.
+bool HoldsControlByte(std::string_view part) {
+    return std::any_of(part.begin(), part.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
 std::vector<std::string_view> Split(std::string_view rest) {
     std::vector<std::string_view> parts;
     std::size_t start = 0;
@@ -60,7 +66,7 @@ std::optional<Parsed> Parse(std::string_view dosPath) {
     if (letter < 'A' || letter > 'Z') return std::nullopt;
     Parsed parsed{letter, {}};
     for (std::string_view part : Split(dosPath.substr(2))) {
-        if (part.find('\0') != std::string_view::npos) return std::nullopt;
+        if (HoldsControlByte(part)) return std::nullopt;
         if (part == ".") continue;
         if (part == "..") {
             if (parsed.parts.empty()) return std::nullopt;

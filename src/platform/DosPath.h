@@ -16,7 +16,8 @@ struct Parsed {
 };
 
 // "C:\DIR\FILE.TXT", "c:/dir/file.txt", "C:" (the root). None without a drive
-// letter or when ".." would climb above the root.
+// letter, when a name holds a control byte (below 0x20), or when ".." would
+// climb above the root.
 std::optional<Parsed> Parse(std::string_view dosPath);
 
 // ASCII case folding, which is how names are matched.

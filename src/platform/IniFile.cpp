@@ -94,6 +94,18 @@ std::string Spliced(std::string_view text, std::size_t from, std::size_t to, std
 
 }  // namespace
 
+bool IsSectionName(std::string_view section) { return section.find_first_of("\r\n]") == std::string_view::npos; }
+
+bool IsKeyName(std::string_view key) {
+    if (key.find_first_of("\r\n=") != std::string_view::npos) return false;
+    const std::string_view name = TrimBlanks(key);
+    return name.empty() || (name.front() != ';' && name.front() != '[');
+}
+
+bool IsValue(std::string_view value) { return value.find_first_of("\r\n") == std::string_view::npos; }
+
+std::string_view ValueAsRead(std::string_view written) { return Unquote(TrimBlanks(written)); }
+
 std::string_view TrimBlanks(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) return {};
@@ -106,7 +118,7 @@ std::optional<std::string> Lookup(std::string_view text, std::string_view sectio
     if (!range) return std::nullopt;
     const auto found = FindKey(lines, *range, key);
     if (!found) return std::nullopt;
-    return std::string(Unquote(lines[*found].value));
+    return std::string(ValueAsRead(lines[*found].value));
 }
 
 std::vector<std::string> SectionNames(std::string_view text) {

@@ -27,6 +27,17 @@ std::string SetValue(std::string_view text, std::string_view section, std::strin
 std::string DeleteKey(std::string_view text, std::string_view section, std::string_view key);
 std::string DeleteSection(std::string_view text, std::string_view section);
 
+// What SetValue can write so that it reads back: no line end in any of
+// them (it would write other lines than the one meant), no "]" in a section,
+// no "=" in a key, and no key that begins, blanks aside, with ";" or "["
+// (its line would read as a comment or a section header).
+bool IsSectionName(std::string_view section);
+bool IsKeyName(std::string_view key);
+bool IsValue(std::string_view value);
+// What a value written after "key=" reads back as: without the blanks
+// around it and without one pair of matching quotes around that.
+std::string_view ValueAsRead(std::string_view written);
+
 std::string_view TrimBlanks(std::string_view text);
 
 }  // namespace platform::ini

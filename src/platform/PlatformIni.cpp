@@ -44,13 +44,10 @@ std::string_view TrailingBlanksOff(std::string_view text) {
     return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
 }
 
-// A line end inside a name or value would write other keys than the one meant.
-bool BreaksLines(const char* text) { return text != nullptr && std::strpbrk(text, "\r\n") != nullptr; }
-
+// What could not be read back as written is refused rather than written.
 bool Writable(const char* section, const char* key, const char* value) {
-    if (BreaksLines(section) || BreaksLines(key) || BreaksLines(value)) return false;
-    if (key != nullptr && std::strchr(key, '=') != nullptr) return false;
-    return std::strchr(section, ']') == nullptr;
+    return ini::IsSectionName(section) && (key == nullptr || ini::IsKeyName(key)) &&
+           (value == nullptr || ini::IsValue(value));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // DOS paths inside a drive's folder: case, upper-case new names, no way out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/TempDrive.h"
 
 namespace {
@@ -69,7 +71,32 @@ TEST_F(DosPaths, WithoutADriveThereIsNoPath) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(Resolve(bad), std::nullopt);
     }
-    EXPECT_EQ(Resolve(std::string_view("C:\\A\0B", 6)), std::nullopt);
+}
+
+// A FAT drive holds no name with a control byte, so none is looked up,
+// made or written; blanks and Windows-1252 letters are names like any other.
+TEST_F(DosPaths, NamesWithControlBytesAreRefused) {
+    temp.WriteFile("DIR/FILE.TXT", "x");
+    const std::vector<std::string> refused = {
+        "C:\\TAB\tNAME.TXT", "C:\\LINE\nEND.TXT", "C:\\CR\rNAME.TXT", "C:\\\x01.TXT",
+        "C:\\NAME\x1f", "C:\\DIR\tX\\FILE.TXT", "C:\\DIR\\FILE.TXT\n", std::string("C:\\A\0B", 6),
+    };
+    for (const auto& bad : refused) {
+        SCOPED_TRACE(::testing::PrintToString(bad));
+        EXPECT_EQ(Resolve(bad), std::nullopt);
+        EXPECT_FALSE(files.WriteAll(bad, "new"));
+        EXPECT_FALSE(files.Exists(bad));
+    }
+    std::vector<std::string> made;
+    for (const auto& entry : fs::recursive_directory_iterator(temp.DriveFolder()))
+        made.push_back(fs::relative(entry.path(), temp.DriveFolder()));
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, (std::vector<std::string>{"DIR", "DIR/FILE.TXT"}));
+    for (const char* good : {"C:\\NEW FILE.TXT", "C:\\CAF\xc3\xa9.TXT", "C:\\~!#$%&'()-@^_`{}.TXT"}) {
+        SCOPED_TRACE(good);
+        EXPECT_TRUE(files.WriteAll(good, "new"));
+        EXPECT_TRUE(files.Exists(good));
+    }
 }
 
 TEST_F(DosPaths, ADriveWhoseFolderIsMissingIsNotReady) {

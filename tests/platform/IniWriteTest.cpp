@@ -45,6 +45,7 @@ const std::vector<WriteCase> kWrites = {
     {"other line ends kept", "[A]\nX=1\nY=2\rZ=3", "A", "Y", "5", "[A]\nX=1\nY=5\rZ=3"},
     {"first of two keys", "[A]\r\nK=1\r\nK=2\r\n", "A", "K", "3", "[A]\r\nK=3\r\nK=2\r\n"},
     {"empty value", "[A]\r\nK=1\r\n", "A", "K", "", "[A]\r\nK=\r\n"},
+    {"comment and brackets inside a key", "[A]\r\n", "A", "K;[x]", "v", "[A]\r\nK;[x]=v\r\n"},
     {"Windows-1252 bytes", "[A]\r\nK=1\r\n", "A", "K", "\xe9\x80\xff", "[A]\r\nK=\xe9\x80\xff\r\n"},
     {"no value deletes the key", "[A]\r\nK=1\r\nL=2\r\n", "A", "K", nullptr, "[A]\r\nL=2\r\n"},
     {"no key deletes the section", "[A]\r\nK=1\r\n;c\r\n[B]\r\nL=2\r\n", "a", nullptr, nullptr, "[B]\r\nL=2\r\n"},
@@ -135,12 +136,38 @@ TEST_F(IniWriteFile, FailsWithoutTouchingTheFile) {
     }
 }
 
-TEST_F(IniWriteFile, RefusesLineBreaksThatWouldWriteOtherKeys) {
-    temp.WriteFile("TEST.INI", "[A]\r\nK=1\r\n");
-    EXPECT_EQ(platform.WritePrivateProfileStringA("A", "K", "0\r\nBootGUI=0", "C:\\TEST.INI"), 0);
-    EXPECT_EQ(platform.WritePrivateProfileStringA("A", "K\nX", "0", "C:\\TEST.INI"), 0);
-    EXPECT_EQ(platform.WritePrivateProfileStringA("A]\r\n[B", "K", "0", "C:\\TEST.INI"), 0);
-    EXPECT_EQ(temp.ReadFile("TEST.INI"), "[A]\r\nK=1\r\n");
+// A line that would read as another key, a comment or a section header is
+// never written: the call fails and no file changes or appears.
+TEST_F(IniWriteFile, RefusesWhatCouldNeverBeReadBack) {
+    struct Case {
+        const char* what;
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const std::vector<Case> cases = {
+        {"line break in the value", "A", "K", "0\r\nBootGUI=0"},
+        {"line break in the key", "A", "K\nX", "0"},
+        {"line break in the section", "A]\r\n[B", "K", "0"},
+        {"bracket in the section", "A]B", "K", "0"},
+        {"equals in the key", "A", "K=L", "0"},
+        {"key that reads as a comment", "A", ";K", "0"},
+        {"indented comment key", "A", " \t;K", "0"},
+        {"key that reads as a section header", "A", "[B]", "0"},
+        {"key that opens a section header", "A", "[K", "0"},
+        {"indented bracket key", "A", "  [K", "0"},
+        {"deleting a comment key", "A", ";K", nullptr},
+        {"deleting a bracket key", "A", "[K", nullptr},
+    };
+    const std::string before = "[A]\r\nK=1\r\n";
+    temp.WriteFile("TEST.INI", before);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(platform.WritePrivateProfileStringA(c.section, c.key, c.value, "C:\\TEST.INI"), 0);
+        EXPECT_EQ(platform.WritePrivateProfileStringA(c.section, c.key, c.value, "C:\\NEW.INI"), 0);
+        EXPECT_EQ(temp.ReadFile("TEST.INI"), before);
+        EXPECT_EQ(Entries(temp.DriveFolder()), std::vector<std::string>{"TEST.INI"});
+    }
 }
 
 TEST_F(IniWriteFile, ADriveThatIsNotReadyRefuses) {

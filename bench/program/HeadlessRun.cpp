@@ -1,0 +1,43 @@
+#include "HeadlessRun.h"
+
+#include "app/Main.h"
+#include "support/SampleDrive.h"
+#include "toolkit/Status.h"
+
+namespace killbench {
+
+HeadlessRun::HeadlessRun(const Places& places) {
+    platform::PlatformConfig config;
+    config.drives.Map('C', places.drive);
+    config.registryFile = places.registry;
+    config.programFolder = places.programFolder;
+    platform_ = std::make_unique<platform::Platform>(std::move(config));
+    platform_->SetClock(std::make_shared<testsupport::FixedClock>());
+    platform_->SetExitRequestHandler([](win::UINT) { return false; });
+    program_ = std::make_unique<app::Program>(*platform_, display_);
+}
+
+HeadlessRun::~HeadlessRun() {
+    program_.reset();
+    platform_.reset();
+}
+
+mainwindow::frmTarvik* HeadlessRun::Start() {
+    try {
+        app::Main(*program_);
+    } catch (const tk::ProgramEnded&) {
+        return nullptr;
+    }
+    window_ = program_->frmTarvik.IfLoaded();
+    return window_;
+}
+
+bool HeadlessRun::ChangeAndApply() {
+    if (window_ == nullptr) return false;
+    (void)window_->tabTarvik.UserSelectTab(0);
+    (void)window_->chkBootSafe.UserClick();
+    (void)window_->cmdApply.UserClick();
+    return !window_->cmdApply.Enabled();
+}
+
+}  // namespace killbench

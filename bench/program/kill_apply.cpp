@@ -1,0 +1,208 @@
+// Random SIGKILLs of a process doing Apply on one boot drive, each followed
+// by the next start of the program on that drive. Prints how many kills left
+// MSDOS.SYS whole, how many left it read-only, hidden and system, and how
+// many left the root clean of the working files (MSDOS.$$$, MSDOS.$$O) once
+// the next start was through.
+//
+//   kill_apply [KILLS [SEED]]     (1000 kills, a random seed by default)
+//
+// The test suite's short version is tests/program/msdossys_kill_test.cpp.
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "HeadlessRun.h"
+#include "platform/DosPath.h"
+#include "support/SampleDrive.h"
+#include "support/TempDrive.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using killbench::HeadlessRun;
+using killbench::Places;
+
+constexpr win::BYTE kSystemAttributes = win::ATTR_READONLY | win::ATTR_HIDDEN | win::ATTR_SYSTEM;
+
+Places PlacesOf(const testsupport::TempDrive& temp) {
+    return {temp.DriveFolder(), temp.RegistryFile(), temp.ProgramFolder()};
+}
+
+// A drive whose MSDOS.SYS is the sample's, with its attributes, and a
+// registry past the first run.
+void PrepareDrive(const testsupport::TempDrive& temp) {
+    temp.WriteFile("MSDOS.SYS", testsupport::SampleMsdosSys());
+    temp.SetDosAttributes("MSDOS.SYS", kSystemAttributes);
+    HeadlessRun run(PlacesOf(temp));
+    run.Program().Store().WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
+}
+
+// What a whole MSDOS.SYS can be: the sample, and the two files the Apply
+// loop alternates between (the clock is fixed). Also how long one Apply
+// takes, in microseconds.
+struct Loop {
+    std::set<std::string> wholeFiles;
+    double applyMicroseconds = 0;
+};
+
+Loop LearnTheLoop() {
+    testsupport::TempDrive temp;
+    PrepareDrive(temp);
+    Loop loop;
+    loop.wholeFiles.insert(testsupport::SampleMsdosSys());
+    HeadlessRun run(PlacesOf(temp));
+    if (run.Start() == nullptr) throw std::runtime_error("the program ended at its start");
+    constexpr int kApplies = 20;
+    const auto begin = std::chrono::steady_clock::now();
+    for (int i = 0; i < kApplies; ++i) {
+        if (!run.ChangeAndApply()) throw std::runtime_error("an Apply failed");
+        if (i < 2) loop.wholeFiles.insert(temp.ReadFile("MSDOS.SYS").value_or(""));
+    }
+    const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - begin;
+    loop.applyMicroseconds = spent.count() / kApplies;
+    return loop;
+}
+
+struct Child {
+    pid_t pid = -1;
+    int readEnd = -1;
+};
+
+Child StartChild(const Places& places) {
+    int ends[2];
+    if (::pipe(ends) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(ends[1], STDOUT_FILENO);
+        ::close(ends[0]);
+        ::close(ends[1]);
+        ::execl(KILL_APPLY_CHILD, "kill_apply_child", places.drive.c_str(), places.registry.c_str(),
+                places.programFolder.c_str(), nullptr);
+        ::_exit(127);
+    }
+    ::close(ends[1]);
+    return {pid, ends[0]};
+}
+
+// True once the child's first Apply is through, and so its loop runs.
+bool WaitUntilApplying(int readEnd) {
+    pollfd ready{readEnd, POLLIN, 0};
+    char byte = 0;
+    return ::poll(&ready, 1, 60'000) == 1 && ::read(readEnd, &byte, 1) == 1;
+}
+
+struct Figures {
+    int kills = 0;
+    int wholeAfterKill = 0, attributedAfterKill = 0, oldWholeAfterKill = 0;
+    int startsThrough = 0, wholeAfterStart = 0, attributedAfterStart = 0, clean = 0;
+};
+
+bool Whole(const testsupport::TempDrive& temp, const Loop& loop, const char* name) {
+    const auto bytes = temp.ReadFile(name);
+    return bytes && loop.wholeFiles.count(*bytes) == 1;
+}
+
+bool Attributed(const testsupport::TempDrive& temp) {
+    const auto attributes = temp.GetDosAttributes("MSDOS.SYS");
+    return attributes && (*attributes & kSystemAttributes) == kSystemAttributes;
+}
+
+bool RootClean(const testsupport::TempDrive& temp) {
+    for (const auto& entry : fs::directory_iterator(temp.DriveFolder())) {
+        const std::string name = platform::dospath::Upper(entry.path().filename().string());
+        if (name == "MSDOS.$$$" || name == "MSDOS.$$O") return false;
+    }
+    return true;
+}
+
+// The next start: the window's load on the drive the kill left, headless.
+bool NextStart(const testsupport::TempDrive& temp) {
+    try {
+        HeadlessRun run(PlacesOf(temp));
+        return run.Start() != nullptr;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kill_apply: the next start stopped: %s\n", e.what());
+        return false;
+    }
+}
+
+// One kill at a random moment of the loop, then the next start.
+bool KillOnce(const testsupport::TempDrive& temp, const Loop& loop, std::mt19937& random,
+              std::uniform_int_distribution<int>& pause, Figures& figures) {
+    const Child child = StartChild(PlacesOf(temp));
+    if (child.pid <= 0) return false;
+    const bool applying = WaitUntilApplying(child.readEnd);
+    if (applying) std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
+    ::kill(child.pid, SIGKILL);
+    int status = 0;
+    ::waitpid(child.pid, &status, 0);
+    ::close(child.readEnd);
+    if (!applying || !WIFSIGNALED(status)) {
+        std::fprintf(stderr, "kill_apply: the child did not run its loop (status %d)\n", status);
+        return false;
+    }
+    ++figures.kills;
+    figures.wholeAfterKill += Whole(temp, loop, "MSDOS.SYS");
+    figures.attributedAfterKill += Attributed(temp);
+    figures.oldWholeAfterKill += Whole(temp, loop, "MSDOS.OLD");
+    figures.startsThrough += NextStart(temp);
+    figures.wholeAfterStart += Whole(temp, loop, "MSDOS.SYS");
+    figures.attributedAfterStart += Attributed(temp);
+    figures.clean += RootClean(temp);
+    return true;
+}
+
+void Print(const Figures& f) {
+    const auto line = [&f](const char* what, int count) { std::printf("  %-52s %5d of %d\n", what, count, f.kills); };
+    std::printf("after the kill:\n");
+    line("MSDOS.SYS whole", f.wholeAfterKill);
+    line("MSDOS.SYS read-only, hidden and system", f.attributedAfterKill);
+    line("MSDOS.OLD whole", f.oldWholeAfterKill);
+    std::printf("after the next start:\n");
+    line("the start went through", f.startsThrough);
+    line("MSDOS.SYS whole", f.wholeAfterStart);
+    line("MSDOS.SYS read-only, hidden and system", f.attributedAfterStart);
+    line("root clean (no MSDOS.$$$ or MSDOS.$$O)", f.clean);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int kills = argc > 1 ? std::atoi(argv[1]) : 1000;
+    const unsigned seed = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)) : std::random_device{}();
+    if (kills <= 0 || argc > 3) {
+        std::fprintf(stderr, "usage: %s [KILLS [SEED]]\n", argv[0]);
+        return 2;
+    }
+    try {
+        const Loop loop = LearnTheLoop();
+        // Kills fall anywhere in two turns of the loop, so every step of an
+        // Apply is hit alike.
+        const int most = static_cast<int>(2 * loop.applyMicroseconds);
+        std::printf("kill_apply: %d kills of a process doing Apply, seed %u; one Apply takes %.1f ms, kills fall "
+                    "0 to %.1f ms into the loop\n",
+                    kills, seed, loop.applyMicroseconds / 1000, most / 1000.0);
+        testsupport::TempDrive temp;
+        PrepareDrive(temp);
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<int> pause(0, most);
+        Figures figures;
+        for (int i = 0; i < kills; ++i)
+            if (!KillOnce(temp, loop, random, pause, figures)) return 1;
+        Print(figures);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kill_apply: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
