@@ -3,15 +3,15 @@
 
 #include "app/Program.h"
 #include "mainwindow/frmTarvik.h"
+#include "msdossys/MsdosSysFile.h"
 #include "platform/Platform.h"
 
 namespace mainwindow {
 
 void frmTarvik::OnBootDriveChange() {
-    const std::string& drive = drvBootDrive.Drive();
-    if (drive.empty()) return;
-    std::string letter(1, static_cast<char>(std::toupper(static_cast<unsigned char>(drive[0]))));
-    if (program_.GetPlatform().Files().Exists(letter + ":\\MSDOS.SYS", true)) {
+    const std::string letter = ListedDriveLetter();
+    if (letter.empty()) return;
+    if (program_.GetPlatform().Files().Exists(msdossys::MsdosSysPath(letter[0]), true)) {
         program_.BootDrive = letter;
         // A value that cannot be shown stops the load there; the list and
         // the caption follow as after a whole load.
@@ -30,6 +30,16 @@ void frmTarvik::OnBootDriveChange() {
 
 void frmTarvik::SetDriveCaption() {
     SetCaption(program_.BootDrive + ":\\MSDOS.SYS - " + program_.ProductName());
+}
+
+std::string frmTarvik::ListedDriveLetter() const {
+    const std::string& drive = drvBootDrive.Drive();
+    if (drive.empty()) return {};
+    return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(drive[0]))));
+}
+
+std::string frmTarvik::BootMsdosSys() const {
+    return msdossys::MsdosSysPath(program_.BootDrive.empty() ? 'C' : program_.BootDrive[0]);
 }
 
 }  // namespace mainwindow

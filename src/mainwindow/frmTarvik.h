@@ -174,6 +174,10 @@ private:
     // Boot drive change (DriveChange.cpp).
     void OnBootDriveChange();
     void SetDriveCaption();
+    // The letter of the drive the list shows, in upper case; empty for none.
+    std::string ListedDriveLetter() const;
+    // "C:\MSDOS.SYS" of BootDrive.
+    std::string BootMsdosSys() const;
 
     // Apply, OK, Cancel and the Restart page (frmTarvik_apply.cpp).
     void OnApplyClick();

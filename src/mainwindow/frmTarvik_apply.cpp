@@ -1,6 +1,4 @@
 // Apply, OK, Cancel, the close box and the Restart page.
-#include <cctype>
-
 #include "app/ClassicNumbers.h"
 #include "app/Program.h"
 #include "mainwindow/frmTarvik.h"
@@ -16,11 +14,8 @@ void frmTarvik::SaveWindowSettings() {
     const std::string app = program_.ProductName();
     store.WriteStoreValue(app, kSettings, "Top", app::SingleText(Top()));
     store.WriteStoreValue(app, kSettings, "Left", app::SingleText(Left()));
-    const std::string& drive = drvBootDrive.Drive();
-    const std::string letter =
-        drive.empty() ? program_.BootDrive
-                      : std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(drive[0]))));
-    store.WriteStoreValue(app, kSettings, "Boot Drive", letter);
+    const std::string listed = ListedDriveLetter();
+    store.WriteStoreValue(app, kSettings, "Boot Drive", listed.empty() ? program_.BootDrive : listed);
     store.WriteStoreValue(app, kSettings, "Show Instant Help", std::to_string(chkShowInstantHelp.Value()));
 }
 

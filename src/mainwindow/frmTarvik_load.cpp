@@ -51,11 +51,18 @@ void frmTarvik::ReadStoredPlace() {
 }
 
 // A stored drive that the drive map no longer has counts as none stored.
+// Without C: either, the boot drive is the drive the list shows.
 void frmTarvik::ReadStoredBootDrive() {
     std::string stored = program_.Store().ReadStoreValue(program_.ProductName(), kSettings, "Boot Drive", "C");
+    const auto& drives = program_.GetPlatform().Drives();
     char letter = stored.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(stored[0])));
-    bool known = letter >= 'A' && letter <= 'Z' && program_.GetPlatform().Drives().Find(letter).has_value();
-    program_.BootDrive = known ? std::string(1, letter) : "C";
+    if (!drives.Find(letter)) letter = 'C';
+    if (drives.Find(letter)) {
+        program_.BootDrive = std::string(1, letter);
+    } else {
+        const std::string listed = ListedDriveLetter();
+        program_.BootDrive = listed.empty() ? "C" : listed;
+    }
 }
 
 // Anything but a number that rounds to a check-box value counts as none
@@ -78,7 +85,7 @@ void frmTarvik::LoadOptionsAtStart() {
     LoadPaths();
     const std::string& q = program_.Quote;
     program_.GetDisplay().MsgBox(
-        "The key " + q + unshown->key + q + " in " + program_.BootDrive + ":\\MSDOS.SYS holds the value " + q +
+        "The key " + q + unshown->key + q + " in " + BootMsdosSys() + " holds the value " + q +
             unshown->value + q + ", which cannot be shown." + "\r\n\r\n" +
             "The options read after it keep their previous settings.",
         tk::vbExclamation);

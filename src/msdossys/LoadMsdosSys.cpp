@@ -27,7 +27,7 @@ std::optional<int> CheckBoxValue(const std::string& text) {
 // key is read, as a user's change would.
 std::optional<UnshownOption> frmTarvik::LoadMsdosSys() {
     auto& platform = program_.GetPlatform();
-    const std::string file = program_.BootDrive + ":\\MSDOS.SYS";
+    const std::string file = BootMsdosSys();
     for (const msdossys::Option& option : msdossys::kOptions) {
         const std::string v = msdossys::ReadIniValue(platform, "Options", option.key, option.defaultValue, file);
         switch (option.form) {
@@ -63,7 +63,7 @@ std::optional<UnshownOption> frmTarvik::LoadMsdosSys() {
 
 void frmTarvik::LoadPaths() {
     auto& platform = program_.GetPlatform();
-    const std::string file = program_.BootDrive + ":\\MSDOS.SYS";
+    const std::string file = BootMsdosSys();
     program_.WinDir = msdossys::ReadIniValue(platform, "Paths", "WinDir", "", file);
     program_.WinBootDir = msdossys::ReadIniValue(platform, "Paths", "WinBootDir", "", file);
     program_.HostWinBootDrv = msdossys::ReadIniValue(platform, "Paths", "HostWinBootDrv", "", file);
