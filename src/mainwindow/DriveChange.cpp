@@ -15,7 +15,7 @@ void frmTarvik::OnBootDriveChange() {
         program_.BootDrive = letter;
         // A value that cannot be shown stops the load there; the list and
         // the caption follow as after a whole load.
-        (void)LoadMsdosSys();
+        (void)LoadMsdosSys(UnshownValue::StopsTheLoad);
         FillBootMenuOptions();
     } else {
         program_.GetDisplay().MsgBox("The MSDOS.SYS configuration file was\r\nnot found on Drive " + letter +

@@ -75,20 +75,6 @@ void frmTarvik::ReadStoredInstantHelp() {
     if (!chkShowInstantHelp.SetValue(value)) (void)chkShowInstantHelp.SetValue(tk::vbChecked);
 }
 
-// A value the window cannot show must not end the program: the load stops
-// at that key as it always has, and the user learns which key it was. The
-// paths are read all the same, so that an Apply never writes the Windows
-// folder away.
-void frmTarvik::LoadOptionsAtStart() {
-    std::optional<UnshownOption> unshown = LoadMsdosSys();
-    if (!unshown) return;
-    LoadPaths();
-    const std::string& q = program_.Quote;
-    program_.GetDisplay().MsgBox(
-        "The key " + q + unshown->key + q + " in " + BootMsdosSys() + " holds the value " + q +
-            unshown->value + q + ", which cannot be shown." + "\r\n\r\n" +
-            "The options read after it keep their previous settings.",
-        tk::vbExclamation);
-}
+void frmTarvik::LoadOptionsAtStart() { LoadMsdosSysShowingDefaults(); }
 
 }  // namespace mainwindow
