@@ -9,6 +9,12 @@
 namespace mainwindow {
 
 void frmTarvik::OnBootDriveChange() {
+    // The window's load reads the drive it selects itself; the caption names
+    // that drive as after any change.
+    if (selectingBootDrive_) {
+        SetDriveCaption();
+        return;
+    }
     const std::string letter = ListedDriveLetter();
     if (letter.empty()) return;
     if (program_.GetPlatform().Files().Exists(msdossys::MsdosSysPath(letter[0]), true)) {
@@ -18,9 +24,7 @@ void frmTarvik::OnBootDriveChange() {
         (void)LoadMsdosSys(UnshownValue::StopsTheLoad);
         FillBootMenuOptions();
     } else {
-        program_.GetDisplay().MsgBox("The MSDOS.SYS configuration file was\r\nnot found on Drive " + letter +
-                                         ":\r\n\r\nPlease select the Boot Drive.",
-                                     tk::vbCritical, "Configuration Error");
+        TellMsdosSysNotFound(letter);
         // Going back is itself a change of drive, which reloads that drive's
         // file.
         (void)drvBootDrive.SetDrive(program_.BootDrive);

@@ -169,6 +169,7 @@ private:
     void ReadStoredPlace();
     void ReadStoredBootDrive();
     void ReadStoredInstantHelp();
+    void ShowBootDrive();
     void LoadOptionsAtStart();
     void TellUnshownValues(const std::vector<UnshownOption>& unshown);
     void OnTabClick();
@@ -194,9 +195,22 @@ private:
     std::string ListedDriveLetter() const;
     // "C:\MSDOS.SYS" of BootDrive.
     std::string BootMsdosSys() const;
+    // True while the window's load selects the boot drive in the list: the
+    // load reads that drive's MSDOS.SYS itself, once.
+    bool selectingBootDrive_ = false;
+
+    // What is wrong with MSDOS.SYS of the boot drive, told
+    // (frmTarvik_msdossys.cpp).
+    void TellMsdosSysNotFound(const std::string& letter);
+    void TellIfMsdosSysUnusable();
+    // False, after telling the user, when the boot drive has no MSDOS.SYS
+    // that a write could replace.
+    bool MsdosSysCanBeReplaced();
 
     // Apply, OK, Cancel and the Restart page (frmTarvik_apply.cpp).
     void OnApplyClick();
+    // WriteMsdosSys, refused while the boot drive has no MSDOS.SYS to replace.
+    bool WriteOverMsdosSys();
     void OnOKClick();
     void OnCancelClick();
     void OnUnload();

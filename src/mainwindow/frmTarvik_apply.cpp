@@ -19,20 +19,28 @@ void frmTarvik::SaveWindowSettings() {
     store.WriteStoreValue(app, kSettings, "Show Instant Help", std::to_string(chkShowInstantHelp.Value()));
 }
 
-// A failed write keeps everything as it was, so the user can try again.
+// A failed or refused write keeps everything as it was, so the user can try
+// again.
 void frmTarvik::OnApplyClick() {
-    if (!WriteMsdosSys()) return;
+    if (!WriteOverMsdosSys()) return;
     program_.SettingsChanged = false;
     cmdApply.SetEnabled(false);
 }
 
 // MSDOS.SYS is complete on disk before Windows is asked to restart; after a
-// failed write the window stays, and nothing is asked of Windows.
+// failed or refused write the window stays, and nothing is asked of Windows.
 void frmTarvik::OnOKClick() {
     SaveWindowSettings();
-    if (cmdApply.Enabled() && !WriteMsdosSys()) return;
+    if (cmdApply.Enabled() && !WriteOverMsdosSys()) return;
     if (std::optional<unsigned> flags = RestartFlags()) RequestRestart(*flags);
     program_.GetDisplay().EndProgram();
+}
+
+// A new file in place of a missing one would start Windows without its
+// [Paths], and one that cannot be read leaves nothing to keep as MSDOS.OLD.
+bool frmTarvik::WriteOverMsdosSys() {
+    if (program_.SettingsChanged && !MsdosSysCanBeReplaced()) return false;
+    return WriteMsdosSys();
 }
 
 void frmTarvik::OnCancelClick() {

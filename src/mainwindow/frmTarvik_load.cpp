@@ -37,8 +37,9 @@ void frmTarvik::OnLoad() {
     ReadStoredPlace();
     ReadStoredBootDrive();
     ReadStoredInstantHelp();
-    (void)drvBootDrive.SetDrive(program_.BootDrive);
+    ShowBootDrive();
     if (Top() <= 0 && Left() <= 0) app::CenterOnScreen(*this);
+    // BootDrive is known and shown from here on.
     LoadOptionsAtStart();
     FillBootMenuOptions();
 }
@@ -65,6 +66,12 @@ void frmTarvik::ReadStoredBootDrive() {
     }
 }
 
+void frmTarvik::ShowBootDrive() {
+    selectingBootDrive_ = true;
+    (void)drvBootDrive.SetDrive(program_.BootDrive);
+    selectingBootDrive_ = false;
+}
+
 // Anything but a number that rounds to a check-box value counts as none
 // stored, which shows the help.
 void frmTarvik::ReadStoredInstantHelp() {
@@ -75,6 +82,11 @@ void frmTarvik::ReadStoredInstantHelp() {
     if (!chkShowInstantHelp.SetValue(value)) (void)chkShowInstantHelp.SetValue(tk::vbChecked);
 }
 
-void frmTarvik::LoadOptionsAtStart() { LoadMsdosSysShowingDefaults(); }
+// The user learns at once when the boot drive has no MSDOS.SYS to show; the
+// window then shows the defaults.
+void frmTarvik::LoadOptionsAtStart() {
+    TellIfMsdosSysUnusable();
+    LoadMsdosSysShowingDefaults();
+}
 
 }  // namespace mainwindow

@@ -103,13 +103,14 @@ TEST(LoadMsdosSys, AFileWithoutOptionsShowsTheDefaults) {
     }
 }
 
-TEST(LoadMsdosSys, AMissingFileShowsTheDefaultsWithoutAMessage) {
+// What the user is told then: mainwindow_UnusableMsdosSys_test.cpp.
+TEST(LoadMsdosSys, AMissingFileShowsTheDefaults) {
     ProgramRun run;
     run.StoreNotFirstRun();
     ASSERT_TRUE(run.Start());
     ExpectDefaults(run.Window());
     EXPECT_EQ("", run.Program().WinDir);
-    EXPECT_TRUE(run.Display().Boxes().empty());
+    EXPECT_EQ(1u, run.Display().Boxes().size());
 }
 
 TEST(LoadMsdosSys, ALongValueComesBackCutTo254Characters) {
