@@ -67,7 +67,7 @@ void BM_LoadMsdosSys(benchmark::State& state) {
     auto& window = program.frmTarvik();
     for (auto _ : state) {
         window.lblBootMenuDefault.SetCaption("9");  // so every run changes something
-        benchmark::DoNotOptimize(window.LoadMsdosSys());
+        benchmark::DoNotOptimize(window.LoadMsdosSys(mainwindow::UnshownValue::ShowsTheDefault));
         window.FillBootMenuOptions();
     }
 }

@@ -3,24 +3,28 @@
 
 #include "app/Program.h"
 #include "mainwindow/frmTarvik.h"
+#include "msdossys/MsdosSysFile.h"
 #include "platform/Platform.h"
 
 namespace mainwindow {
 
 void frmTarvik::OnBootDriveChange() {
-    const std::string& drive = drvBootDrive.Drive();
-    if (drive.empty()) return;
-    std::string letter(1, static_cast<char>(std::toupper(static_cast<unsigned char>(drive[0]))));
-    if (program_.GetPlatform().Files().Exists(letter + ":\\MSDOS.SYS", true)) {
+    // The window's load reads the drive it selects itself; the caption names
+    // that drive as after any change.
+    if (selectingBootDrive_) {
+        SetDriveCaption();
+        return;
+    }
+    const std::string letter = ListedDriveLetter();
+    if (letter.empty()) return;
+    if (program_.GetPlatform().Files().Exists(msdossys::MsdosSysPath(letter[0]), true)) {
         program_.BootDrive = letter;
         // A value that cannot be shown stops the load there; the list and
         // the caption follow as after a whole load.
-        (void)LoadMsdosSys();
+        (void)LoadMsdosSys(UnshownValue::StopsTheLoad);
         FillBootMenuOptions();
     } else {
-        program_.GetDisplay().MsgBox("The MSDOS.SYS configuration file was\r\nnot found on Drive " + letter +
-                                         ":\r\n\r\nPlease select the Boot Drive.",
-                                     tk::vbCritical, "Configuration Error");
+        TellMsdosSysNotFound(letter);
         // Going back is itself a change of drive, which reloads that drive's
         // file.
         (void)drvBootDrive.SetDrive(program_.BootDrive);
@@ -30,6 +34,16 @@ void frmTarvik::OnBootDriveChange() {
 
 void frmTarvik::SetDriveCaption() {
     SetCaption(program_.BootDrive + ":\\MSDOS.SYS - " + program_.ProductName());
+}
+
+std::string frmTarvik::ListedDriveLetter() const {
+    const std::string& drive = drvBootDrive.Drive();
+    if (drive.empty()) return {};
+    return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(drive[0]))));
+}
+
+std::string frmTarvik::BootMsdosSys() const {
+    return msdossys::MsdosSysPath(program_.BootDrive.empty() ? 'C' : program_.BootDrive[0]);
 }
 
 }  // namespace mainwindow

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "toolkit/Toolkit.h"
 
@@ -11,10 +12,20 @@ namespace app { class Program; }
 namespace mainwindow {
 
 // A check-box value of MSDOS.SYS that the window cannot show (empty, not a
-// number, or not 0, 1 or 2 once rounded); the load stopped at its key.
+// number, or not 0, 1 or 2 once rounded).
 struct UnshownOption {
     std::string key;
     std::string value;
+    std::string defaultValue;  // the key's, from the options table
+};
+
+// What a load of MSDOS.SYS does at a value it cannot show.
+enum class UnshownValue {
+    // The change of boot drive: the load stops at that key; the later keys,
+    // the boot-delay enabling and the paths keep their state.
+    StopsTheLoad,
+    // Every other load: the key's default is shown and the load goes on.
+    ShowsTheDefault,
 };
 
 // The main window: the seven option pages on a tab strip, the help panel and
@@ -35,8 +46,12 @@ public:
     // Sets SettingsChanged and enables Apply.
     void MarkChanged();
     // Reads MSDOS.SYS of BootDrive into the option controls and the path
-    // values. Returns the key it stopped at when a value cannot be shown.
-    std::optional<UnshownOption> LoadMsdosSys();
+    // values. Returns the values it could not show, in the table's order.
+    std::vector<UnshownOption> LoadMsdosSys(UnshownValue rule);
+    // LoadMsdosSys for the window's load and every reload but the change of
+    // boot drive: shows the default for a value it cannot show and tells
+    // the user of all such keys in one message.
+    void LoadMsdosSysShowingDefaults();
     // Refills the boot-menu list for the network setting and selects the
     // entry the default boot menu number names (none when it names none).
     void FillBootMenuOptions();
@@ -154,7 +169,9 @@ private:
     void ReadStoredPlace();
     void ReadStoredBootDrive();
     void ReadStoredInstantHelp();
+    void ShowBootDrive();
     void LoadOptionsAtStart();
+    void TellUnshownValues(const std::vector<UnshownOption>& unshown);
     void OnTabClick();
     void ShowPaths();
     // The three [Paths] values of MSDOS.SYS into the globals and the labels.
@@ -174,9 +191,26 @@ private:
     // Boot drive change (DriveChange.cpp).
     void OnBootDriveChange();
     void SetDriveCaption();
+    // The letter of the drive the list shows, in upper case; empty for none.
+    std::string ListedDriveLetter() const;
+    // "C:\MSDOS.SYS" of BootDrive.
+    std::string BootMsdosSys() const;
+    // True while the window's load selects the boot drive in the list: the
+    // load reads that drive's MSDOS.SYS itself, once.
+    bool selectingBootDrive_ = false;
+
+    // What is wrong with MSDOS.SYS of the boot drive, told
+    // (frmTarvik_msdossys.cpp).
+    void TellMsdosSysNotFound(const std::string& letter);
+    void TellIfMsdosSysUnusable();
+    // False, after telling the user, when the boot drive has no MSDOS.SYS
+    // that a write could replace.
+    bool MsdosSysCanBeReplaced();
 
     // Apply, OK, Cancel and the Restart page (frmTarvik_apply.cpp).
     void OnApplyClick();
+    // WriteMsdosSys, refused while the boot drive has no MSDOS.SYS to replace.
+    bool WriteOverMsdosSys();
     void OnOKClick();
     void OnCancelClick();
     void OnUnload();

@@ -1,6 +1,4 @@
 // Apply, OK, Cancel, the close box and the Restart page.
-#include <cctype>
-
 #include "app/ClassicNumbers.h"
 #include "app/Program.h"
 #include "mainwindow/frmTarvik.h"
@@ -16,28 +14,33 @@ void frmTarvik::SaveWindowSettings() {
     const std::string app = program_.ProductName();
     store.WriteStoreValue(app, kSettings, "Top", app::SingleText(Top()));
     store.WriteStoreValue(app, kSettings, "Left", app::SingleText(Left()));
-    const std::string& drive = drvBootDrive.Drive();
-    const std::string letter =
-        drive.empty() ? program_.BootDrive
-                      : std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(drive[0]))));
-    store.WriteStoreValue(app, kSettings, "Boot Drive", letter);
+    const std::string listed = ListedDriveLetter();
+    store.WriteStoreValue(app, kSettings, "Boot Drive", listed.empty() ? program_.BootDrive : listed);
     store.WriteStoreValue(app, kSettings, "Show Instant Help", std::to_string(chkShowInstantHelp.Value()));
 }
 
-// A failed write keeps everything as it was, so the user can try again.
+// A failed or refused write keeps everything as it was, so the user can try
+// again.
 void frmTarvik::OnApplyClick() {
-    if (!WriteMsdosSys()) return;
+    if (!WriteOverMsdosSys()) return;
     program_.SettingsChanged = false;
     cmdApply.SetEnabled(false);
 }
 
 // MSDOS.SYS is complete on disk before Windows is asked to restart; after a
-// failed write the window stays, and nothing is asked of Windows.
+// failed or refused write the window stays, and nothing is asked of Windows.
 void frmTarvik::OnOKClick() {
     SaveWindowSettings();
-    if (cmdApply.Enabled() && !WriteMsdosSys()) return;
+    if (cmdApply.Enabled() && !WriteOverMsdosSys()) return;
     if (std::optional<unsigned> flags = RestartFlags()) RequestRestart(*flags);
     program_.GetDisplay().EndProgram();
+}
+
+// A new file in place of a missing one would start Windows without its
+// [Paths], and one that cannot be read leaves nothing to keep as MSDOS.OLD.
+bool frmTarvik::WriteOverMsdosSys() {
+    if (program_.SettingsChanged && !MsdosSysCanBeReplaced()) return false;
+    return WriteMsdosSys();
 }
 
 void frmTarvik::OnCancelClick() {

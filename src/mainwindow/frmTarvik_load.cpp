@@ -37,8 +37,9 @@ void frmTarvik::OnLoad() {
     ReadStoredPlace();
     ReadStoredBootDrive();
     ReadStoredInstantHelp();
-    (void)drvBootDrive.SetDrive(program_.BootDrive);
+    ShowBootDrive();
     if (Top() <= 0 && Left() <= 0) app::CenterOnScreen(*this);
+    // BootDrive is known and shown from here on.
     LoadOptionsAtStart();
     FillBootMenuOptions();
 }
@@ -51,11 +52,24 @@ void frmTarvik::ReadStoredPlace() {
 }
 
 // A stored drive that the drive map no longer has counts as none stored.
+// Without C: either, the boot drive is the drive the list shows.
 void frmTarvik::ReadStoredBootDrive() {
     std::string stored = program_.Store().ReadStoreValue(program_.ProductName(), kSettings, "Boot Drive", "C");
+    const auto& drives = program_.GetPlatform().Drives();
     char letter = stored.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(stored[0])));
-    bool known = letter >= 'A' && letter <= 'Z' && program_.GetPlatform().Drives().Find(letter).has_value();
-    program_.BootDrive = known ? std::string(1, letter) : "C";
+    if (!drives.Find(letter)) letter = 'C';
+    if (drives.Find(letter)) {
+        program_.BootDrive = std::string(1, letter);
+    } else {
+        const std::string listed = ListedDriveLetter();
+        program_.BootDrive = listed.empty() ? "C" : listed;
+    }
+}
+
+void frmTarvik::ShowBootDrive() {
+    selectingBootDrive_ = true;
+    (void)drvBootDrive.SetDrive(program_.BootDrive);
+    selectingBootDrive_ = false;
 }
 
 // Anything but a number that rounds to a check-box value counts as none
@@ -68,20 +82,11 @@ void frmTarvik::ReadStoredInstantHelp() {
     if (!chkShowInstantHelp.SetValue(value)) (void)chkShowInstantHelp.SetValue(tk::vbChecked);
 }
 
-// A value the window cannot show must not end the program: the load stops
-// at that key as it always has, and the user learns which key it was. The
-// paths are read all the same, so that an Apply never writes the Windows
-// folder away.
+// The user learns at once when the boot drive has no MSDOS.SYS to show; the
+// window then shows the defaults.
 void frmTarvik::LoadOptionsAtStart() {
-    std::optional<UnshownOption> unshown = LoadMsdosSys();
-    if (!unshown) return;
-    LoadPaths();
-    const std::string& q = program_.Quote;
-    program_.GetDisplay().MsgBox(
-        "The key " + q + unshown->key + q + " in " + program_.BootDrive + ":\\MSDOS.SYS holds the value " + q +
-            unshown->value + q + ", which cannot be shown." + "\r\n\r\n" +
-            "The options read after it keep their previous settings.",
-        tk::vbExclamation);
+    TellIfMsdosSysUnusable();
+    LoadMsdosSysShowingDefaults();
 }
 
 }  // namespace mainwindow

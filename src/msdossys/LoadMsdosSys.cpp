@@ -21,13 +21,19 @@ std::optional<int> CheckBoxValue(const std::string& text) {
     return static_cast<int>(rounded);
 }
 
+bool ShowCheckBoxValue(tk::CheckBox& box, const std::string& text) {
+    std::optional<int> value = CheckBoxValue(text);
+    return value && box.SetValue(*value);
+}
+
 }  // namespace
 
 // Each assignment runs the control's own change handling before the next
 // key is read, as a user's change would.
-std::optional<UnshownOption> frmTarvik::LoadMsdosSys() {
+std::vector<UnshownOption> frmTarvik::LoadMsdosSys(UnshownValue rule) {
     auto& platform = program_.GetPlatform();
-    const std::string file = program_.BootDrive + ":\\MSDOS.SYS";
+    const std::string file = BootMsdosSys();
+    std::vector<UnshownOption> unshown;
     for (const msdossys::Option& option : msdossys::kOptions) {
         const std::string v = msdossys::ReadIniValue(platform, "Options", option.key, option.defaultValue, file);
         switch (option.form) {
@@ -49,21 +55,23 @@ std::optional<UnshownOption> frmTarvik::LoadMsdosSys() {
             if (lblBootMenuDefault.Caption() < "1") lblBootMenuDefault.SetCaption("1");
             break;
         case msdossys::OptionForm::CheckBox: {
-            std::optional<int> value = CheckBoxValue(v);
             tk::CheckBox* box = OptionCheckBox(option.key);
-            if (!value || !box || !box->SetValue(*value)) return UnshownOption{option.key, v};
+            if (box == nullptr || ShowCheckBoxValue(*box, v)) break;
+            unshown.push_back({option.key, v, option.defaultValue});
+            if (rule == UnshownValue::StopsTheLoad) return unshown;
+            (void)ShowCheckBoxValue(*box, option.defaultValue);
             break;
         }
         }
     }
     EnableBootDelay();
     LoadPaths();
-    return std::nullopt;
+    return unshown;
 }
 
 void frmTarvik::LoadPaths() {
     auto& platform = program_.GetPlatform();
-    const std::string file = program_.BootDrive + ":\\MSDOS.SYS";
+    const std::string file = BootMsdosSys();
     program_.WinDir = msdossys::ReadIniValue(platform, "Paths", "WinDir", "", file);
     program_.WinBootDir = msdossys::ReadIniValue(platform, "Paths", "WinBootDir", "", file);
     program_.HostWinBootDrv = msdossys::ReadIniValue(platform, "Paths", "HostWinBootDrv", "", file);

@@ -1,5 +1,6 @@
 #include "app_ProgramRun.h"
 
+#include <algorithm>
 
 namespace programtest {
 
@@ -31,7 +32,18 @@ std::filesystem::path InDrive(const testsupport::TempDrive& temp, const std::str
 ProgramRun::ProgramRun(std::vector<char> extraDrives, bool corruptRegistry) {
     for (char letter : extraDrives) temp_.MakeDrive(letter);
     if (corruptRegistry) temp_.WriteFile(temp_.RegistryFile(), std::string(4096, 'x'));
-    platform_ = std::make_unique<platform::Platform>(temp_.Config());
+    MakeProgram(temp_.Config());
+}
+
+ProgramRun::ProgramRun(OnlyDrives drives) {
+    for (char letter : drives.letters) temp_.MakeDrive(letter);
+    platform::PlatformConfig config = temp_.Config();
+    if (std::find(drives.letters.begin(), drives.letters.end(), 'C') == drives.letters.end()) config.drives.Unmap('C');
+    MakeProgram(std::move(config));
+}
+
+void ProgramRun::MakeProgram(platform::PlatformConfig config) {
+    platform_ = std::make_unique<platform::Platform>(std::move(config));
     platform_->SetClock(std::make_shared<FixedClock>());
     platform_->SetExitRequestHandler([this](win::UINT flags) {
         exitRequests_.push_back(flags);

@@ -35,6 +35,11 @@ public:
     // Drives: C always, plus the extra letters (each its own folder).
     // A corrupt registry file makes every store call fail.
     explicit ProgramRun(std::vector<char> extraDrives = {}, bool corruptRegistry = false);
+    // Only these drives are mapped (and Z:), C: among them only when named.
+    struct OnlyDrives {
+        std::vector<char> letters;
+    };
+    explicit ProgramRun(OnlyDrives drives);
     ~ProgramRun();
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
@@ -75,6 +80,8 @@ public:
     bool Ended() const { return display_.Ended(); }
 
 private:
+    void MakeProgram(platform::PlatformConfig config);
+
     testsupport::TempDrive temp_;
     testsupport::ScriptedDisplay display_;
     std::unique_ptr<platform::Platform> platform_;

@@ -103,13 +103,14 @@ TEST(LoadMsdosSys, AFileWithoutOptionsShowsTheDefaults) {
     }
 }
 
-TEST(LoadMsdosSys, AMissingFileShowsTheDefaultsWithoutAMessage) {
+// What the user is told then: mainwindow_UnusableMsdosSys_test.cpp.
+TEST(LoadMsdosSys, AMissingFileShowsTheDefaults) {
     ProgramRun run;
     run.StoreNotFirstRun();
     ASSERT_TRUE(run.Start());
     ExpectDefaults(run.Window());
     EXPECT_EQ("", run.Program().WinDir);
-    EXPECT_TRUE(run.Display().Boxes().empty());
+    EXPECT_EQ(1u, run.Display().Boxes().size());
 }
 
 TEST(LoadMsdosSys, ALongValueComesBackCutTo254Characters) {
@@ -129,41 +130,80 @@ TEST(LoadMsdosSys, BootKeysOffDisablesTheBootDelayField) {
     EXPECT_TRUE(greyed.w().txtBootDelay.Enabled()) << "greyed counts as set";
 }
 
-// The window must open: the load stops at the key as it always has, the
-// user is told which key holds which value, and the window's load goes on.
+std::string WrittenMsdosSys(ProgramRun& run) {
+    auto& w = run.Window();
+    EXPECT_TRUE(w.chkBootSafe.UserClick());
+    EXPECT_TRUE(w.cmdApply.UserClick());
+    return run.FileBytes("C:\\MSDOS.SYS").value_or("");
+}
+
+void ExpectLine(const std::string& written, const std::string& line) {
+    EXPECT_NE(std::string::npos, written.find("\r\n" + line + "\r\n")) << line;
+}
+
+// The window must open: a value it cannot show is shown as the key's default,
+// every other key is read, the user is told, and an Apply writes what the
+// window shows.
 class UnshownCheckBoxValue : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(UnshownCheckBoxValue, StopsThereTellsTheUserAndOpens) {
+TEST_P(UnshownCheckBoxValue, ShowsTheDefaultReadsTheOtherKeysAndTellsTheUser) {
     LoadedFrom load(MsdosSysWith({{"BootDelay", "5"},
                                   {"BootWarn", "0"},
                                   {"BootGUI", GetParam()},
                                   {"Logo", "1"},
+                                  {"BootMulti", "1"},
                                   {"BootMenuDefault", "3"},
+                                  {"BootMenuDelay", "12"},
                                   {"BootKeys", "0"}}));
     ASSERT_TRUE(load.started);
     auto& w = load.w();
     EXPECT_FALSE(load.run.Ended());
-    EXPECT_EQ("5", w.txtBootDelay.Text()) << "keys before it are applied";
+    EXPECT_EQ("5", w.txtBootDelay.Text());
     EXPECT_EQ(0, w.chkBootWarn.Value());
-    EXPECT_EQ(0, w.chkBootGUI.Value()) << "as laid out";
-    EXPECT_EQ(0, w.chkLogo.Value()) << "later keys keep their state";
-    EXPECT_EQ("9", w.lblBootMenuDefault.Caption());
-    EXPECT_TRUE(w.txtBootDelay.Enabled()) << "the boot-delay enabling did not run";
-    EXPECT_EQ("C:\\WINDOWS", load.run.Program().WinDir) << "the paths are read all the same";
+    EXPECT_EQ(1, w.chkBootGUI.Value()) << "the key's default";
+    EXPECT_EQ(1, w.chkLogo.Value()) << "later keys are read";
+    EXPECT_EQ(1, w.chkBootMulti.Value());
+    EXPECT_EQ(0, w.chkBootKeys.Value());
+    EXPECT_EQ("12", w.txtBootMenuDelay.Text());
+    EXPECT_EQ("3", w.lblBootMenuDefault.Caption());
+    EXPECT_FALSE(w.txtBootDelay.Enabled()) << "the boot-delay enabling ran";
     EXPECT_EQ("C:\\WINDOWS", w.lblWinDir.Caption());
-    EXPECT_EQ(7, w.cmbBootMenuOption.ListCount()) << "the list was filled";
-    EXPECT_EQ(-1, w.cmbBootMenuOption.ListIndex());
+    EXPECT_EQ("3 - Safe mode", w.cmbBootMenuOption.Text());
     ASSERT_EQ(1u, load.run.Display().Boxes().size());
     const auto& box = load.run.Display().Boxes()[0];
     EXPECT_EQ(tk::vbExclamation, box.code);
-    EXPECT_NE(std::string::npos, box.text.find("\"BootGUI\""));
-    EXPECT_NE(std::string::npos, box.text.find("\"" + std::string(GetParam()) + "\""));
-    EXPECT_NE(std::string::npos, box.text.find("C:\\MSDOS.SYS"));
-    EXPECT_TRUE(w.IsVisible());
-    EXPECT_TRUE(w.chkBootMenu.UserClick()) << "the window keeps working";
+    EXPECT_EQ("This key in C:\\MSDOS.SYS holds a value that cannot be shown, so its default is shown instead:\r\n"
+              "\r\n\"BootGUI\" holds \"" + std::string(GetParam()) + "\" (default \"1\")",
+              box.text);
+    EXPECT_FALSE(w.cmdApply.Enabled());
+
+    const std::string written = WrittenMsdosSys(load.run);
+    for (const char* line : {"BootGUI=1", "BootKeys=0", "Logo=1", "BootMulti=1", "BootMenuDelay=12", "BootWarn=0",
+                             "BootMenuDefault=3", "WinDir=C:\\WINDOWS"})
+        ExpectLine(written, line);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, UnshownCheckBoxValue, ::testing::Values("", "abc", "3", "-1", "2.6", "1x"));
+INSTANTIATE_TEST_SUITE_P(Values, UnshownCheckBoxValue,
+                         ::testing::Values("", "abc", "3", "7", "-1", "2.6", "1x"));
+
+TEST(LoadMsdosSys, EveryValueThatCannotBeShownIsToldInOneMessage) {
+    LoadedFrom load(MsdosSysWith({{"BootWarn", "x"}, {"BootGUI", ""}, {"Logo", "9"}, {"Network", "1"}}));
+    ASSERT_TRUE(load.started);
+    auto& w = load.w();
+    EXPECT_EQ(1, w.chkBootWarn.Value());
+    EXPECT_EQ(1, w.chkBootGUI.Value());
+    EXPECT_EQ(1, w.chkLogo.Value());
+    EXPECT_EQ(1, w.chkNetwork.Value());
+    ASSERT_EQ(1u, load.run.Display().Boxes().size());
+    EXPECT_EQ("These keys in C:\\MSDOS.SYS hold values that cannot be shown, so their defaults are shown instead:\r\n"
+              "\r\n\"BootWarn\" holds \"x\" (default \"1\")"
+              "\r\n\"BootGUI\" holds \"\" (default \"1\")"
+              "\r\n\"Logo\" holds \"9\" (default \"1\")",
+              load.run.Display().Boxes()[0].text);
+    const std::string written = WrittenMsdosSys(load.run);
+    for (const char* line : {"BootWarn=1", "BootGUI=1", "Logo=1", "Network=1", "BootMenuDelay=30"})
+        ExpectLine(written, line);
+}
 
 }  // namespace
 }  // namespace programtest

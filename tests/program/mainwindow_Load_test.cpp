@@ -57,6 +57,35 @@ TEST_P(WindowLoad, OpensWhereTheStoredSettingsSay) {
 INSTANTIATE_TEST_SUITE_P(Table, WindowLoad, ::testing::ValuesIn(kStored),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Without C: in the drive map, a stored drive that is missing (or none
+// stored) leaves the drive the list shows as the boot drive: its file is
+// shown and written.
+TEST(BootDriveNotInTheMap, IsTheDriveTheListShows) {
+    const std::pair<const char*, const char*> stored[] = {{"nothing stored", nullptr}, {"C", "C"}, {"Q", "Q"}};
+    for (const auto& [name, drive] : stored) {
+        SCOPED_TRACE(name);
+        ProgramRun run(ProgramRun::OnlyDrives{{'D'}});
+        run.StoreNotFirstRun();
+        if (drive != nullptr) run.Store("Boot Drive", drive);
+        run.PutMsdosSys("[Options]\r\nBootDelay=7\r\n[Paths]\r\nWinDir=D:\\WIN\r\n", 'D');
+        ASSERT_TRUE(run.Start());
+        auto& w = run.Window();
+        EXPECT_EQ("D", run.Program().BootDrive);
+        EXPECT_EQ('d', w.drvBootDrive.Drive()[0]);
+        EXPECT_EQ("7", w.txtBootDelay.Text());
+        EXPECT_EQ("D:\\WIN", run.Program().WinDir);
+        EXPECT_TRUE(run.Display().Boxes().empty());
+
+        ASSERT_TRUE(w.chkBootSafe.UserClick());
+        ASSERT_TRUE(w.cmdApply.UserClick());
+        EXPECT_TRUE(run.Display().Boxes().empty()) << run.Display().Boxes()[0].text;
+        const std::string written = run.FileBytes("D:\\MSDOS.SYS").value_or("");
+        EXPECT_NE(std::string::npos, written.find("\r\nBootSafe=1\r\n"));
+        EXPECT_NE(std::string::npos, written.find("\r\nWinDir=D:\\WIN\r\n"));
+        EXPECT_FALSE(w.cmdApply.Enabled());
+    }
+}
+
 using LoadedWindow = StartedProgram;
 
 TEST_F(LoadedWindow, OpensOnTheBootPageAsLaidOut) {
