@@ -12,5 +12,5 @@ build=${TARVIK_BUILD_DIR:-$root/build}
 # Configured again, so that a build folder made before these targets knows them.
 if [ -f "$build/CMakeCache.txt" ]; then cmake -S "$root" -B "$build" >/dev/null
 else cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null; fi
-cmake --build "$build" --target kill_apply -j >/dev/null
+cmake --build "$build" --target kill_apply -j"$(nproc)" >/dev/null
 exec "$build/bench/program/kill_apply" "$@"

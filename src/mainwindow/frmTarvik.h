@@ -170,6 +170,7 @@ private:
     void ReadStoredBootDrive();
     void ReadStoredInstantHelp();
     void ShowBootDrive();
+    void FinishInterruptedWrite();
     void LoadOptionsAtStart();
     void TellUnshownValues(const std::vector<UnshownOption>& unshown);
     void OnTabClick();

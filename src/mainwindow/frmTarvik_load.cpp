@@ -9,6 +9,7 @@
 #include "app/ClassicNumbers.h"
 #include "app/Program.h"
 #include "app/WindowPlacement.h"
+#include "msdossys/MsdosSysFile.h"
 #include "platform/Platform.h"
 
 namespace mainwindow {
@@ -40,6 +41,7 @@ void frmTarvik::OnLoad() {
     ShowBootDrive();
     if (Top() <= 0 && Left() <= 0) app::CenterOnScreen(*this);
     // BootDrive is known and shown from here on.
+    FinishInterruptedWrite();
     LoadOptionsAtStart();
     FillBootMenuOptions();
 }
@@ -80,6 +82,18 @@ void frmTarvik::ReadStoredInstantHelp() {
     std::optional<double> number = app::ParseNumber(stored);
     int value = number ? static_cast<int>(std::clamp(app::RoundHalfEven(*number), -1.0, 3.0)) : tk::vbChecked;
     if (!chkShowInstantHelp.SetValue(value)) (void)chkShowInstantHelp.SetValue(tk::vbChecked);
+}
+
+// A write killed on its way leaves its working files in the root; they are
+// put right before MSDOS.SYS is read, so the window shows the file Windows
+// will read.
+void frmTarvik::FinishInterruptedWrite() {
+    const char drive = program_.BootDrive.empty() ? 'C' : program_.BootDrive[0];
+    const auto error = msdossys::FinishInterruptedWrite(program_.GetPlatform().Files(), drive);
+    if (!error) return;
+    program_.GetDisplay().MsgBox("What an interrupted write left on drive " + std::string(1, drive) +
+                                     ": could not be put right:\r\n" + *error + ".",
+                                 tk::vbCritical);
 }
 
 // The user learns at once when the boot drive has no MSDOS.SYS to show; the

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app_ProgramRun.h"
 
 namespace programtest {
@@ -83,6 +85,36 @@ TEST(BootDriveNotInTheMap, IsTheDriveTheListShows) {
         EXPECT_NE(std::string::npos, written.find("\r\nBootSafe=1\r\n"));
         EXPECT_NE(std::string::npos, written.find("\r\nWinDir=D:\\WIN\r\n"));
         EXPECT_FALSE(w.cmdApply.Enabled());
+    }
+}
+
+// What a killed write left is put right before the window reads MSDOS.SYS:
+// with MSDOS.SYS whole the working files go (a link as a link); with it
+// missing, a complete new file takes its place and is what the window shows.
+TEST(InterruptedWrite, IsPutRightBeforeTheWindowReadsMsdosSys) {
+    {
+        ProgramRun run;
+        run.StoreNotFirstRun();
+        run.PutMsdosSys(TypicalMsdosSys());
+        run.PutFile("C:\\IO.SYS", "the system", kSystemAttributes);
+        run.PutFile("C:\\MSDOS.$$O", "half a copy");
+        std::filesystem::create_symlink("IO.SYS", *run.GetPlatform().Files().Resolve("C:\\") / "MSDOS.$$$");
+        ASSERT_TRUE(run.Start());
+        EXPECT_TRUE(run.Display().Boxes().empty());
+        EXPECT_EQ("the system", run.FileBytes("C:\\IO.SYS"));
+        EXPECT_FALSE(run.GetPlatform().Files().Exists("C:\\MSDOS.$$O"));
+        EXPECT_FALSE(std::filesystem::is_symlink(*run.GetPlatform().Files().Resolve("C:\\MSDOS.$$$")));
+    }
+    {
+        ProgramRun run;
+        run.StoreNotFirstRun();
+        run.PutFile("C:\\MSDOS.$$$", "[Options]\r\nBootDelay=7\r\n", kSystemAttributes);
+        ASSERT_TRUE(run.Start());
+        EXPECT_TRUE(run.Display().Boxes().empty()) << run.Display().Boxes()[0].text;
+        EXPECT_EQ("7", run.Window().txtBootDelay.Text());
+        EXPECT_EQ("[Options]\r\nBootDelay=7\r\n", run.FileBytes("C:\\MSDOS.SYS"));
+        EXPECT_EQ(kSystemAttributes, run.Attributes("C:\\MSDOS.SYS"));
+        EXPECT_FALSE(run.GetPlatform().Files().Exists("C:\\MSDOS.$$$"));
     }
 }
 

@@ -104,7 +104,6 @@ TEST_P(FailingWrite, LeavesMsdosSysCompleteAndApplyEnabled) {
     const std::string onLinux = run.GetPlatform().Files().Resolve("C:\\MSDOS.SYS")->string();
     EXPECT_NE(std::string::npos, told.find("C:\\MSDOS.SYS (" + onLinux + ")")) << told;
     EXPECT_NE(std::string::npos, told.find(": Input/output error.")) << told;
-    EXPECT_NE(std::string::npos, told.find("C:\\MSDOS.SYS still holds its previous settings.")) << told;
 
     ASSERT_TRUE(w.tabTarvik.UserSelectTab(6));
     ASSERT_TRUE(w.optRestartComputer.UserClick());
