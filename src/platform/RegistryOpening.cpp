@@ -157,7 +157,9 @@ Registry::Impl::Hindrance Registry::Impl::HindranceOf(int code, const fs::path& 
 std::string Registry::Impl::Unreadable(const std::string& name, int code) const {
     const std::string why = sqlite::Why(db.get(), code);
     if (sqlite::IsDamage(code)) return name + " is not a registry database (" + why + "); it was left as it is.";
-    return name + " cannot be read (" + why + "); it was left as it is.";
+    const int system = db ? sqlite3_system_errno(db.get()) : 0;
+    return name + " cannot be read (" + why + (system != 0 ? ": " + SystemReason(system) : "") +
+           "); it was left as it is.";
 }
 
 // What is wrong, in the system's own words.

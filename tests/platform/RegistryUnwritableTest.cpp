@@ -3,7 +3,7 @@
 // program goes on with a registry in memory, says once why nothing will be
 // kept, and leaves every file as it was.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#include <sys/mount.h>
 
 #include <fstream>
 #include <map>
@@ -218,6 +218,28 @@ TEST(RegistryUnwritable, AFullDiskIsNamedAndTheFileKept) {
               std::string::npos)
         << fresh.notice;
     EXPECT_EQ(fresh.readBack, "new");
+}
+
+// The whole file system mounted read-only: the system's own reason.
+TEST(RegistryUnwritable, AReadOnlyFileSystemIsNamedSo) {
+    testsupport::TempDrive temp;
+    const fs::path disk = temp.Root() / "disk";
+    fs::create_directory(disk);
+    const auto said = registrytest::OnSmallDisk(disk, [&] {
+        MakeRegistry(temp, disk / "registry.db");
+        if (::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            return std::string("!remount");
+        return Look(ConfigWith(temp, disk / "registry.db")).Text();
+    });
+    if (!said) GTEST_SKIP() << "no process may mount a small file system here";
+    ASSERT_NE(said->rfind('!', 0), 0u) << *said;
+    const Seen seen = Seen::From(*said);
+    EXPECT_EQ(seen.error, "");
+    EXPECT_EQ(seen.notice, "The registry file " + (disk / "registry.db").string() +
+                               " is read-only (Read-only file system). Tarvik 95 uses the settings it holds, but "
+                               "changes made to them in this session will not be kept.");
+    EXPECT_EQ(seen.stored, "old");
+    EXPECT_EQ(seen.readBack, "new");
 }
 
 }  // namespace
