@@ -26,13 +26,15 @@ std::optional<char> RootLetter(const char* rootPath) {
 Platform::Platform(PlatformConfig config)
     : config_(std::move(config)),
       files_(config_.drives),
-      registry_(std::make_unique<Registry>(config_.registryFile)),
+      registry_(std::make_unique<Registry>(config_.registryFile, config_.makeRegistryFolder ? MissingFolder::Make
+                                                                                             : MissingFolder::Refuse)),
       clock_(std::make_shared<SystemClock>()),
       exitHandler_(LoginManagerExitHandler()) {}
 
 Platform::~Platform() = default;
 
 const std::string& Platform::RegistryError() const { return registry_->Error(); }
+const std::string& Platform::RegistryNotice() const { return registry_->Notice(); }
 
 win::BOOL Platform::GetVersionExA(win::OSVERSIONINFOA* info) const {
     if (info == nullptr || info->dwOSVersionInfoSize != sizeof(win::OSVERSIONINFOA)) return 0;

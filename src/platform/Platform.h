@@ -19,8 +19,10 @@ class Registry;
 // line and the XDG folders; tests fill it with temporary folders.
 struct PlatformConfig {
     DriveMap drives;
-    // The per-user registry database; created when missing.
+    // The per-user registry database; created when missing, with its folder
+    // unless told not to make one.
     std::filesystem::path registryFile;
+    bool makeRegistryFolder = true;
     // The program's own folder (Linux path); created on first use and shown
     // to the program as a DOS path on a mapped drive.
     std::filesystem::path programFolder;
@@ -52,6 +54,10 @@ public:
     // corrupt file, a file that is not a registry). Such a file is never
     // replaced or emptied; every registry call then fails with ERROR_BADDB.
     const std::string& RegistryError() const;
+    // Empty while the settings are kept in the registry file; otherwise why
+    // they are not (a read-only file or folder, a full disk), to be told
+    // once at start. The registry calls then work on a copy in memory.
+    const std::string& RegistryNotice() const;
 
     // --- Windows functions ---
     // Fails (returns 0, leaves the record alone) unless the size field is 148.

@@ -7,21 +7,30 @@
 
 namespace platform {
 
+// Whether the folder of a missing registry file is made.
+enum class MissingFolder { Make, Refuse };
+
 // The registry in an SQLite database: keys with their values, below the two
 // roots HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE. Key and value names keep
 // their first spelling and match without regard to ASCII case. Every call is
 // its own transaction and is on disk when it returns; several processes may
-// use one file at once. A file that is not such a database is left alone and
-// every call fails with ERROR_BADDB.
+// use one file at once. Only a missing or empty file is made a registry; a
+// file that is anything else but one is left alone and every call fails with
+// ERROR_BADDB. A registry that cannot be written (a read-only file or
+// folder, a full disk) is used from a copy in memory, and nothing written is
+// kept.
 class Registry {
 public:
-    explicit Registry(const std::filesystem::path& file);
+    explicit Registry(const std::filesystem::path& file, MissingFolder missing = MissingFolder::Make);
     ~Registry();
     Registry(const Registry&) = delete;
     Registry& operator=(const Registry&) = delete;
 
     // Empty while the database can be used; otherwise why not.
     const std::string& Error() const;
+    // Empty while what is written is kept in the file; otherwise why it is
+    // not, for the user to read once at start.
+    const std::string& Notice() const;
 
     win::LONG OpenKey(win::HKEY key, const char* subKey, win::REGSAM access, win::HKEY* result);
     win::LONG CreateKey(win::HKEY key, const char* subKey, win::REGSAM access, win::HKEY* result,

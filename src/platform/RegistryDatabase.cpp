@@ -1,19 +1,20 @@
-// Opening the registry database: its checks, its schema, its statements.
+// The registry database: its marks, its schema, its checks, its statements.
 #include <chrono>
-#include <system_error>
 
 #include "platform/RegistryImpl.h"
 
 namespace platform {
 namespace {
 
-namespace fs = std::filesystem;
+using sqlite::Exec;
+using sqlite::Why;
 
 // "TV95": tells our database from any other SQLite file.
 constexpr std::int64_t kApplicationId = 0x54563935;
 constexpr std::int64_t kSchemaVersion = 1;
-constexpr int kBusyWaitMs = 10000;
 
+// Run in the transaction that makes the file a registry: the marks come
+// with the tables, so no other process ever sees one without the other.
 constexpr const char* kSchema = R"(
 CREATE TABLE keys(
   id INTEGER PRIMARY KEY,
@@ -37,8 +38,6 @@ PRAGMA application_id = 1414936885;
 PRAGMA user_version = 1;
 )";
 
-int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
-
 // One number from a query such as "PRAGMA application_id".
 int Number(sqlite3* db, const char* sql, std::int64_t& value) {
     int code = SQLITE_OK;
@@ -61,90 +60,68 @@ int Identity(sqlite3* db, std::int64_t& application, std::int64_t& version, std:
     return code;
 }
 
-std::string Why(sqlite3* db, int code) {
-    std::string text = sqlite3_errstr(code);
-    if (db != nullptr && sqlite3_errcode(db) == code) text = sqlite3_errmsg(db);
-    return text;
-}
-
 }  // namespace
 
-Registry::Impl::Impl(const fs::path& file) {
-    if (OpenFile(file) && CheckOrCreate(file)) Prepare();
+int Registry::Impl::Refuse(std::string why) {
+    error = std::move(why);
+    return SQLITE_ERROR;
 }
 
-bool Registry::Impl::OpenFile(const fs::path& file) {
-    std::error_code ignored;
-    const bool existed = fs::exists(file, ignored);
-    if (!existed && file.has_parent_path()) fs::create_directories(file.parent_path(), ignored);
-    // An existing file is never created afresh, whatever it holds.
-    const int flags = SQLITE_OPEN_READWRITE | (existed ? 0 : SQLITE_OPEN_CREATE);
-    sqlite3* raw = nullptr;
-    const int code = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
-    db.reset(raw);
-    if (code != SQLITE_OK) {
-        error = "The registry file " + file.string() + " cannot be opened: " + Why(raw, code) + ".";
-        return false;
-    }
-    sqlite3_busy_timeout(db.get(), kBusyWaitMs);
-    sqlite3_extended_result_codes(db.get(), 1);
-    return true;
-}
-
-// Looks before it writes: only an empty file becomes a registry; anything
-// else must already be one.
-bool Registry::Impl::CheckOrCreate(const fs::path& file) {
-    const std::string name = "The registry file " + file.string();
-    std::int64_t application = 0, version = 0, objects = 0;
-    int code = Identity(db.get(), application, version, objects);
-    if (code != SQLITE_OK) {
-        error = name + " is not a registry database (" + Why(db.get(), code) + "); it was left as it is.";
-        return false;
-    }
-    if (application == 0 && objects == 0) {
-        if (Exec(db.get(), "PRAGMA journal_mode=WAL") != SQLITE_OK) {}
+int Registry::Impl::CheckOrCreate(const std::string& name, const std::function<bool()>& mayMake) {
+    bool blank = false;
+    int code = Check(name, blank);
+    if (code != SQLITE_OK || !blank) return code;
+    // A write transaction gives a database without pages its header, so
+    // none is begun on a file that may not be made ours. Another process
+    // may be making it this moment: asked again under the write lock.
+    if (mayMake()) {
         code = Exec(db.get(), "BEGIN IMMEDIATE");
-        std::int64_t now = 0;
-        if (code == SQLITE_OK) code = Number(db.get(), "SELECT count(*) FROM sqlite_schema", now);
-        // Another process may have made it meanwhile.
-        if (code == SQLITE_OK && now == 0) code = Exec(db.get(), kSchema);
-        if (code == SQLITE_OK && now == 0) code = SeedMachineBranch(db.get());
+        if (code == SQLITE_OK && mayMake()) {
+            code = Exec(db.get(), kSchema);
+            if (code == SQLITE_OK) code = SeedMachineBranch(db.get());
+        }
         if (code == SQLITE_OK) code = Exec(db.get(), "COMMIT");
         if (code != SQLITE_OK) {
             Exec(db.get(), "ROLLBACK");
-            error = name + " cannot be made: " + Why(db.get(), code) + ".";
-            return false;
+            return code;
         }
-        return CheckOrCreate(file);
     }
-    if (application != kApplicationId) {
-        error = name + " is an SQLite database but not a registry; it was left as it is.";
-        return false;
-    }
-    if (version != kSchemaVersion) {
-        error = name + " was written by another version of the program (schema " + std::to_string(version) +
-                "); it was left as it is.";
-        return false;
-    }
+    code = Check(name, blank);
+    if (code == SQLITE_OK && blank)
+        return Refuse(name + " is neither empty nor a registry database; it was left as it is.");
+    return code;
+}
+
+// SQLite takes a file of a few stray bytes for an empty database, and a
+// foreign one may have no tables yet: `blank` says only that no mark is
+// there, not that the file may be made ours.
+int Registry::Impl::Check(const std::string& name, bool& blank) {
+    std::int64_t application = 0, version = 0, objects = 0;
+    int code = Identity(db.get(), application, version, objects);
+    blank = code == SQLITE_OK && application == 0 && version == 0 && objects == 0;
+    if (sqlite::IsDamage(code)) return Refuse(Unreadable(name, code));
+    if (code != SQLITE_OK || blank) return code;
+    if (application != kApplicationId)
+        return Refuse(name + " is an SQLite database but not a registry; it was left as it is.");
+    if (version != kSchemaVersion)
+        return Refuse(name + " was written by another version of the program (schema " + std::to_string(version) +
+                      "); it was left as it is.");
     code = Exec(db.get(), "PRAGMA journal_mode=WAL");
     if (code == SQLITE_OK) code = Exec(db.get(), "PRAGMA synchronous=FULL");
     if (code == SQLITE_OK) code = Exec(db.get(), "PRAGMA foreign_keys=ON");
-    if (code != SQLITE_OK) {
-        error = name + " cannot be used: " + Why(db.get(), code) + "; it was left as it is.";
-        return false;
-    }
+    if (code != SQLITE_OK) return code;
     return Intact(name);
 }
 
 // A damaged page would otherwise show only when a call happens to touch it.
-bool Registry::Impl::Intact(const std::string& name) {
+int Registry::Impl::Intact(const std::string& name) {
     int code = SQLITE_OK;
     sqlite::Statement check(db.get(), "PRAGMA quick_check(1)", code);
     if (code == SQLITE_OK) code = check.Step();
-    std::string verdict = code == SQLITE_ROW ? check.Bytes(0) : Why(db.get(), code);
-    if (code == SQLITE_ROW && verdict == "ok") return true;
-    error = name + " is damaged (" + verdict + "); it was left as it is.";
-    return false;
+    if (code != SQLITE_ROW && !sqlite::IsDamage(code)) return code;
+    const std::string verdict = code == SQLITE_ROW ? check.Bytes(0) : Why(db.get(), code);
+    if (verdict == "ok") return SQLITE_OK;
+    return Refuse(name + " is damaged (" + verdict + "); it was left as it is.");
 }
 
 bool Registry::Impl::Prepare() {

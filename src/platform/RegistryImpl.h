@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -16,9 +17,10 @@ namespace platform {
 // case, which is how names are matched.
 class Registry::Impl {
 public:
-    explicit Impl(const std::filesystem::path& file);
+    Impl(const std::filesystem::path& file, MissingFolder missing);
 
-    std::string error;  // empty while usable
+    std::string error;   // empty while usable
+    std::string notice;  // empty while what is written is kept in the file
     bool Usable() const { return error.empty(); }
 
     // An open key: which key, what it may do, and the names of its subkeys
@@ -56,10 +58,27 @@ public:
     std::int64_t ownWrites = 0;  // bumped by every commit of ours
 
 private:
-    bool OpenFile(const std::filesystem::path& file);
-    bool CheckOrCreate(const std::filesystem::path& file);
-    bool Intact(const std::string& name);
+    // What keeps a registry file from being written.
+    enum class Hindrance { None, FileReadOnly, FolderReadOnly, DiskFull };
+
+    bool Start(const std::filesystem::path& file, MissingFolder missing);
+    bool FromFile(const std::filesystem::path& file, bool create);
+    // Goes on with a copy of the file in memory, or with a new registry
+    // there when the file is missing or empty; `problem` says why.
+    bool InMemory(const std::filesystem::path& file, Hindrance why, const std::string& problem);
+    Hindrance HindranceOf(int code, const std::filesystem::path& file) const;
+    std::string Problem(Hindrance why, const std::filesystem::path& file) const;
+    std::string Unreadable(const std::string& name, int code) const;
+
+    // Each returns an SQLite result code; a refusal sets `error` too.
+    // Ours, or blank and made ours when `mayMake` allows it under the
+    // write lock.
+    int CheckOrCreate(const std::string& name, const std::function<bool()>& mayMake);
+    int Check(const std::string& name, bool& blank);
+    int Intact(const std::string& name);
+    int Refuse(std::string why);
     bool Prepare();
+
     std::unordered_map<std::uintptr_t, Open> open_;
     // The roots may do anything.
     Open currentUser_{1, win::KEY_ALL_ACCESS, std::nullopt, 0, {}};

@@ -18,9 +18,11 @@ void PutFileTime(win::FILETIME* time, std::int64_t value) {
 
 }  // namespace
 
-Registry::Registry(const std::filesystem::path& file) : impl_(std::make_unique<Impl>(file)) {}
+Registry::Registry(const std::filesystem::path& file, MissingFolder missing)
+    : impl_(std::make_unique<Impl>(file, missing)) {}
 Registry::~Registry() = default;
 const std::string& Registry::Error() const { return impl_->error; }
+const std::string& Registry::Notice() const { return impl_->notice; }
 
 win::LONG Registry::OpenKey(win::HKEY key, const char* subKey, win::REGSAM access, win::HKEY* result) {
     if (!impl_->Usable()) return win::ERROR_BADDB;

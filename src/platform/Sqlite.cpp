@@ -45,4 +45,12 @@ std::string Statement::Bytes(int column) const {
     return std::string(static_cast<const char*>(data), static_cast<std::size_t>(size));
 }
 
+int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+std::string Why(sqlite3* db, int code) {
+    std::string text = sqlite3_errstr(code);
+    if (db != nullptr && sqlite3_errcode(db) == code) text = sqlite3_errmsg(db);
+    return text;
+}
+
 }  // namespace platform::sqlite

@@ -41,6 +41,12 @@ private:
     std::unique_ptr<sqlite3_stmt, Finalize> stmt_;
 };
 
+// Runs statements that return no rows; an SQLite result code.
+int Exec(sqlite3* db, const char* sql);
+// The text of a result code, with the connection's own message when it
+// holds that code.
+std::string Why(sqlite3* db, int code);
+
 // Errors that mean the file itself is bad, not just busy or full.
 inline bool IsDamage(int code) {
     const int primary = code & 0xFF;

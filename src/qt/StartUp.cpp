@@ -57,15 +57,22 @@ int RunProgram(platform::Platform& platform, const CommandLine& line, const QEla
     QtPeerFactory factory;
     QtDisplay display(factory, platform.ProductName());
     app::Program program(platform, display);
-    try {
-        app::Main(program);
-    } catch (const tk::ProgramEnded&) {
-    }
-    if (!display.Ended()) QApplication::exec();
+    if (!StartProgram(program)) return 0;
+    QApplication::exec();
     return 0;
 }
 
 }  // namespace
+
+bool StartProgram(app::Program& program) {
+    const std::string& notice = program.GetPlatform().RegistryNotice();
+    if (!notice.empty()) program.GetDisplay().MsgBox(notice, tk::vbExclamation);
+    try {
+        app::Main(program);
+    } catch (const tk::ProgramEnded&) {
+    }
+    return !program.GetDisplay().Ended();
+}
 
 int RunTarvik95(int argc, char** argv) {
     QElapsedTimer sinceStart;
@@ -83,11 +90,11 @@ int RunTarvik95(int argc, char** argv) {
     platform::PlatformConfig config;
     if (auto why = MakePlatformConfig(line, config)) return CannotStart(*why);
     if (auto why = MissingDisplay(line.platform, ProcessEnv)) return CannotStart(*why);
-    const std::string registryFile = config.registryFile.string();
+    // Only the default place is made when missing: under a name the user
+    // gave, a missing folder is a typo.
+    config.makeRegistryFolder = !line.registry;
     platform::Platform platform(std::move(config));
-    if (!platform.RegistryError().empty()) {
-        return CannotStart("the registry file " + registryFile + " cannot be used: " + platform.RegistryError());
-    }
+    if (!platform.RegistryError().empty()) return CannotStart(platform.RegistryError());
     return RunProgram(platform, line, sinceStart);
 }
 

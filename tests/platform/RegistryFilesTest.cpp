@@ -57,12 +57,10 @@ TEST(RegistryFile, TwoProcessesWritingAtOnceLoseNothing) {
     EXPECT_EQ(std::set<std::string>(shared.begin(), shared.end()).size(), 2u * kValuesPerProcess);
 }
 
-void MakeForeignDatabase(const std::filesystem::path& file) {
+void MakeForeignDatabase(const std::filesystem::path& file, const char* sql) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE notes(text); INSERT INTO notes VALUES ('mine');", nullptr, nullptr,
-                           nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
 }
 
@@ -109,7 +107,10 @@ TEST_P(RegistryBadFile, IsReportedRefusedAndLeftAsItWas) {
     ASSERT_TRUE(before);
     {
         platform::Platform platform(temp.Config());
-        EXPECT_NE(platform.RegistryError(), "");
+        const std::string& error = platform.RegistryError();
+        EXPECT_EQ(error.rfind("The registry file " + temp.RegistryFile().string() + " ", 0), 0u) << error;
+        EXPECT_NE(error.find("; it was left as it is."), std::string::npos) << error;
+        EXPECT_EQ(platform.RegistryNotice(), "");
         win::HKEY key = nullptr;
         EXPECT_EQ(platform.RegCreateKeyExA(win::HKEY_CURRENT_USER, "Software\\X", 0, nullptr, 0, win::KEY_ALL_ACCESS,
                                            nullptr, &key, nullptr),
@@ -131,7 +132,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"text", [](testsupport::TempDrive& t) { t.WriteFile(t.RegistryFile(), "BootGUI=1\r\nnot a db\r\n"); }},
         BadFile{"random bytes",
                 [](testsupport::TempDrive& t) { t.WriteFile(t.RegistryFile(), std::string(8192, '\x5a')); }},
-        BadFile{"foreign database", [](testsupport::TempDrive& t) { MakeForeignDatabase(t.RegistryFile()); }},
+        BadFile{"foreign database",
+                [](testsupport::TempDrive& t) {
+                    MakeForeignDatabase(t.RegistryFile(),
+                                        "CREATE TABLE notes(text); INSERT INTO notes VALUES ('mine');");
+                }},
+        // No tables yet, but another program's mark.
+        BadFile{"foreign database without tables",
+                [](testsupport::TempDrive& t) { MakeForeignDatabase(t.RegistryFile(), "PRAGMA user_version = 7;"); }},
+        // SQLite itself takes so short a file for an empty database.
+        BadFile{"one stray byte", [](testsupport::TempDrive& t) { t.WriteFile(t.RegistryFile(), "x"); }},
         BadFile{"damaged registry", MakeDamagedRegistry},
         BadFile{"registry with a bad page", MakeRegistryWithABadPage}),
     [](const auto& info) {
@@ -149,6 +159,40 @@ TEST(RegistryFile, IsMadeWithItsFolderWhenMissing) {
     EXPECT_EQ(platform.RegistryError(), "");
     EXPECT_EQ(SetText(platform, win::HKEY_CURRENT_USER, "Software\\X", "V", "1"), win::ERROR_SUCCESS);
     EXPECT_TRUE(std::filesystem::exists(temp.Root() / "config" / "tarvik95" / "registry.db"));
+}
+
+TEST(RegistryFile, AnEmptyFileIsMadeARegistry) {
+    testsupport::TempDrive temp;
+    temp.WriteFile(temp.RegistryFile(), "");
+    {
+        platform::Platform platform(temp.Config());
+        EXPECT_EQ(platform.RegistryError(), "");
+        EXPECT_EQ(SetText(platform, win::HKEY_CURRENT_USER, "Software\\X", "V", "1"), win::ERROR_SUCCESS);
+    }
+    platform::Platform again(temp.Config());
+    EXPECT_EQ(GetText(again, win::HKEY_CURRENT_USER, "Software\\X", "V"), "1");
+}
+
+// Where the folder is not to be made, a missing one is refused, and nothing
+// is made on the way; an existing folder gets its new file as ever.
+TEST(RegistryFile, AFolderThatMayNotBeMadeIsRefusedWhenMissing) {
+    testsupport::TempDrive temp;
+    auto config = temp.Config();
+    config.makeRegistryFolder = false;
+    config.registryFile = temp.Root() / "typo" / "tarvik95" / "registry.db";
+    {
+        platform::Platform platform(config);
+        const std::string folder = (temp.Root() / "typo" / "tarvik95").string();
+        EXPECT_EQ(platform.RegistryError(), "The registry file " + config.registryFile.string() +
+                                                " cannot be used: its folder " + folder +
+                                                " does not exist (nothing was made).");
+        EXPECT_EQ(SetText(platform, win::HKEY_CURRENT_USER, "Software\\X", "V", "1"), win::ERROR_BADDB);
+    }
+    EXPECT_FALSE(std::filesystem::exists(temp.Root() / "typo"));
+    config.registryFile = temp.Root() / "named.db";
+    platform::Platform platform(config);
+    EXPECT_EQ(platform.RegistryError(), "");
+    EXPECT_TRUE(std::filesystem::exists(temp.Root() / "named.db"));
 }
 
 }  // namespace

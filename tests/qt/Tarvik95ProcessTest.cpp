@@ -74,6 +74,7 @@ TEST_F(Tarvik95ProcessTest, HelpAndVersionAnswerWithoutAScreen) {
 TEST_F(Tarvik95ProcessTest, ABadStartEndsWithOneLineAndStatusTwo) {
     temp.WriteFile(temp.Root() / "corrupt.db", std::string(4096, 'x'));
     const QString corrupt = QString::fromStdString((temp.Root() / "corrupt.db").string());
+    const QString typo = QString::fromStdString((temp.Root() / "typo" / "registry.db").string());
     QProcessEnvironment offscreen = Session();
     offscreen.insert("QT_QPA_PLATFORM", "offscreen");
     QProcessEnvironment deadDisplay = Session();
@@ -91,7 +92,10 @@ TEST_F(Tarvik95ProcessTest, ABadStartEndsWithOneLineAndStatusTwo) {
         {"no display", {"--drive", DriveC()}, Session(), {"QT_QPA_PLATFORM=offscreen", "--drive"}},
         {"display that is not there", {"--drive", DriveC(), "--registry", Registry()}, deadDisplay,
          {"cannot open the display :97", "QT_QPA_PLATFORM=offscreen"}},
-        {"corrupt registry", {"--drive", DriveC(), "--registry", corrupt}, offscreen, {"corrupt.db cannot be used"}},
+        {"corrupt registry", {"--drive", DriveC(), "--registry", corrupt}, offscreen,
+         {"The registry file " + corrupt + " is not a registry database", "it was left as it is"}},
+        {"registry in a folder that is not there", {"--drive", DriveC(), "--registry", typo}, offscreen,
+         {"The registry file " + typo + " cannot be used", "/typo does not exist (nothing was made)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,7 +106,29 @@ TEST_F(Tarvik95ProcessTest, ABadStartEndsWithOneLineAndStatusTwo) {
         ASSERT_EQ(lines.size(), 1) << o.err.toStdString();
         EXPECT_TRUE(lines[0].startsWith("tarvik95: ")) << lines[0].toStdString();
         for (const QString& part : c.says) EXPECT_TRUE(lines[0].contains(part)) << lines[0].toStdString();
+        EXPECT_LE(lines[0].count("registry file"), 1) << "said once: " << lines[0].toStdString();
     }
+    EXPECT_FALSE(temp.Exists(temp.Root() / "typo"));
+}
+
+// Only a file the user names must have its folder already; the default
+// place is made on the first start.
+TEST_F(Tarvik95ProcessTest, TheDefaultRegistryIsMadeWithItsFolders) {
+    temp.WriteFile("MSDOS.SYS", SampleMsdosSys());
+    QProcessEnvironment env = Session();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(TARVIK95_EXE), {"--drive", DriveC()});
+    ASSERT_TRUE(p.waitForStarted());
+    const auto made = temp.Root() / "config" / "tarvik95" / "registry.db";
+    // The first run waits in its welcome wizard; the registry is made before.
+    for (int waited = 0; waited < 300 && !temp.Exists(made) && p.state() == QProcess::Running; ++waited) {
+        p.waitForFinished(100);
+    }
+    EXPECT_TRUE(temp.Exists(made)) << p.readAllStandardError().toStdString();
+    p.kill();
+    p.waitForFinished();
 }
 
 TEST_F(Tarvik95ProcessTest, ItStartsOnTheOffscreenPlatformAndShowsItsWindow) {
