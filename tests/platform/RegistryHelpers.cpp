@@ -12,6 +12,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "support/OrdinaryUser.h"
+
 namespace registrytest {
 
 win::LONG SetText(platform::Platform& platform, win::HKEY root, const std::string& path, const std::string& name,
@@ -63,7 +65,7 @@ std::vector<std::string> Subkeys(platform::Platform& platform, win::HKEY root, c
 
 namespace {
 
-constexpr uid_t kOrdinaryUser = 65534;
+constexpr uid_t kOrdinaryUser = testsupport::kOrdinaryUserId;
 
 bool WriteAll(int fd, const std::string& text) {
     for (std::size_t done = 0; done < text.size();) {
@@ -126,11 +128,8 @@ void GiveToOrdinaryUser(const std::filesystem::path& root) {
 std::string AsOrdinaryUser(const std::function<std::string()>& body) {
     return InChild(
         [] {
-            if (::geteuid() != 0) return std::string();
-            if (::setgroups(0, nullptr) != 0) return Failed("setgroups");
-            if (::setresgid(kOrdinaryUser, kOrdinaryUser, kOrdinaryUser) != 0) return Failed("setresgid");
-            if (::setresuid(kOrdinaryUser, kOrdinaryUser, kOrdinaryUser) != 0) return Failed("setresuid");
-            return std::string();
+            const std::string why = testsupport::GiveUpRoot();
+            return why.empty() ? why : "!" + why;
         },
         body);
 }

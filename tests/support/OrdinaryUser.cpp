@@ -27,6 +27,15 @@ void UseWritableTemporaryFolder() {
 
 }  // namespace
 
+std::string GiveUpRoot(uid_t id) {
+    if (::geteuid() != 0) return {};
+    if (::setgroups(0, nullptr) != 0) return "setgroups failed";
+    if (::setresgid(id, id, id) != 0) return "setresgid failed";
+    if (::setresuid(id, id, id) != 0) return "setresuid failed";
+    if (::setuid(0) == 0) return "root could be taken back";
+    return {};
+}
+
 void BecomeOrdinaryUserIfAsked() {
     const char* asked = std::getenv("TARVIK_TEST_AS_USER");
     if (asked == nullptr || ::geteuid() != 0) return;
@@ -34,8 +43,7 @@ void BecomeOrdinaryUserIfAsked() {
     if (id == 0) Give("TARVIK_TEST_AS_USER names root");
     // Read now what lies in the source tree, which that user may not reach.
     (void)SampleMsdosSys();
-    if (::setgroups(0, nullptr) != 0 || ::setgid(id) != 0 || ::setuid(id) != 0) Give("setuid failed");
-    if (::setuid(0) == 0) Give("root could be taken back");
+    if (const std::string why = GiveUpRoot(id); !why.empty()) Give(why.c_str());
     UseWritableTemporaryFolder();
     const std::filesystem::path home = std::filesystem::temp_directory_path() / ("tarvik-home-" + std::to_string(::getpid()));
     std::filesystem::create_directories(home);
