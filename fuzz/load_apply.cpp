@@ -17,8 +17,9 @@
 
 #include "FuzzSupport.h"
 #include "app/Main.h"
-#include "app/Program.h"
-#include "mainwindow/frmTarvik.h"
+#include "app/Application.h"
+#include "run/Program.h"
+#include "windows/frmTarvik/frmTarvik.h"
 #include "platform/Platform.h"
 #include "support/SampleDrive.h"
 #include "support/ScriptedDisplay.h"
@@ -28,7 +29,7 @@
 namespace {
 
 using fuzzsupport::Require;
-using mainwindow::frmTarvik;
+using windows::frmTarvik;
 namespace fs = std::filesystem;
 
 constexpr win::BYTE kSystemAttributes = win::ATTR_READONLY | win::ATTR_HIDDEN | win::ATTR_SYSTEM;
@@ -39,7 +40,7 @@ struct Setting {
         platform.SetClock(std::make_shared<testsupport::FixedClock>());
         platform.SetExitRequestHandler([](win::UINT) { return false; });
         testsupport::ScriptedDisplay display;
-        app::Program program(platform, display);
+        run::Program program(platform, display);
         program.Store().WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
     }
     testsupport::TempDrive temp;
@@ -125,13 +126,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PutMsdosSys(setting.temp, fields[1]);
 
     testsupport::ScriptedDisplay display;
-    app::Program program(setting.platform, display);
+    app::Application application(setting.platform, display);
+    run::Program& program = application.GetProgram();
     try {
-        app::Main(program);
+        app::Main(application);
     } catch (const tk::ProgramEnded&) {
         return 0;
     }
-    frmTarvik* w = program.frmTarvik.IfLoaded();
+    frmTarvik* w = application.frmTarvik.IfLoaded();
     Require(w != nullptr, "the main window is loaded");
     Require(!w->cmdApply.Enabled(), "the window opens with nothing to apply");
 

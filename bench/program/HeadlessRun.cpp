@@ -14,21 +14,21 @@ HeadlessRun::HeadlessRun(const Places& places) {
     platform_ = std::make_unique<platform::Platform>(std::move(config));
     platform_->SetClock(std::make_shared<testsupport::FixedClock>());
     platform_->SetExitRequestHandler([](win::UINT) { return false; });
-    program_ = std::make_unique<app::Program>(*platform_, display_);
+    application_ = std::make_unique<app::Application>(*platform_, display_);
 }
 
 HeadlessRun::~HeadlessRun() {
-    program_.reset();
+    application_.reset();
     platform_.reset();
 }
 
-mainwindow::frmTarvik* HeadlessRun::Start() {
+windows::frmTarvik* HeadlessRun::Start() {
     try {
-        app::Main(*program_);
+        app::Main(*application_);
     } catch (const tk::ProgramEnded&) {
         return nullptr;
     }
-    window_ = program_->frmTarvik.IfLoaded();
+    window_ = application_->frmTarvik.IfLoaded();
     return window_;
 }
 

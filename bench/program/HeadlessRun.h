@@ -7,8 +7,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/Program.h"
-#include "mainwindow/frmTarvik.h"
+#include "app/Application.h"
+#include "run/Program.h"
+#include "windows/frmTarvik/frmTarvik.h"
 #include "platform/Platform.h"
 #include "support/ScriptedDisplay.h"
 
@@ -28,17 +29,17 @@ public:
     HeadlessRun& operator=(const HeadlessRun&) = delete;
 
     // Runs Main; the main window, or null when the program ended in it.
-    mainwindow::frmTarvik* Start();
+    windows::frmTarvik* Start();
     // Toggles Boot In Safe Mode and applies; false when the write failed.
     bool ChangeAndApply();
     testsupport::ScriptedDisplay& Display() { return display_; }
-    app::Program& Program() { return *program_; }
+    run::Program& Program() { return application_->GetProgram(); }
 
 private:
     testsupport::ScriptedDisplay display_;
     std::unique_ptr<platform::Platform> platform_;
-    std::unique_ptr<app::Program> program_;
-    mainwindow::frmTarvik* window_ = nullptr;
+    std::unique_ptr<app::Application> application_;
+    windows::frmTarvik* window_ = nullptr;
 };
 
 }  // namespace killbench

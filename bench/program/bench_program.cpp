@@ -6,8 +6,9 @@
 #include <string>
 
 #include "app/Main.h"
-#include "app/Program.h"
-#include "mainwindow/frmTarvik.h"
+#include "app/Application.h"
+#include "run/Program.h"
+#include "windows/frmTarvik/frmTarvik.h"
 #include "platform/Platform.h"
 #include "support/SampleDrive.h"
 #include "support/ScriptedDisplay.h"
@@ -23,7 +24,7 @@ struct Setting {
         temp.WriteFile("MSDOS.SYS", testsupport::SampleMsdosSys());
         temp.SetDosAttributes("MSDOS.SYS", kSystemAttributes);
         platform = std::make_unique<platform::Platform>(temp.Config());
-        app::Program first(*platform, display);
+        run::Program first(*platform, display);
         first.Store().WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
         first.Store().WriteStoreValue("Tarvik 95", "Settings", "Top", "1200");
         first.Store().WriteStoreValue("Tarvik 95", "Settings", "Left", "900");
@@ -37,9 +38,9 @@ struct Setting {
 // MSDOS.OLD kept, attributes set, then the swap.
 void BM_Apply(benchmark::State& state) {
     Setting setting;
-    app::Program program(*setting.platform, setting.display);
-    app::Main(program);
-    auto& window = program.frmTarvik();
+    app::Application application(*setting.platform, setting.display);
+    app::Main(application);
+    auto& window = application.frmTarvik();
     for (auto _ : state) {
         window.chkBootSafe.UserClick();
         window.cmdApply.UserClick();
@@ -54,8 +55,8 @@ BENCHMARK(BM_Apply)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_WindowLoad(benchmark::State& state) {
     Setting setting;
     for (auto _ : state) {
-        app::Program program(*setting.platform, setting.display);
-        benchmark::DoNotOptimize(&program.frmTarvik());
+        app::Application application(*setting.platform, setting.display);
+        benchmark::DoNotOptimize(&application.frmTarvik());
     }
 }
 BENCHMARK(BM_WindowLoad)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
@@ -63,11 +64,11 @@ BENCHMARK(BM_WindowLoad)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()
 // The reading of MSDOS.SYS alone, into a window already loaded.
 void BM_LoadMsdosSys(benchmark::State& state) {
     Setting setting;
-    app::Program program(*setting.platform, setting.display);
-    auto& window = program.frmTarvik();
+    app::Application application(*setting.platform, setting.display);
+    auto& window = application.frmTarvik();
     for (auto _ : state) {
         window.lblBootMenuDefault.SetCaption("9");  // so every run changes something
-        benchmark::DoNotOptimize(window.LoadMsdosSys(mainwindow::UnshownValue::ShowsTheDefault));
+        benchmark::DoNotOptimize(window.LoadMsdosSys(windows::UnshownValue::ShowsTheDefault));
         window.FillBootMenuOptions();
     }
 }

@@ -2,20 +2,20 @@
 
 #include <string>
 
-#include "app/ClassicNumbers.h"
-#include "app/Program.h"
-#include "app/WindowPlacement.h"
-#include "app/frmNotWindows95.h"
-#include "mainwindow/frmTarvik.h"
+#include "app/Application.h"
 #include "msdossys/BootFailSafe.h"
 #include "platform/Platform.h"
+#include "run/ClassicNumbers.h"
+#include "run/Program.h"
+#include "run/WindowPlacement.h"
 
 namespace app {
 namespace {
 
 std::string VersionText(const platform::Platform& platform) {
-    return Trim(std::to_string(platform.VersionMajor())) + "." + Trim(std::to_string(platform.VersionMinor())) + "." +
-           Trim(std::to_string(platform.VersionRevision()));
+    return run::Trim(std::to_string(platform.VersionMajor())) + "." +
+           run::Trim(std::to_string(platform.VersionMinor())) + "." +
+           run::Trim(std::to_string(platform.VersionRevision()));
 }
 
 // Windows before version 4 gets the fatal message and nothing else; a failed
@@ -27,32 +27,22 @@ bool IsWindows95OrLater(const platform::Platform& platform) {
     return info.dwMajorVersion >= 4;
 }
 
-void RefuseOlderWindows(Program& program) {
-    auto& window = program.frmNotWindows95();
-    CenterOnScreen(window);
+void RefuseOlderWindows(Application& application) {
+    auto& window = application.frmNotWindows95();
+    run::CenterOnScreen(window);
     window.Show(true);
-    program.GetDisplay().EndProgram();
+    application.GetProgram().GetDisplay().EndProgram();
 }
 
 }  // namespace
 
-void Main(Program& program) {
+void Main(Application& application) {
+    run::Program& program = application.GetProgram();
     program.AppVersion = VersionText(program.GetPlatform());
-    program.Quote = "\"";
-    if (!IsWindows95OrLater(program.GetPlatform())) RefuseOlderWindows(program);
+    if (!IsWindows95OrLater(program.GetPlatform())) RefuseOlderWindows(application);
     program.SettingsChanged = false;
-
-    // The first-run step (the welcome wizard) belongs here.
-
     msdossys::CleanUpBootFailSafe(program.GetPlatform(), program.GetDisplay(), program.BootDrive);
-
-    // Recording that the first run is over belongs here.
-
-    // The load marks changes while it fills the controls; the window still
-    // opens with nothing to apply.
-    auto& main = program.frmTarvik();
-    main.cmdApply.SetEnabled(false);
-    main.Show(false);
+    application.frmTarvik().Show(false);
 }
 
 }  // namespace app

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "app/Main.h"
-#include "app/Program.h"
+#include "app/Application.h"
+#include "run/Program.h"
 #include "platform/Platform.h"
 #include "qt/CommandLine.h"
 #include "qt/DisplayCheck.h"
@@ -56,19 +57,20 @@ int RunProgram(platform::Platform& platform, const CommandLine& line, const QEla
 
     QtPeerFactory factory;
     QtDisplay display(factory, platform.ProductName());
-    app::Program program(platform, display);
-    if (!StartProgram(program)) return 0;
+    app::Application application(platform, display);
+    if (!StartProgram(application)) return 0;
     QApplication::exec();
     return 0;
 }
 
 }  // namespace
 
-bool StartProgram(app::Program& program) {
+bool StartProgram(app::Application& application) {
+    const run::Program& program = application.GetProgram();
     const std::string& notice = program.GetPlatform().RegistryNotice();
     if (!notice.empty()) program.GetDisplay().MsgBox(notice, tk::vbExclamation);
     try {
-        app::Main(program);
+        app::Main(application);
     } catch (const tk::ProgramEnded&) {
     }
     return !program.GetDisplay().Ended();

@@ -1,7 +1,7 @@
 #pragma once
 
 namespace app {
-class Program;
+class Application;
 }
 
 namespace qtui {
@@ -9,7 +9,7 @@ namespace qtui {
 // Runs the program's start on its display: first, once, why the settings
 // of this session will not be kept, if the registry says so; then Main.
 // Returns whether the program still runs.
-bool StartProgram(app::Program& program);
+bool StartProgram(app::Application& application);
 
 // tarvik95 from its command line to its end; returns the exit status:
 // 0 after a normal end, 2 when it could not start (a bad command line, no

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/frmNotWindows95.h"
+#include "windows/frmNotWindows95/frmNotWindows95.h"
 #include "app_ProgramRun.h"
 
 namespace programtest {
@@ -102,7 +102,7 @@ TEST_P(VersionGate, OnlyWindows4OrLaterReachesTheMainWindow) {
     const std::string storedTopBefore = run.Stored("Top");
     bool shown = false;
     run.Display().OnModal("frmNotWindows95", [&](tk::Form& form) {
-        auto& f = static_cast<app::frmNotWindows95&>(form);
+        auto& f = static_cast<windows::frmNotWindows95&>(form);
         shown = true;
         EXPECT_EQ("Fatal Application Error", f.Caption());
         EXPECT_EQ("Windows Version Error!", f.lblTitle.Caption());
@@ -119,7 +119,7 @@ TEST_P(VersionGate, OnlyWindows4OrLaterReachesTheMainWindow) {
     if (!GetParam().passes) {
         EXPECT_EQ(storedTopBefore, run.Stored("Top")) << "nothing stored";
         EXPECT_EQ(TypicalMsdosSys(), run.FileBytes("C:\\MSDOS.SYS"));
-        EXPECT_FALSE(run.Program().frmTarvik.IfLoaded());
+        EXPECT_FALSE(run.App().frmTarvik.IfLoaded());
     }
 }
 

@@ -49,11 +49,11 @@ void ProgramRun::MakeProgram(platform::PlatformConfig config) {
         exitRequests_.push_back(flags);
         return acceptExit_;
     });
-    program_ = std::make_unique<app::Program>(*platform_, display_);
+    application_ = std::make_unique<app::Application>(*platform_, display_);
 }
 
 ProgramRun::~ProgramRun() {
-    program_.reset();
+    application_.reset();
     platform_.reset();
 }
 
@@ -75,20 +75,20 @@ std::optional<win::BYTE> ProgramRun::Attributes(const std::string& dosPath) cons
 }
 
 void ProgramRun::Store(const std::string& key, const std::string& value) {
-    program_->Store().WriteStoreValue("Tarvik 95", "Settings", key, value);
+    application_->GetProgram().Store().WriteStoreValue("Tarvik 95", "Settings", key, value);
 }
 
 std::string ProgramRun::Stored(const std::string& key) const {
-    return program_->Store().ReadStoreValue("Tarvik 95", "Settings", key, "<none>");
+    return application_->GetProgram().Store().ReadStoreValue("Tarvik 95", "Settings", key, "<none>");
 }
 
 bool ProgramRun::Start() {
     try {
-        app::Main(*program_);
+        app::Main(*application_);
     } catch (const tk::ProgramEnded&) {
         return false;
     }
-    window_ = program_->frmTarvik.IfLoaded();
+    window_ = application_->frmTarvik.IfLoaded();
     return true;
 }
 

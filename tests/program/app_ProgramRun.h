@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "app/Main.h"
-#include "app/Program.h"
-#include "mainwindow/frmTarvik.h"
+#include "app/Application.h"
+#include "run/Program.h"
+#include "windows/frmTarvik/frmTarvik.h"
 #include "platform/Platform.h"
 #include "support/SampleDrive.h"
 #include "support/ScriptedDisplay.h"
@@ -68,13 +69,14 @@ public:
         return Start();
     }
     // Loads the main window without Main, as a later caller would.
-    void OpenWindowOnly() { window_ = &program_->frmTarvik(); }
+    void OpenWindowOnly() { window_ = &application_->frmTarvik(); }
     // The main window Main showed (stays valid after the program ended).
-    mainwindow::frmTarvik& Window() const { return *window_; }
+    windows::frmTarvik& Window() const { return *window_; }
 
     platform::Platform& GetPlatform() { return *platform_; }
     testsupport::ScriptedDisplay& Display() { return display_; }
-    app::Program& Program() { return *program_; }
+    run::Program& Program() { return application_->GetProgram(); }
+    app::Application& App() { return *application_; }
     const std::vector<unsigned>& ExitRequests() const { return exitRequests_; }
     void RefuseExitRequests() { acceptExit_ = false; }
     bool Ended() const { return display_.Ended(); }
@@ -85,8 +87,8 @@ private:
     testsupport::TempDrive temp_;
     testsupport::ScriptedDisplay display_;
     std::unique_ptr<platform::Platform> platform_;
-    std::unique_ptr<app::Program> program_;
-    mainwindow::frmTarvik* window_ = nullptr;
+    std::unique_ptr<app::Application> application_;
+    windows::frmTarvik* window_ = nullptr;
     std::vector<unsigned> exitRequests_;
     bool acceptExit_ = true;
 };
@@ -95,7 +97,7 @@ private:
 class StartedProgram : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(run.StartWith(TypicalMsdosSys())); }
-    mainwindow::frmTarvik& w() { return run.Window(); }
+    windows::frmTarvik& w() { return run.Window(); }
     ProgramRun run;
 };
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/Program.h"
-#include "app/WindowPlacement.h"
-#include "app/frmCommon.h"
+#include "run/Program.h"
+#include "run/WindowPlacement.h"
+#include "run/frmCommon.h"
 #include "app_ProgramRun.h"
 #include "support/ScriptedDisplay.h"
 #include "toolkit/Form.h"
@@ -41,7 +41,7 @@ TEST_P(CenterOverOwnerCase, PlacesAndClamps) {
     testsupport::ScriptedDisplay display;
     tk::Form owner(display, "owner", c.owner);
     tk::Form dialog(display, "dialog", {77, 88, c.dialogWidth, c.dialogHeight});
-    app::CenterOverOwner(owner, dialog);
+    run::CenterOverOwner(owner, dialog);
     EXPECT_EQ(c.expectedLeft, dialog.Left());
     EXPECT_EQ(c.expectedTop, dialog.Top());
     EXPECT_EQ(c.dialogWidth, dialog.Width()) << "the size stays";
@@ -56,7 +56,7 @@ TEST(CenterOverOwner, PositionsBeyondSixteenBitsStopAtTheTypesEnds) {
     display.SetScreenSize(1e6f, 1e6f);
     tk::Form owner(display, "owner", {90000, 90000, 1000, 1000});
     tk::Form dialog(display, "dialog", {0, 0, 500, 500});
-    app::CenterOverOwner(owner, dialog);
+    run::CenterOverOwner(owner, dialog);
     EXPECT_EQ(32767, dialog.Left());
     EXPECT_EQ(32767, dialog.Top());
 }
@@ -70,7 +70,7 @@ TEST(CenterOnScreen, CentresInFractionalTwipsWithoutClamping) {
         SCOPED_TRACE(c.width);
         testsupport::ScriptedDisplay display;
         tk::Form window(display, "window", {100, 100, c.width, c.height});
-        app::CenterOnScreen(window);
+        run::CenterOnScreen(window);
         EXPECT_EQ(c.left, window.Left());
         EXPECT_EQ(c.top, window.Top());
     }
@@ -79,7 +79,7 @@ TEST(CenterOnScreen, CentresInFractionalTwipsWithoutClamping) {
 TEST(ApplyCommonIcon, GivesTheIconOfTheHiddenCommonWindow) {
     ProgramRun run;
     tk::Form window(run.Display(), "window", {0, 0, 1000, 1000});
-    app::ApplyCommonIcon(run.Program(), window);
+    run::ApplyCommonIcon(run.Program(), window);
     EXPECT_EQ(tk::Picture{"tarvik95"}, window.Icon());
     auto* common = run.Program().frmCommon.IfLoaded();
     ASSERT_NE(nullptr, common);

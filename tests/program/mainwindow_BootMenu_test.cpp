@@ -11,7 +11,7 @@ struct Started {
     explicit Started(const std::string& sys) {
         EXPECT_TRUE(run.StartWith(sys));
     }
-    mainwindow::frmTarvik& w() { return run.Window(); }
+    windows::frmTarvik& w() { return run.Window(); }
     ProgramRun run;
 };
 

@@ -10,7 +10,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(run.StartWith(MsdosSysWith({{"BootDelay", "2"}, {"BootMenuDelay", "30"}})));
     }
-    mainwindow::frmTarvik& w() { return run.Window(); }
+    windows::frmTarvik& w() { return run.Window(); }
     ProgramRun run;
 };
 
@@ -107,7 +107,7 @@ TEST_F(DelayFields, TextThatIsNoWholeNumberIsWrittenTrimmed) {
 
 TEST(DelayFieldsAsLaidOut, BothReadNinetyNineBeforeTheLoad) {
     ProgramRun run;
-    mainwindow::frmTarvik window(run.Program());
+    windows::frmTarvik window(run.Program());
     EXPECT_EQ("99", window.txtBootDelay.Text());
     EXPECT_EQ("99", window.txtBootMenuDelay.Text());
     EXPECT_EQ(99, window.vscBootDelay.Value());

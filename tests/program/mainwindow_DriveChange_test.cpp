@@ -17,7 +17,7 @@ protected:
         ASSERT_TRUE(run.Start());
         ASSERT_TRUE(w().tabTarvik.UserSelectTab(5));
     }
-    mainwindow::frmTarvik& w() { return run.Window(); }
+    windows::frmTarvik& w() { return run.Window(); }
     int IndexOf(char letter) {
         const auto& drives = w().drvBootDrive.Drives();
         for (std::size_t i = 0; i < drives.size(); ++i)

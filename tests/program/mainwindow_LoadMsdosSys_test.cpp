@@ -12,7 +12,7 @@ struct LoadedFrom {
         run.PutMsdosSys(sys);
         started = run.Start();
     }
-    mainwindow::frmTarvik& w() { return run.Window(); }
+    windows::frmTarvik& w() { return run.Window(); }
     ProgramRun run;
     bool started = false;
 };
@@ -74,7 +74,7 @@ TEST(LoadMsdosSys, BootMenuDefaultBelowOneBecomesOne) {
     }
 }
 
-void ExpectDefaults(mainwindow::frmTarvik& w) {
+void ExpectDefaults(windows::frmTarvik& w) {
     EXPECT_EQ("2", w.txtBootDelay.Text());
     EXPECT_EQ(2, w.vscBootDelay.Value());
     EXPECT_EQ("30", w.txtBootMenuDelay.Text());

@@ -18,7 +18,7 @@ protected:
     void StartWith(const std::string& sys) {
         ASSERT_TRUE(run.StartWith(sys));
     }
-    mainwindow::frmTarvik& w() { return run.Window(); }
+    windows::frmTarvik& w() { return run.Window(); }
     ProgramRun run;
 };
 

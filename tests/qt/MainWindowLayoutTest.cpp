@@ -15,7 +15,7 @@
 #include "CaptionRoom.h"
 #include "QtProgramRun.h"
 #include "WindowPicture.h"
-#include "app/frmNotWindows95.h"
+#include "windows/frmNotWindows95/frmNotWindows95.h"
 #include "qt/Units.h"
 
 namespace qttest {
@@ -49,14 +49,14 @@ void MaybeUpdateDocs(const QString& shot) {
 TEST_F(MainWindowLayoutTest, EveryPageShowsAloneInFrontOfTheTabStrip) {
     QWidget& window = Window(Main());
     const auto stack = [&](const tk::Control& c) { return window.children().indexOf(&Widget(c)); };
-    for (int page = 0; page < mainwindow::frmTarvik::kPageCount; ++page) {
+    for (int page = 0; page < windows::frmTarvik::kPageCount; ++page) {
         SCOPED_TRACE(kPageNames[page]);
         ClickTab(page);
         EXPECT_EQ(Main().tabTarvik.SelectedIndex(), page);
         const QString name = QString("frmTarvik-%1-%2").arg(page + 1).arg(kPageNames[page]);
         const QString shot = SaveScreenshot(WindowPicture(window), name);
         if (page == 0) MaybeUpdateDocs(shot);
-        for (int other = 0; other < mainwindow::frmTarvik::kPageCount; ++other) {
+        for (int other = 0; other < windows::frmTarvik::kPageCount; ++other) {
             QWidget& frame = Widget(Main().fraTab(other));
             EXPECT_EQ(frame.isEnabled(), other == page) << "page " << other;
             EXPECT_EQ(stack(Main().fraTab(other)) > stack(Main().tabTarvik), other == page) << "page " << other;
@@ -100,7 +100,7 @@ TEST_F(MainWindowLayoutTest, TheWindowHoldsAllItsControlsWhole) {
 }
 
 TEST_F(MainWindowLayoutTest, NoCaptionIsCutOffOrRunsIntoAnotherControl) {
-    for (int page = 0; page < mainwindow::frmTarvik::kPageCount; ++page) {
+    for (int page = 0; page < windows::frmTarvik::kPageCount; ++page) {
         ClickTab(page);
         for (const tk::Control* c : Main().Controls()) {
             QWidget& w = Widget(*c);
@@ -168,7 +168,7 @@ TEST(NotWindows95Test, TheVersionErrorWindowShowsAndItsOKEndsTheProgram) {
     run.Platform().SetReportedVersion(3, 10, 0);
     bool seen = false;
     QTimer::singleShot(0, [&] {
-        auto* window = run.Program().frmNotWindows95.IfLoaded();
+        auto* window = run.App().frmNotWindows95.IfLoaded();
         ASSERT_NE(window, nullptr);
         QWidget& w = Window(*window);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -190,7 +190,7 @@ TEST(NotWindows95Test, TheVersionErrorWindowShowsAndItsOKEndsTheProgram) {
     EXPECT_FALSE(run.Start());
     EXPECT_TRUE(seen);
     EXPECT_TRUE(run.Display().Ended());
-    EXPECT_EQ(run.Program().frmTarvik.IfLoaded(), nullptr);
+    EXPECT_EQ(run.App().frmTarvik.IfLoaded(), nullptr);
 }
 
 }  // namespace

@@ -21,28 +21,28 @@ QtProgramRun::QtProgramRun(const std::string& msdosSys) {
         exitRequests_.push_back(flags);
         return true;
     });
-    program_ = std::make_unique<app::Program>(*platform_, display_);
+    application_ = std::make_unique<app::Application>(*platform_, display_);
     // Past the first run: the welcome wizard is not what these tests are about.
-    program_->Store().WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
+    application_->GetProgram().Store().WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
 }
 
 QtProgramRun::~QtProgramRun() {
-    program_.reset();
+    application_.reset();
     platform_.reset();
     Settle();
 }
 
 bool QtProgramRun::Start() {
     try {
-        app::Main(*program_);
+        app::Main(*application_);
     } catch (const tk::ProgramEnded&) {
         return false;
     }
     return !display_.Ended();
 }
 
-mainwindow::frmTarvik& QtProgramRun::Main() const {
-    auto* window = program_->frmTarvik.IfLoaded();
+windows::frmTarvik& QtProgramRun::Main() const {
+    auto* window = application_->frmTarvik.IfLoaded();
     if (window == nullptr) throw std::logic_error("the main window is not loaded");
     return *window;
 }
@@ -50,7 +50,7 @@ mainwindow::frmTarvik& QtProgramRun::Main() const {
 std::optional<std::string> QtProgramRun::DriveFile(const std::string& name) const { return temp_.ReadFile(name); }
 
 std::string QtProgramRun::Stored(const std::string& key) const {
-    return program_->Store().ReadStoreValue("Tarvik 95", "Settings", key, "<none>");
+    return application_->GetProgram().Store().ReadStoreValue("Tarvik 95", "Settings", key, "<none>");
 }
 
 }  // namespace qttest

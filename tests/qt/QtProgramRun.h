@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "QtTestSupport.h"
-#include "app/Program.h"
-#include "mainwindow/frmTarvik.h"
+#include "app/Application.h"
+#include "run/Program.h"
+#include "windows/frmTarvik/frmTarvik.h"
 #include "platform/Platform.h"
 #include "support/SampleDrive.h"
 #include "support/TempDrive.h"
@@ -31,9 +32,10 @@ public:
 
     // Runs Main as tarvik95 does; false when the program ended in it.
     bool Start();
-    mainwindow::frmTarvik& Main() const;
+    windows::frmTarvik& Main() const;
 
-    app::Program& Program() const { return *program_; }
+    run::Program& Program() const { return application_->GetProgram(); }
+    app::Application& App() const { return *application_; }
     platform::Platform& Platform() const { return *platform_; }
     ScriptedQtDisplay& Display() { return display_; }
     const std::vector<unsigned>& ExitRequests() const { return exitRequests_; }
@@ -46,7 +48,7 @@ private:
     qtui::QtPeerFactory factory_;
     ScriptedQtDisplay display_{factory_};
     std::unique_ptr<platform::Platform> platform_;
-    std::unique_ptr<app::Program> program_;
+    std::unique_ptr<app::Application> application_;
     std::vector<unsigned> exitRequests_;
 };
 
@@ -57,7 +59,7 @@ protected:
         ASSERT_TRUE(run.Start());
         ShowAndActivate(run.Main());
     }
-    mainwindow::frmTarvik& Main() { return run.Main(); }
+    windows::frmTarvik& Main() { return run.Main(); }
     QTabBar& Tabs() { return *Widget(Main().tabTarvik).findChild<QTabBar*>(); }
     void ClickTab(int index) { QTest::mouseClick(&Tabs(), Qt::LeftButton, {}, Tabs().tabRect(index).center()); }
 

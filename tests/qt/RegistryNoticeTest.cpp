@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "QtTestSupport.h"
-#include "app/Program.h"
-#include "mainwindow/frmTarvik.h"
+#include "app/Application.h"
+#include "run/Program.h"
+#include "windows/frmTarvik/frmTarvik.h"
 #include "platform/Platform.h"
 #include "qt/StartUp.h"
 #include "support/SampleDrive.h"
@@ -24,11 +25,11 @@ TEST(RegistryNotice, IsShownOnceAtStartAndTheProgramGoesOn) {
     platform::Platform platform(config);
     qtui::QtPeerFactory factory;
     ScriptedQtDisplay display(factory);
-    app::Program program(platform, display);
+    app::Application application(platform, display);
     // Kept in memory for this run: past the welcome wizard.
-    program.Store().WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
+    application.GetProgram().Store().WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
 
-    ASSERT_TRUE(qtui::StartProgram(program));
+    ASSERT_TRUE(qtui::StartProgram(application));
     ASSERT_EQ(display.Boxes().size(), 1u);
     EXPECT_EQ(display.Boxes()[0].code, tk::vbExclamation);
     EXPECT_EQ(display.Boxes()[0].title, "Tarvik 95");
@@ -37,14 +38,14 @@ TEST(RegistryNotice, IsShownOnceAtStartAndTheProgramGoesOn) {
                   (temp.Root() / "config" / "tarvik95").string() +
                   " cannot be made (Not a directory). Tarvik 95 starts with its default settings, and changes made "
                   "to them in this session will not be kept.");
-    auto* window = program.frmTarvik.IfLoaded();
+    auto* window = application.frmTarvik.IfLoaded();
     ASSERT_NE(window, nullptr);
     ShowAndActivate(*window);
     // Closing stores the window's settings: they are taken without a word.
     Window(*window).close();
     EXPECT_TRUE(display.Ended());
     EXPECT_EQ(display.Boxes().size(), 1u) << display.Boxes().back().text;
-    EXPECT_EQ(program.Store().ReadStoreValue("Tarvik 95", "Settings", "Boot Drive", "<none>"), "C");
+    EXPECT_EQ(application.GetProgram().Store().ReadStoreValue("Tarvik 95", "Settings", "Boot Drive", "<none>"), "C");
     EXPECT_EQ(temp.ReadFile(temp.Root() / "config"), "not a folder");
 }
 

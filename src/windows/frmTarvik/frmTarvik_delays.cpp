@@ -1,10 +1,10 @@
 // The two delay fields: a text box held to its range, coupled to a pair of
 // spin arrows.
-#include "mainwindow/frmTarvik.h"
+#include "windows/frmTarvik/frmTarvik.h"
 
-#include "app/ClassicNumbers.h"
+#include "run/ClassicNumbers.h"
 
-namespace mainwindow {
+namespace windows {
 
 // limitsInclusive: the boot delay treats 0 and 99 as out of range (no-ops),
 // the boot-menu delay only what lies outside 0 to 30. A replacement of the text is a
@@ -12,13 +12,13 @@ namespace mainwindow {
 void frmTarvik::OnDelayTextChange(tk::TextBox& text, tk::VScrollBar& spin, bool limitsInclusive, double upperLimit,
                                   const char* upperText) {
     MarkChanged();
-    double value = app::Val(text.Text());
+    double value = run::Val(text.Text());
     if (limitsInclusive ? value <= 0 : value < 0) text.SetText("0");
-    value = app::Val(text.Text());
+    value = run::Val(text.Text());
     if (limitsInclusive ? value >= upperLimit : value > upperLimit) text.SetText(upperText);
     // Text that is not a whole number (emptied, a lone sign, a fraction,
     // letters after the digits) leaves the arrows at their last value.
-    std::optional<long long> whole = app::ParseWholeNumber(text.Text());
+    std::optional<long long> whole = run::ParseWholeNumber(text.Text());
     if (whole && *whole >= 0 && *whole <= upperLimit) (void)spin.SetValue(static_cast<int>(*whole));
 }
 
@@ -32,4 +32,4 @@ void frmTarvik::SelectWholeText(tk::TextBox& text) {
     text.SetSelLength(65535);
 }
 
-}  // namespace mainwindow
+}  // namespace windows

@@ -1,12 +1,12 @@
 // Writing a new MSDOS.SYS from the main window's controls.
-#include "app/ClassicNumbers.h"
-#include "app/Program.h"
-#include "mainwindow/frmTarvik.h"
+#include "run/ClassicNumbers.h"
+#include "run/Program.h"
+#include "windows/frmTarvik/frmTarvik.h"
 #include "msdossys/MsdosSysFile.h"
 #include "msdossys/OptionsTable.h"
 #include "platform/Platform.h"
 
-namespace mainwindow {
+namespace windows {
 
 bool frmTarvik::WriteMsdosSys() {
     if (!program_.SettingsChanged) return true;
@@ -15,12 +15,12 @@ bool frmTarvik::WriteMsdosSys() {
         const std::string key = option.key;
         if (tk::CheckBox* box = OptionCheckBox(key)) values[key] = std::to_string(box->Value());
     }
-    values["BootDelay"] = app::Trim(txtBootDelay.Text());
-    values["BootMenuDelay"] = app::Trim(txtBootMenuDelay.Text());
-    values["BootMenuDefault"] = app::Trim(lblBootMenuDefault.Caption());
-    msdossys::OptionValues paths{{"WinDir", app::Trim(program_.WinDir)},
-                                 {"WinBootDir", app::Trim(program_.WinBootDir)},
-                                 {"HostWinBootDrv", app::Trim(program_.HostWinBootDrv)}};
+    values["BootDelay"] = run::Trim(txtBootDelay.Text());
+    values["BootMenuDelay"] = run::Trim(txtBootMenuDelay.Text());
+    values["BootMenuDefault"] = run::Trim(lblBootMenuDefault.Caption());
+    msdossys::OptionValues paths{{"WinDir", run::Trim(program_.WinDir)},
+                                 {"WinBootDir", run::Trim(program_.WinBootDir)},
+                                 {"HostWinBootDrv", run::Trim(program_.HostWinBootDrv)}};
 
     auto& platform = program_.GetPlatform();
     const char drive = program_.BootDrive.empty() ? 'C' : program_.BootDrive[0];
@@ -38,4 +38,4 @@ bool frmTarvik::WriteMsdosSys() {
     return false;
 }
 
-}  // namespace mainwindow
+}  // namespace windows

@@ -1,25 +1,25 @@
 // The window's load: its place, boot drive and help switch from the
 // settings store, then the options from MSDOS.SYS.
-#include "mainwindow/frmTarvik.h"
+#include "windows/frmTarvik/frmTarvik.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 
-#include "app/ClassicNumbers.h"
-#include "app/Program.h"
-#include "app/WindowPlacement.h"
+#include "run/ClassicNumbers.h"
+#include "run/Program.h"
+#include "run/WindowPlacement.h"
 #include "msdossys/MsdosSysFile.h"
 #include "platform/Platform.h"
 
-namespace mainwindow {
+namespace windows {
 namespace {
 
 const char* const kSettings = "Settings";
 
 // A stored position that is not a number counts as none stored.
 float StoredPosition(const std::string& text) {
-    std::optional<double> number = app::ParseNumber(text);
+    std::optional<double> number = run::ParseNumber(text);
     if (!number) return 0;
     auto value = static_cast<float>(*number);
     return std::isfinite(value) ? value : 0;
@@ -33,17 +33,20 @@ void frmTarvik::OnLoad() {
     fraInstantHelp.BringToFront();
     fraTab(0).SetEnabled(true);
     fraTab(0).BringToFront();
-    app::ApplyCommonIcon(program_, *this);
+    run::ApplyCommonIcon(program_, *this);
     imgTarvik.SetPicture(Icon());
     ReadStoredPlace();
     ReadStoredBootDrive();
     ReadStoredInstantHelp();
     ShowBootDrive();
-    if (Top() <= 0 && Left() <= 0) app::CenterOnScreen(*this);
+    if (Top() <= 0 && Left() <= 0) run::CenterOnScreen(*this);
     // BootDrive is known and shown from here on.
     FinishInterruptedWrite();
     LoadOptionsAtStart();
     FillBootMenuOptions();
+    // The load marks changes while it fills the controls; the window still
+    // opens with nothing to apply.
+    cmdApply.SetEnabled(false);
 }
 
 void frmTarvik::ReadStoredPlace() {
@@ -79,8 +82,8 @@ void frmTarvik::ShowBootDrive() {
 void frmTarvik::ReadStoredInstantHelp() {
     std::string stored =
         program_.Store().ReadStoreValue(program_.ProductName(), kSettings, "Show Instant Help", "1");
-    std::optional<double> number = app::ParseNumber(stored);
-    int value = number ? static_cast<int>(std::clamp(app::RoundHalfEven(*number), -1.0, 3.0)) : tk::vbChecked;
+    std::optional<double> number = run::ParseNumber(stored);
+    int value = number ? static_cast<int>(std::clamp(run::RoundHalfEven(*number), -1.0, 3.0)) : tk::vbChecked;
     if (!chkShowInstantHelp.SetValue(value)) (void)chkShowInstantHelp.SetValue(tk::vbChecked);
 }
 
@@ -103,4 +106,4 @@ void frmTarvik::LoadOptionsAtStart() {
     LoadMsdosSysShowingDefaults();
 }
 
-}  // namespace mainwindow
+}  // namespace windows

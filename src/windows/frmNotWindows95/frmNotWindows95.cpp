@@ -1,6 +1,6 @@
-#include "app/frmNotWindows95.h"
+#include "windows/frmNotWindows95/frmNotWindows95.h"
 
-namespace app {
+namespace windows {
 namespace {
 
 const char* const kMessage =
@@ -33,4 +33,4 @@ frmNotWindows95::frmNotWindows95(tk::Display& display)
     cmdOK.Click = [this] { UnloadForm(); };
 }
 
-}  // namespace app
+}  // namespace windows

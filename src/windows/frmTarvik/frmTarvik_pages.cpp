@@ -1,9 +1,9 @@
 // Switching the pages of the tab strip.
-#include "mainwindow/frmTarvik.h"
+#include "windows/frmTarvik/frmTarvik.h"
 
-#include "app/Program.h"
+#include "run/Program.h"
 
-namespace mainwindow {
+namespace windows {
 
 namespace {
 constexpr int kProfilesPage = 4;
@@ -35,4 +35,4 @@ void frmTarvik::ShowPaths() {
     lblHostWinBootDrv.SetCaption(program_.HostWinBootDrv);
 }
 
-}  // namespace mainwindow
+}  // namespace windows

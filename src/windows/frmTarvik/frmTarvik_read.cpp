@@ -1,22 +1,22 @@
 // Reading MSDOS.SYS of the boot drive into the main window's controls.
 #include <cmath>
 
-#include "app/ClassicNumbers.h"
-#include "app/Program.h"
-#include "mainwindow/frmTarvik.h"
+#include "run/ClassicNumbers.h"
+#include "run/Program.h"
+#include "windows/frmTarvik/frmTarvik.h"
 #include "msdossys/IniValue.h"
 #include "msdossys/MsdosSysFile.h"
 #include "msdossys/OptionsTable.h"
 
-namespace mainwindow {
+namespace windows {
 namespace {
 
 // A check-box value: the text as a number, rounded half to even; none for
 // what a check box cannot hold.
 std::optional<int> CheckBoxValue(const std::string& text) {
-    std::optional<double> number = app::ParseNumber(text);
+    std::optional<double> number = run::ParseNumber(text);
     if (!number) return std::nullopt;
-    double rounded = app::RoundHalfEven(*number);
+    double rounded = run::RoundHalfEven(*number);
     if (rounded < 0 || rounded > 2) return std::nullopt;
     return static_cast<int>(rounded);
 }
@@ -41,12 +41,12 @@ std::vector<UnshownOption> frmTarvik::LoadMsdosSys(UnshownValue rule) {
             bool boot = std::string_view(option.key) == "BootDelay";
             tk::TextBox& text = boot ? txtBootDelay : txtBootMenuDelay;
             tk::VScrollBar& spin = boot ? vscBootDelay : vscBootMenuDelay;
-            const std::string number = app::NumberText(app::Val(v));
+            const std::string number = run::NumberText(run::Val(v));
             // A value that happens to match the text as laid out ("99")
             // changes nothing, yet it must be held to the field's range too.
             if (number == text.Text() && text.Change) text.Change();
             text.SetText(number);
-            std::optional<long long> whole = app::ParseWholeNumber(text.Text());
+            std::optional<long long> whole = run::ParseWholeNumber(text.Text());
             if (whole && *whole >= spin.Max() && *whole <= spin.Min()) (void)spin.SetValue(static_cast<int>(*whole));
             break;
         }
@@ -78,4 +78,4 @@ void frmTarvik::LoadPaths() {
     ShowPaths();
 }
 
-}  // namespace mainwindow
+}  // namespace windows

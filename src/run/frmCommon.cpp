@@ -1,6 +1,6 @@
-#include "app/frmCommon.h"
+#include "run/frmCommon.h"
 
-namespace app {
+namespace run {
 
 frmCommon::frmCommon(tk::Display& display)
     : tk::Form(display, "frmCommon", tk::Rect{0, 0, 1800, 1500}),
@@ -12,4 +12,4 @@ frmCommon::frmCommon(tk::Display& display)
     imgNormalIcon.SetPicture(tk::Picture{"tarvik95"});
 }
 
-}  // namespace app
+}  // namespace run

@@ -6,16 +6,15 @@
 
 namespace platform { class Platform; }
 namespace tk { class Display; }
-namespace mainwindow { class frmTarvik; }
 
-namespace app {
+namespace run {
 
 class frmCommon;
-class frmNotWindows95;
 
 // One run of the program: the platform and the display it works on, the
-// settings store, the values every window shares, and the windows. A window
-// is made and loaded on its first use and made afresh after it was unloaded.
+// settings store and the values every window shares. The windows themselves
+// belong to whoever opens them; only the hidden window that holds the common
+// icon lives here, beside the helpers that use it.
 class Program {
 public:
     Program(platform::Platform& platform, tk::Display& display);
@@ -32,7 +31,7 @@ public:
 
     // Shared values, under the names the program has always used.
     std::string AppVersion;
-    std::string Quote;
+    static inline const std::string Quote{"\""};
     bool SettingsChanged = false;
     bool StartupConfirmed = false;
     std::string BootDrive;
@@ -47,10 +46,7 @@ private:
     profiles::SettingsStore store_;
 
 public:
-    // The windows; declared after the store, which they use while they load.
-    tk::FormSlot<mainwindow::frmTarvik> frmTarvik;
-    tk::FormSlot<app::frmCommon> frmCommon;
-    tk::FormSlot<app::frmNotWindows95> frmNotWindows95;
+    tk::FormSlot<run::frmCommon> frmCommon;
 };
 
-}  // namespace app
+}  // namespace run

@@ -1,4 +1,4 @@
-#include "app/ClassicNumbers.h"
+#include "run/ClassicNumbers.h"
 
 #include <charconv>
 #include <cfloat>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace app {
+namespace run {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
@@ -110,4 +110,4 @@ std::string Trim(std::string_view text) {
     return std::string(text.substr(b, e - b + 1));
 }
 
-}  // namespace app
+}  // namespace run

@@ -7,9 +7,9 @@
 
 #include "toolkit/Toolkit.h"
 
-namespace app { class Program; }
+namespace run { class Program; }
 
-namespace mainwindow {
+namespace windows {
 
 // A check-box value of MSDOS.SYS that the window cannot show (empty, not a
 // number, or not 0, 1 or 2 once rounded).
@@ -33,10 +33,10 @@ enum class UnshownValue {
 // sixteen MSDOS.SYS options.
 class frmTarvik : public tk::Form {
 public:
-    explicit frmTarvik(app::Program& program);
+    explicit frmTarvik(run::Program& program);
     ~frmTarvik() override;
 
-    app::Program& GetProgram() const { return program_; }
+    run::Program& GetProgram() const { return program_; }
 
     // The page frames, 0 (Boot) to 6 (Restart); tab n shows page n - 1.
     tk::Frame& fraTab(int index) { return *pages_.at(static_cast<std::size_t>(index)); }
@@ -64,7 +64,7 @@ public:
 
 private:
     // Declared first: the controls of the pages are made inside these.
-    app::Program& program_;
+    run::Program& program_;
     std::array<std::unique_ptr<tk::Frame>, kPageCount> pages_;
 
 public:
@@ -220,4 +220,4 @@ private:
     void RequestRestart(unsigned flags);
 };
 
-}  // namespace mainwindow
+}  // namespace windows

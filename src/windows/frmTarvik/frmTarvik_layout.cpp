@@ -1,13 +1,13 @@
 // The main window as laid out: every control at its place, with its caption
 // and its state before the window loads.
-#include "mainwindow/frmTarvik.h"
+#include "windows/frmTarvik/frmTarvik.h"
 
 #include <cctype>
 
-#include "app/Program.h"
+#include "run/Program.h"
 #include "platform/Platform.h"
 
-namespace mainwindow {
+namespace windows {
 namespace {
 
 const tk::Font kWindowFont{"MS Sans Serif", 8.25f, true};
@@ -35,7 +35,7 @@ std::array<std::unique_ptr<tk::Frame>, frmTarvik::kPageCount> frmTarvik::MakePag
     return pages;
 }
 
-frmTarvik::frmTarvik(app::Program& program)
+frmTarvik::frmTarvik(run::Program& program)
     : tk::Form(program.GetDisplay(), "frmTarvik", tk::Rect{0, 0, 5490, 6030}),
       program_(program),
       pages_(MakePages()),
@@ -213,4 +213,4 @@ tk::CheckBox* frmTarvik::OptionCheckBox(const std::string& key) {
     return nullptr;
 }
 
-}  // namespace mainwindow
+}  // namespace windows

@@ -1,9 +1,9 @@
 // The main window's events and its change tracking.
-#include "mainwindow/frmTarvik.h"
+#include "windows/frmTarvik/frmTarvik.h"
 
-#include "app/Program.h"
+#include "run/Program.h"
 
-namespace mainwindow {
+namespace windows {
 
 void frmTarvik::ConnectEvents() {
     Load = [this] { OnLoad(); };
@@ -55,4 +55,4 @@ void frmTarvik::EnableBootDelay() {
     txtBootDelay.SetEnabled(keys);
 }
 
-}  // namespace mainwindow
+}  // namespace windows

@@ -1,7 +1,7 @@
 #pragma once
 #include "toolkit/Toolkit.h"
 
-namespace app {
+namespace windows {
 
 // The fatal message shown on Windows older than version 4. Its OK and its
 // close box unload it, which ends its modal display.
@@ -16,4 +16,4 @@ public:
     tk::CommandButton cmdOK;
 };
 
-}  // namespace app
+}  // namespace windows

@@ -1,7 +1,7 @@
 #pragma once
 #include "toolkit/Toolkit.h"
 
-namespace app {
+namespace run {
 
 // Never shown: it only carries the program icon that most windows take on.
 class frmCommon : public tk::Form {
@@ -11,4 +11,4 @@ public:
     tk::Image imgNormalIcon;
 };
 
-}  // namespace app
+}  // namespace run

@@ -1,15 +1,15 @@
-#include "app/WindowPlacement.h"
+#include "run/WindowPlacement.h"
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "app/Program.h"
-#include "app/frmCommon.h"
+#include "run/Program.h"
+#include "run/frmCommon.h"
 #include "toolkit/Display.h"
 #include "toolkit/Form.h"
 
-namespace app {
+namespace run {
 namespace {
 
 // A single-precision value stored in a 16-bit whole number: to the nearest,
@@ -52,4 +52,4 @@ void ApplyCommonIcon(Program& program, tk::Form& window) {
     window.SetIcon(program.frmCommon().imgNormalIcon.GetPicture());
 }
 
-}  // namespace app
+}  // namespace run

@@ -1,10 +1,10 @@
 // Apply, OK, Cancel, the close box and the Restart page.
-#include "app/ClassicNumbers.h"
-#include "app/Program.h"
-#include "mainwindow/frmTarvik.h"
+#include "run/ClassicNumbers.h"
+#include "run/Program.h"
+#include "windows/frmTarvik/frmTarvik.h"
 #include "platform/Platform.h"
 
-namespace mainwindow {
+namespace windows {
 namespace {
 const char* const kSettings = "Settings";
 }  // namespace
@@ -12,8 +12,8 @@ const char* const kSettings = "Settings";
 void frmTarvik::SaveWindowSettings() {
     auto& store = program_.Store();
     const std::string app = program_.ProductName();
-    store.WriteStoreValue(app, kSettings, "Top", app::SingleText(Top()));
-    store.WriteStoreValue(app, kSettings, "Left", app::SingleText(Left()));
+    store.WriteStoreValue(app, kSettings, "Top", run::SingleText(Top()));
+    store.WriteStoreValue(app, kSettings, "Left", run::SingleText(Left()));
     const std::string listed = ListedDriveLetter();
     store.WriteStoreValue(app, kSettings, "Boot Drive", listed.empty() ? program_.BootDrive : listed);
     store.WriteStoreValue(app, kSettings, "Show Instant Help", std::to_string(chkShowInstantHelp.Value()));
@@ -79,4 +79,4 @@ void frmTarvik::RequestRestart(unsigned flags) {
     program_.GetDisplay().MsgBox(text, tk::vbExclamation);
 }
 
-}  // namespace mainwindow
+}  // namespace windows

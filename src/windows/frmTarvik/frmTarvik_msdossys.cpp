@@ -1,12 +1,12 @@
 // What the main window tells the user about MSDOS.SYS of the boot drive: a
 // file that is missing or cannot be read, values it cannot show, and a
 // write it refuses.
-#include "app/Program.h"
-#include "mainwindow/frmTarvik.h"
+#include "run/Program.h"
+#include "windows/frmTarvik/frmTarvik.h"
 #include "msdossys/MsdosSysCheck.h"
 #include "platform/Platform.h"
 
-namespace mainwindow {
+namespace windows {
 namespace {
 const char* const kConfigurationError = "Configuration Error";
 }  // namespace
@@ -67,4 +67,4 @@ bool frmTarvik::MsdosSysCanBeReplaced() {
     return false;
 }
 
-}  // namespace mainwindow
+}  // namespace windows

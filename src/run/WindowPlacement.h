@@ -2,7 +2,7 @@
 
 namespace tk { class Form; }
 
-namespace app {
+namespace run {
 
 class Program;
 
@@ -18,4 +18,4 @@ void CenterOverOwner(const tk::Form& owner, tk::Form& dialog);
 // Gives the window the program icon that most windows share.
 void ApplyCommonIcon(Program& program, tk::Form& window);
 
-}  // namespace app
+}  // namespace run

@@ -1,12 +1,12 @@
 // A change of the boot drive on the Configuration page.
 #include <cctype>
 
-#include "app/Program.h"
-#include "mainwindow/frmTarvik.h"
+#include "run/Program.h"
+#include "windows/frmTarvik/frmTarvik.h"
 #include "msdossys/MsdosSysFile.h"
 #include "platform/Platform.h"
 
-namespace mainwindow {
+namespace windows {
 
 void frmTarvik::OnBootDriveChange() {
     // The window's load reads the drive it selects itself; the caption names
@@ -46,4 +46,4 @@ std::string frmTarvik::BootMsdosSys() const {
     return msdossys::MsdosSysPath(program_.BootDrive.empty() ? 'C' : program_.BootDrive[0]);
 }
 
-}  // namespace mainwindow
+}  // namespace windows

@@ -1,12 +1,12 @@
 // The default boot menu number and the Startup-menu list that shows it.
-#include "mainwindow/frmTarvik.h"
+#include "windows/frmTarvik/frmTarvik.h"
 
 #include <array>
 #include <cmath>
 
-#include "app/ClassicNumbers.h"
+#include "run/ClassicNumbers.h"
 
-namespace mainwindow {
+namespace windows {
 namespace {
 
 const std::array<const char*, 8> kWithNetwork = {
@@ -41,9 +41,9 @@ void frmTarvik::FillBootMenuOptions() {
     }
     // A number that names no entry leaves the list without a choice and the
     // number as it is.
-    std::optional<double> number = app::ParseNumber(lblBootMenuDefault.Caption());
+    std::optional<double> number = run::ParseNumber(lblBootMenuDefault.Caption());
     if (!number) return;
-    double position = app::RoundHalfEven(*number - 1);
+    double position = run::RoundHalfEven(*number - 1);
     if (position < 0 || position >= cmbBootMenuOption.ListCount()) return;
     (void)cmbBootMenuOption.SetListIndex(static_cast<int>(position));
 }
@@ -68,10 +68,10 @@ void frmTarvik::OnNetworkClick() {
 // The entries from "Step-by-step confirmation" on stand one place further
 // down in the list with network support; the number follows them.
 void frmTarvik::MoveBootMenuNumber(bool networkOn) {
-    std::optional<long long> n = app::ParseWholeNumber(lblBootMenuDefault.Caption());
+    std::optional<long long> n = run::ParseWholeNumber(lblBootMenuDefault.Caption());
     if (!n) return;
     if (networkOn && *n >= 4) lblBootMenuDefault.SetCaption(std::to_string(*n + 1));
     if (!networkOn && *n >= 5) lblBootMenuDefault.SetCaption(std::to_string(*n - 1));
 }
 
-}  // namespace mainwindow
+}  // namespace windows

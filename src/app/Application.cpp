@@ -1,0 +1,12 @@
+#include "app/Application.h"
+
+#include <memory>
+
+namespace app {
+
+Application::Application(platform::Platform& platform, tk::Display& display)
+    : program_(platform, display),
+      frmTarvik([this] { return std::make_unique<windows::frmTarvik>(program_); }),
+      frmNotWindows95([this] { return std::make_unique<windows::frmNotWindows95>(program_.GetDisplay()); }) {}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#pragma once
+#include "run/Program.h"
+#include "toolkit/FormSlot.h"
+#include "windows/frmNotWindows95/frmNotWindows95.h"
+#include "windows/frmTarvik/frmTarvik.h"
+
+namespace app {
+
+// A run of the program with the windows its start-up opens: the main window
+// and the version-error window. Each window owns the slots of the dialogs it
+// opens in turn.
+class Application {
+public:
+    Application(platform::Platform& platform, tk::Display& display);
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    run::Program& GetProgram() { return program_; }
+
+private:
+    run::Program program_;
+
+public:
+    // Declared after the program, whose store they use while they load.
+    tk::FormSlot<windows::frmTarvik> frmTarvik;
+    tk::FormSlot<windows::frmNotWindows95> frmNotWindows95;
+};
+
+}  // namespace app
