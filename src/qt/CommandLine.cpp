@@ -183,6 +183,12 @@ std::string HelpText() {
            "  -v, --version          show the version and exit\n"
            "  --                     pass everything after it to the program\n"
            "\n"
+           "Without --drive for any drive but Z:, the boot drive C: is the folder remembered from\n"
+           "the last start. The first time, and when that folder is gone, a folder chooser asks\n"
+           "for it (Cancel ends tarvik95), and the choice is remembered in the registry file under\n"
+           "HKEY_CURRENT_USER\\Software\\Tarvik 95 Front End. Any --drive on the command line\n"
+           "means the remembered folder is not used.\n"
+           "\n"
            "Qt's own options (-platform NAME, -style NAME, ...) are taken as Qt takes them. Any\n"
            "other word that begins with \"-\" is refused. What remains is the program's own\n"
            "command line.\n";

@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Main.h"
 #include "app/Program.h"
 #include "platform/Platform.h"
+#include "qt/BootFolder.h"
 #include "qt/CommandLine.h"
 #include "qt/DisplayCheck.h"
 #include "qt/FirstShowProbe.h"
@@ -42,7 +44,8 @@ struct QtArgs {
     int argc = 0;
 };
 
-int RunProgram(platform::Platform& platform, const CommandLine& line, const QElapsedTimer& sinceStart) {
+int RunProgram(platform::Platform& started, platform::PlatformConfig config, const CommandLine& line,
+               const QElapsedTimer& sinceStart) {
     QtArgs qtArgs(line.qtArguments);
     GuardDisplayOpening();
     QApplication app(qtArgs.argc, qtArgs.pointers.data());
@@ -53,6 +56,12 @@ int RunProgram(platform::Platform& platform, const CommandLine& line, const QEla
     ApplyWin95Look(app);
     QApplication::setWindowIcon(PictureIcon(tk::Picture{"tarvik95"}));
     FirstShowProbe::InstallIfAsked(app, sinceStart);
+
+    const BootFolder boot = FindBootFolder(line, started, ChooseFolderInDialog);
+    if (boot.stop) return CannotStart(*boot.stop);
+    std::unique_ptr<platform::Platform> onBootFolder;
+    if (boot.folder) onBootFolder = std::make_unique<platform::Platform>(WithBootFolder(std::move(config), boot));
+    platform::Platform& platform = onBootFolder ? *onBootFolder : started;
 
     QtPeerFactory factory;
     QtDisplay display(factory, platform.ProductName());
@@ -84,11 +93,11 @@ int RunTarvik95(int argc, char** argv) {
     if (auto why = MakePlatformConfig(line, config)) return CannotStart(*why);
     if (auto why = MissingDisplay(line.platform, ProcessEnv)) return CannotStart(*why);
     const std::string registryFile = config.registryFile.string();
-    platform::Platform platform(std::move(config));
+    platform::Platform platform(config);
     if (!platform.RegistryError().empty()) {
         return CannotStart("the registry file " + registryFile + " cannot be used: " + platform.RegistryError());
     }
-    return RunProgram(platform, line, sinceStart);
+    return RunProgram(platform, std::move(config), line, sinceStart);
 }
 
 }  // namespace qtui

@@ -66,7 +66,12 @@ TEST(CommandLineTest, HelpAndVersionAreAskedFor) {
         EXPECT_TRUE(Parse({version}).version) << version;
         EXPECT_EQ(Parse({version}).error, "") << version;
     }
-    EXPECT_NE(qtui::HelpText().find("--drive C=/mnt/win95"), std::string::npos) << "an example of the drive map";
+    const std::string help = qtui::HelpText();
+    EXPECT_NE(help.find("--drive C=/mnt/win95"), std::string::npos) << "an example of the drive map";
+    for (const char* says : {"folder chooser", "remembered folder is not used", "when that folder is gone",
+                             "HKEY_CURRENT_USER\\Software\\Tarvik 95 Front End", "-h, --help", "-v, --version"}) {
+        EXPECT_NE(help.find(says), std::string::npos) << says;
+    }
     EXPECT_EQ(qtui::VersionText(), "tarvik95 (Tarvik 95) 2.0.1\n");
 }
 
