@@ -64,19 +64,31 @@ private:
             i_ = args_.size();
             return;
         }
-        const std::optional<Option> o = AsOption(arg);
-        if (!o) {
+        // The program's own switches begin with "/"; a word beginning with
+        // "-" that nobody takes is a mistyped option, not the program's.
+        if (arg.empty() || arg[0] != '-') {
             line_.programArguments.push_back(arg);
-        } else if (TakeOurs(*o, arg) || TakeQts(*o)) {
-        } else if (IsDoubleDash(arg)) {
-            line_.error = "unknown option " + arg + " (tarvik95 --help lists the options)";
-        } else {
-            // A single dash may begin a word of the program's own line.
-            line_.programArguments.push_back(arg);
+            return;
         }
+        const std::optional<Option> o = AsOption(arg);
+        if (o && (TakeOurs(*o, arg) || TakeQts(*o))) return;
+        line_.error = "unknown option " + arg + MeantOurs(o, arg) + " (tarvik95 --help lists the options)";
+    }
+
+    // "-drive" for "--drive": ours take two dashes.
+    static std::string MeantOurs(const std::optional<Option>& o, const std::string& arg) {
+        if (!o || IsDoubleDash(arg)) return "";
+        for (const char* name : {"drive", "registry", "help", "version"}) {
+            if (o->name == name) return std::string("; did you mean --") + name + "?";
+        }
+        return "";
     }
 
     bool TakeOurs(const Option& o, const std::string& arg) {
+        if (arg == "-h" || arg == "-v") {
+            (arg == "-h" ? line_.help : line_.version) = true;
+            return true;
+        }
         if (!IsDoubleDash(arg)) return false;
         if (o.name == "help" || o.name == "version") {
             if (o.value) line_.error = "--" + o.name + " takes no value";
@@ -124,15 +136,19 @@ private:
     CommandLine line_;
 };
 
-std::optional<std::string> MapDrive(platform::DriveMap& drives, const std::string& option) {
+// Each letter once: a second --drive for it would silently win.
+std::optional<std::string> MapDrive(platform::DriveMap& drives, std::string& lettersGiven, const std::string& option) {
     if (auto error = drives.MapFromOption(option)) return "--drive " + option + ": " + *error;
-    const char letter = option.empty() ? '?' : static_cast<char>(std::toupper(static_cast<unsigned char>(option[0])));
-    const auto drive = drives.Find(letter);
-    std::error_code ec;
-    if (drive && !std::filesystem::is_directory(drive->root, ec)) {
-        return "--drive " + option + ": the folder " + drive->root.string() + " does not exist";
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(option[0])));
+    if (lettersGiven.find(letter) != std::string::npos) {
+        return "--drive " + option + ": the drive " + letter + ": is given twice";
     }
-    return std::nullopt;
+    lettersGiven += letter;
+    const std::filesystem::path root = drives.Find(letter)->root;
+    std::error_code ec;
+    if (std::filesystem::is_directory(root, ec)) return std::nullopt;
+    if (std::filesystem::exists(root, ec)) return "--drive " + option + ": " + root.string() + " is not a folder";
+    return "--drive " + option + ": the folder " + root.string() + " does not exist";
 }
 
 }  // namespace
@@ -140,8 +156,9 @@ std::optional<std::string> MapDrive(platform::DriveMap& drives, const std::strin
 CommandLine ParseCommandLine(const std::vector<std::string>& args) { return Parser(args).Run(); }
 
 std::optional<std::string> MakePlatformConfig(const CommandLine& line, platform::PlatformConfig& config) {
+    std::string lettersGiven;
     for (const std::string& d : line.drives) {
-        if (auto error = MapDrive(config.drives, d)) return error;
+        if (auto error = MapDrive(config.drives, lettersGiven, d)) return error;
     }
     config.registryFile = line.registry ? std::filesystem::path(*line.registry) : platform::DefaultRegistryFile();
     config.programFolder = platform::DefaultProgramFolder();
@@ -158,17 +175,23 @@ std::string HelpText() {
            "                           --drive C=/mnt/win95\n"
            "                           --drive A=/media/floppy:removable\n"
            "                         TYPE is fixed (the default), removable, cdrom, remote or\n"
-           "                         ramdisk. Repeat the option for more drives. Z: is / unless\n"
-           "                         mapped otherwise.\n"
+           "                         ramdisk. Repeat the option for more drives, each letter\n"
+           "                         once. Z: is / unless mapped otherwise.\n"
            "  --registry FILE        keep the settings and profiles in FILE instead of\n"
            "                         $XDG_CONFIG_HOME/tarvik95/registry.db\n"
-           "  --help                 show this text and exit\n"
-           "  --version              show the version and exit\n"
+           "  -h, --help             show this text and exit\n"
+           "  -v, --version          show the version and exit\n"
            "  --                     pass everything after it to the program\n"
            "\n"
-           "Qt's own options (-platform NAME, -style NAME, ...) are taken as Qt takes them. What\n"
-           "remains is the program's own command line.\n"
-           "Without a screen, QT_QPA_PLATFORM=offscreen runs it on Qt's offscreen platform.\n";
+           "Without --drive for any drive but Z:, the boot drive C: is the folder remembered from\n"
+           "the last start. The first time, and when that folder is gone, a folder chooser asks\n"
+           "for it (Cancel ends tarvik95), and the choice is remembered in the registry file under\n"
+           "HKEY_CURRENT_USER\\Software\\Tarvik 95 Front End. Any --drive on the command line\n"
+           "means the remembered folder is not used.\n"
+           "\n"
+           "Qt's own options (-platform NAME, -style NAME, ...) are taken as Qt takes them. Any\n"
+           "other word that begins with \"-\" is refused. What remains is the program's own\n"
+           "command line.\n";
 }
 
 std::string VersionText() { return std::string("tarvik95 (Tarvik 95) ") + TARVIK_VERSION + "\n"; }

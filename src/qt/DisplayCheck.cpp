@@ -10,8 +10,8 @@ namespace qtui {
 
 namespace {
 
-constexpr const char* kHowToRun =
-    "; to run without a screen, set QT_QPA_PLATFORM=offscreen and give the boot drive with --drive C=PATH";
+// Qt's offscreen platform would start it, but nobody could see the window.
+constexpr const char* kHowToRun = "; Tarvik 95 needs a graphical desktop: start it from one";
 
 bool Set(const std::optional<std::string>& v) { return v && !v->empty(); }
 

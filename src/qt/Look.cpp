@@ -6,6 +6,7 @@
 #include <QStyleOption>
 #include <QStyleFactory>
 #include <QWidget>
+#include <qdrawutil.h>
 #include <array>
 
 #include "qt/Fonts.h"
@@ -81,6 +82,24 @@ public:
         inner.rect = button->rect.adjusted(1, 1, -1, -1);
         inner.features &= ~QStyleOptionButton::DefaultButton;
         QProxyStyle::drawControl(element, &inner, p, w);
+    }
+
+    // A drop-down list's field is white, as a text box's is; Qt's Windows
+    // style fills a list that cannot be typed into with the face grey.
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* opt, QPainter* p,
+                            const QWidget* w) const override {
+        const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(opt);
+        if (control != CC_ComboBox || combo == nullptr || !combo->frame ||
+            !(combo->subControls & SC_ComboBoxFrame)) {
+            QProxyStyle::drawComplexControl(control, opt, p, w);
+            return;
+        }
+        QPalette shade = combo->palette;
+        shade.setColor(QPalette::Midlight, shade.button().color());
+        qDrawWinPanel(p, combo->rect, shade, true, &combo->palette.brush(QPalette::Base));
+        QStyleOptionComboBox rest = *combo;
+        rest.subControls &= ~SC_ComboBoxFrame;
+        QProxyStyle::drawComplexControl(control, &rest, p, w);
     }
 
     int styleHint(StyleHint h, const QStyleOption* opt, const QWidget* w, QStyleHintReturn* ret) const override {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "app/Application.h"
 #include "run/Program.h"
 #include "platform/Platform.h"
+#include "qt/BootFolder.h"
 #include "qt/CommandLine.h"
 #include "qt/DisplayCheck.h"
 #include "qt/FirstShowProbe.h"
@@ -43,7 +45,8 @@ struct QtArgs {
     int argc = 0;
 };
 
-int RunProgram(platform::Platform& platform, const CommandLine& line, const QElapsedTimer& sinceStart) {
+int RunProgram(platform::Platform& started, platform::PlatformConfig config, const CommandLine& line,
+               const QElapsedTimer& sinceStart) {
     QtArgs qtArgs(line.qtArguments);
     GuardDisplayOpening();
     QApplication app(qtArgs.argc, qtArgs.pointers.data());
@@ -54,6 +57,12 @@ int RunProgram(platform::Platform& platform, const CommandLine& line, const QEla
     ApplyWin95Look(app);
     QApplication::setWindowIcon(PictureIcon(tk::Picture{"tarvik95"}));
     FirstShowProbe::InstallIfAsked(app, sinceStart);
+
+    const BootFolder boot = FindBootFolder(line, started, ChooseFolderInDialog);
+    if (boot.stop) return CannotStart(*boot.stop);
+    std::unique_ptr<platform::Platform> onBootFolder;
+    if (boot.folder) onBootFolder = std::make_unique<platform::Platform>(WithBootFolder(std::move(config), boot));
+    platform::Platform& platform = onBootFolder ? *onBootFolder : started;
 
     QtPeerFactory factory;
     QtDisplay display(factory, platform.ProductName());
@@ -95,9 +104,9 @@ int RunTarvik95(int argc, char** argv) {
     // Only the default place is made when missing: under a name the user
     // gave, a missing folder is a typo.
     config.makeRegistryFolder = !line.registry;
-    platform::Platform platform(std::move(config));
+    platform::Platform platform(config);
     if (!platform.RegistryError().empty()) return CannotStart(platform.RegistryError());
-    return RunProgram(platform, line, sinceStart);
+    return RunProgram(platform, std::move(config), line, sinceStart);
 }
 
 }  // namespace qtui

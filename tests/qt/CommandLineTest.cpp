@@ -39,7 +39,8 @@ TEST(CommandLineTest, OptionsAreSortedOutAndTheRestIsTheProgramsLine) {
         {{"-platform", "offscreen", "/OJ"}, {"-platform", "offscreen"}, {}, {}, {"/OJ"}, "offscreen"},
         {{"--platform=xcb"}, {"-platform", "xcb"}, {}, {}, {}, "xcb"},
         {{"-style", "Fusion", "-reverse"}, {"-style", "Fusion", "-reverse"}, {}, {}, {}, ""},
-        {{"-x", "word"}, {}, {}, {}, {"-x", "word"}, ""},
+        // The program's own switches, in either case, and plain words.
+        {{"/OJ", "/oj", "x"}, {}, {}, {}, {"/OJ", "/oj", "x"}, ""},
         {{"--", "--drive", "/OJ"}, {}, {}, {}, {"--drive", "/OJ"}, ""},
     };
     for (const Case& c : cases) {
@@ -57,9 +58,20 @@ TEST(CommandLineTest, OptionsAreSortedOutAndTheRestIsTheProgramsLine) {
 }
 
 TEST(CommandLineTest, HelpAndVersionAreAskedFor) {
-    EXPECT_TRUE(Parse({"--help"}).help);
-    EXPECT_TRUE(Parse({"--version"}).version);
-    EXPECT_NE(qtui::HelpText().find("--drive C=/mnt/win95"), std::string::npos) << "an example of the drive map";
+    for (const char* help : {"--help", "-h"}) {
+        EXPECT_TRUE(Parse({help}).help) << help;
+        EXPECT_EQ(Parse({help}).error, "") << help;
+    }
+    for (const char* version : {"--version", "-v"}) {
+        EXPECT_TRUE(Parse({version}).version) << version;
+        EXPECT_EQ(Parse({version}).error, "") << version;
+    }
+    const std::string help = qtui::HelpText();
+    EXPECT_NE(help.find("--drive C=/mnt/win95"), std::string::npos) << "an example of the drive map";
+    for (const char* says : {"folder chooser", "remembered folder is not used", "when that folder is gone",
+                             "HKEY_CURRENT_USER\\Software\\Tarvik 95 Front End", "-h, --help", "-v, --version"}) {
+        EXPECT_NE(help.find(says), std::string::npos) << says;
+    }
     EXPECT_EQ(qtui::VersionText(), "tarvik95 (Tarvik 95) 2.0.1\n");
 }
 
@@ -70,7 +82,11 @@ TEST(CommandLineTest, ABadCommandLineSaysWhyInOneLine) {
     };
     for (const Case& c : {Case{{"--frobnicate"}, "unknown option --frobnicate"}, Case{{"--drive"}, "--drive needs"},
                           Case{{"--drive="}, "--drive needs"}, Case{{"--registry"}, "--registry needs"},
-                          Case{{"-platform"}, "-platform needs"}, Case{{"--help=yes"}, "takes no value"}}) {
+                          Case{{"-platform"}, "-platform needs"}, Case{{"--help=yes"}, "takes no value"},
+                          // A word with a dash that nobody takes is no word of the program's line.
+                          Case{{"-drive", "C=/tmp", "/OJ"}, "unknown option -drive; did you mean --drive?"},
+                          Case{{"/OJ", "-x", "word"}, "unknown option -x ("}, Case{{"-"}, "unknown option - ("},
+                          Case{{"-hv"}, "unknown option -hv"}, Case{{"-drive=C=/tmp"}, "did you mean --drive?"}}) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         const std::string error = Parse(c.args).error;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
@@ -99,17 +115,34 @@ TEST(CommandLineTest, TheDrivesAndFilesGoIntoThePlatformsSetUp) {
 }
 
 TEST(CommandLineTest, ADriveThatCannotBeMappedStopsTheStart) {
+    testsupport::TempDrive temp;
+    const std::string c = temp.DriveFolder().string();
+    const std::string file = temp.Path("MSDOS.SYS").string();
+    temp.WriteFile(file, "[Options]\r\n");
     struct Case {
-        std::string option;
-        const char* says;
+        Words drives;
+        std::string says;
+        std::string notSaid;
     };
-    for (const Case& c : {Case{"C=/no/such/folder/anywhere", "does not exist"}, Case{"C", "--drive C:"},
-                          Case{"C=/tmp:floppy", "--drive C=/tmp:floppy:"}}) {
-        SCOPED_TRACE(c.option);
+    const std::vector<Case> cases = {
+        {{"C=/no/such/folder/anywhere"}, "the folder /no/such/folder/anywhere does not exist", ""},
+        {{"C=" + file}, ": " + file + " is not a folder", "does not exist"},
+        {{"C"}, "--drive C:", ""},
+        {{"C=/tmp:floppy"}, "--drive C=/tmp:floppy:", ""},
+        {{"C=" + c, "c=/tmp"}, "--drive c=/tmp: the drive C: is given twice", ""},
+        {{"Z=/tmp", "D=" + c, "z=" + c}, "the drive Z: is given twice", ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::PrintToString(k.drives));
+        Words args;
+        for (const std::string& d : k.drives) args.insert(args.end(), {"--drive", d});
         platform::PlatformConfig config;
-        const std::optional<std::string> error = qtui::MakePlatformConfig(Parse({"--drive", c.option}), config);
+        const std::optional<std::string> error = qtui::MakePlatformConfig(Parse(args), config);
         ASSERT_TRUE(error.has_value());
-        EXPECT_NE(error->find(c.says), std::string::npos) << *error;
+        EXPECT_NE(error->find(k.says), std::string::npos) << *error;
+        if (!k.notSaid.empty()) {
+            EXPECT_EQ(error->find(k.notSaid), std::string::npos) << *error;
+        }
     }
 }
 
@@ -136,8 +169,9 @@ TEST(DisplayCheckTest, WithoutAnyScreenTheUserIsToldWhatToDo) {
         const std::optional<std::string> why = qtui::MissingDisplay(c.platformOption, env);
         EXPECT_EQ(why.has_value(), c.missing);
         if (why) {
-            EXPECT_NE(why->find("QT_QPA_PLATFORM=offscreen"), std::string::npos);
-            EXPECT_NE(why->find("--drive"), std::string::npos);
+            // Offscreen would show the window to nobody.
+            EXPECT_NE(why->find("needs a graphical desktop"), std::string::npos) << *why;
+            EXPECT_EQ(why->find("offscreen"), std::string::npos) << *why;
         }
     }
 }

@@ -64,6 +64,29 @@ TEST_F(MainWindowLayoutTest, EveryPageShowsAloneInFrontOfTheTabStrip) {
     }
 }
 
+// A Windows 95 drop-down list has the white field of a text box; a grey one
+// reads as disabled.
+TEST_F(MainWindowLayoutTest, DropDownListsShowAWhiteField) {
+    struct Case {
+        int page;
+        const tk::Control* list;
+    };
+    QWidget& window = Window(Main());
+    for (const Case& c : {Case{0, &Main().cmbBootMenuOption}, Case{5, &Main().drvBootDrive}}) {
+        SCOPED_TRACE(c.list->Name());
+        ClickTab(c.page);
+        const QImage picture = WindowPicture(window);
+        QWidget& w = Widget(*c.list);
+        ASSERT_FALSE(w.hasFocus());
+        const QPoint origin = w.mapTo(&window, QPoint(0, 0)) + QPoint(qtui::kDialogFrame,
+                                                                      qtui::kDialogFrame + qtui::kDialogCaption);
+        // Inside the sunken frame, clear of the text and the arrow button.
+        for (const QPoint at : {QPoint(3, 3), QPoint(w.width() / 2, 3), QPoint(w.width() - 24, w.height() / 2)}) {
+            EXPECT_EQ(QColor(picture.pixel(origin + at)).name().toStdString(), "#ffffff") << at.x() << "," << at.y();
+        }
+    }
+}
+
 TEST_F(MainWindowLayoutTest, WidgetsStandWhereTheLayoutPutsThem) {
     for (const tk::Control* c : Main().Controls()) {
         SCOPED_TRACE(c->Name() + (c->Index() >= 0 ? std::to_string(c->Index()) : ""));

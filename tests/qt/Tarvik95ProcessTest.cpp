@@ -63,12 +63,16 @@ QStringList OwnLines(const QString& err) {
 }
 
 TEST_F(Tarvik95ProcessTest, HelpAndVersionAnswerWithoutAScreen) {
-    const Outcome help = Run({"--help"}, Session());
-    EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.contains("--drive C=/mnt/win95")) << help.out.toStdString();
-    const Outcome version = Run({"--version"}, Session());
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "tarvik95 (Tarvik 95) 2.0.1\n");
+    for (const char* option : {"--help", "-h"}) {
+        const Outcome help = Run({option}, Session());
+        EXPECT_EQ(help.status, 0) << option;
+        EXPECT_TRUE(help.out.contains("--drive C=/mnt/win95")) << option << help.out.toStdString();
+    }
+    for (const char* option : {"--version", "-v"}) {
+        const Outcome version = Run({option}, Session());
+        EXPECT_EQ(version.status, 0) << option;
+        EXPECT_EQ(version.out, "tarvik95 (Tarvik 95) 2.0.1\n") << option;
+    }
 }
 
 TEST_F(Tarvik95ProcessTest, ABadStartEndsWithOneLineAndStatusTwo) {
@@ -87,11 +91,14 @@ TEST_F(Tarvik95ProcessTest, ABadStartEndsWithOneLineAndStatusTwo) {
     };
     const std::vector<Case> cases = {
         {"unknown option", {"--frobnicate"}, Session(), {"tarvik95: unknown option --frobnicate"}},
+        {"one dash for two", {"-drive", DriveC()}, Session(), {"unknown option -drive", "--drive"}},
         {"missing folder", {"--drive", "C=/no/such/folder"}, Session(), {"does not exist"}},
+        {"file for a folder", {"--drive", "C=/etc/passwd"}, Session(), {"/etc/passwd is not a folder"}},
+        {"drive given twice", {"--drive", DriveC(), "--drive", "C=/tmp"}, Session(), {"C: is given twice"}},
         {"bad drive type", {"--drive", DriveC() + ":floppy"}, Session(), {"--drive"}},
-        {"no display", {"--drive", DriveC()}, Session(), {"QT_QPA_PLATFORM=offscreen", "--drive"}},
+        {"no display", {"--drive", DriveC()}, Session(), {"needs a graphical desktop"}},
         {"display that is not there", {"--drive", DriveC(), "--registry", Registry()}, deadDisplay,
-         {"cannot open the display :97", "QT_QPA_PLATFORM=offscreen"}},
+         {"cannot open the display :97", "needs a graphical desktop"}},
         {"corrupt registry", {"--drive", DriveC(), "--registry", corrupt}, offscreen,
          {"The registry file " + corrupt + " is not a registry database", "it was left as it is"}},
         {"registry in a folder that is not there", {"--drive", DriveC(), "--registry", typo}, offscreen,

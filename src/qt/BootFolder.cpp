@@ -1,0 +1,114 @@
+#include "qt/BootFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QString>
+#include <array>
+#include <system_error>
+
+#include "platform/Platform.h"
+#include "qt/CommandLine.h"
+
+namespace qtui {
+
+namespace {
+
+// The key's handle, closed whichever way a function leaves. Reading opens
+// the key; writing makes it when missing.
+class FrontEndKey {
+public:
+    enum class Use { Read, Write };
+    FrontEndKey(platform::Platform& platform, Use use) : platform_(platform) {
+        const win::LONG result =
+            use == Use::Read
+                ? platform.RegOpenKeyExA(win::HKEY_CURRENT_USER, kFrontEndKey, 0, win::KEY_QUERY_VALUE, &handle_)
+                : platform.RegCreateKeyExA(win::HKEY_CURRENT_USER, kFrontEndKey, 0, nullptr,
+                                           win::REG_OPTION_NON_VOLATILE, win::KEY_SET_VALUE, nullptr, &handle_,
+                                           nullptr);
+        if (result != win::ERROR_SUCCESS) handle_ = nullptr;
+    }
+    ~FrontEndKey() {
+        if (handle_ != nullptr) platform_.RegCloseKey(handle_);
+    }
+    FrontEndKey(const FrontEndKey&) = delete;
+    FrontEndKey& operator=(const FrontEndKey&) = delete;
+    win::HKEY Get() const { return handle_; }
+
+private:
+    platform::Platform& platform_;
+    win::HKEY handle_ = nullptr;
+};
+
+bool OnlyZMapped(const platform::Platform& platform) {
+    const auto drives = platform.Drives().Drives();
+    return drives.size() == 1 && drives.front().letter == 'Z';
+}
+
+bool IsFolder(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> ChooseFolderInDialog(const std::string& title) {
+    const QString chosen = QFileDialog::getExistingDirectory(nullptr, QString::fromStdString(title), QDir::homePath(),
+                                                             QFileDialog::ShowDirsOnly);
+    if (chosen.isEmpty()) return std::nullopt;
+    return std::filesystem::path(QFile::encodeName(chosen).toStdString());
+}
+
+// The path's bytes as they are: a Linux name need not be Windows-1252.
+std::optional<std::filesystem::path> RememberedBootFolder(platform::Platform& platform) {
+    const FrontEndKey key(platform, FrontEndKey::Use::Read);
+    if (key.Get() == nullptr) return std::nullopt;
+    std::array<win::BYTE, 4097> data{};
+    win::DWORD type = win::REG_NONE;
+    auto size = static_cast<win::DWORD>(data.size());
+    if (platform.RegQueryValueExA(key.Get(), kBootFolderValue, nullptr, &type, data.data(), &size) !=
+            win::ERROR_SUCCESS ||
+        type != win::REG_SZ) {
+        return std::nullopt;
+    }
+    std::string text(reinterpret_cast<const char*>(data.data()), size);
+    while (!text.empty() && text.back() == '\0') text.pop_back();
+    if (text.empty()) return std::nullopt;
+    return std::filesystem::path(text);
+}
+
+bool RememberBootFolder(platform::Platform& platform, const std::filesystem::path& folder) {
+    const FrontEndKey key(platform, FrontEndKey::Use::Write);
+    if (key.Get() == nullptr) return false;
+    const std::string& text = folder.native();
+    return platform.RegSetValueExA(key.Get(), kBootFolderValue, 0, win::REG_SZ,
+                                   reinterpret_cast<const win::BYTE*>(text.c_str()),
+                                   static_cast<win::DWORD>(text.size() + 1)) == win::ERROR_SUCCESS;
+}
+
+BootFolder FindBootFolder(const CommandLine& line, platform::Platform& platform, const FolderChooser& choose) {
+    if (!OnlyZMapped(platform)) return {};
+    if (line.drives.empty()) {
+        if (auto remembered = RememberedBootFolder(platform); remembered && IsFolder(*remembered)) {
+            return {remembered, std::nullopt};
+        }
+    }
+    const std::optional<std::filesystem::path> chosen = choose(kBootFolderTitle);
+    if (!chosen) {
+        return {std::nullopt, "no folder was chosen for the Windows 95 boot drive; give one with --drive C=PATH"};
+    }
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::absolute(*chosen, ec);
+    if (ec) folder = *chosen;
+    // A registry that keeps nothing is told of at start; the choice holds
+    // for this run all the same.
+    static_cast<void>(RememberBootFolder(platform, folder));
+    return {folder, std::nullopt};
+}
+
+platform::PlatformConfig WithBootFolder(platform::PlatformConfig config, const BootFolder& boot) {
+    if (boot.folder) config.drives.Map('C', *boot.folder);
+    return config;
+}
+
+}  // namespace qtui
