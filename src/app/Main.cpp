@@ -5,7 +5,7 @@
 #include "app/Application.h"
 #include "msdossys/BootFailSafe.h"
 #include "platform/Platform.h"
-#include "run/ClassicNumbers.h"
+#include "toolkit/ClassicNumbers.h"
 #include "run/Program.h"
 #include "run/WindowPlacement.h"
 
@@ -13,9 +13,9 @@ namespace app {
 namespace {
 
 std::string VersionText(const platform::Platform& platform) {
-    return run::Trim(std::to_string(platform.VersionMajor())) + "." +
-           run::Trim(std::to_string(platform.VersionMinor())) + "." +
-           run::Trim(std::to_string(platform.VersionRevision()));
+    return tk::Trim(std::to_string(platform.VersionMajor())) + "." +
+           tk::Trim(std::to_string(platform.VersionMinor())) + "." +
+           tk::Trim(std::to_string(platform.VersionRevision()));
 }
 
 // Windows before version 4 gets the fatal message and nothing else; a failed

@@ -24,8 +24,9 @@ void TellFailure(tk::Display& display, const platform::DosFiles& files, const st
 }  // namespace
 
 void CleanUpBootFailSafe(platform::Platform& platform, tk::Display& display, const std::string& bootDrive) {
-    if (bootDrive.empty()) return;
-    const char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(bootDrive.front())));
+    const std::optional<char> letter = platform::DriveLetter(bootDrive);
+    if (!letter) return;
+    const char drive = *letter;
     const std::string file = MsdosSysPath(drive);
     if (ReadIniValue(platform, "Options", "BootSafe", "#", file) == "#") return;
 

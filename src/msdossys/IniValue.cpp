@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "msdossys/TextTrim.h"
+#include "toolkit/ClassicNumbers.h"
 #include "platform/Encoding.h"
 #include "platform/Platform.h"
 #include "toolkit/Display.h"
@@ -29,7 +29,7 @@ std::string WriteIniValue(platform::Platform& platform, tk::Display& display, co
                           const std::string& key, const std::string& value, const std::string& file) {
     const win::BOOL written =
         platform.WritePrivateProfileStringA(Utf8ToAnsi(section).c_str(), Utf8ToAnsi(key).c_str(),
-                                            Utf8ToAnsi(TrimSpaces(value)).c_str(), Utf8ToAnsi(file).c_str());
+                                            Utf8ToAnsi(tk::Trim(value)).c_str(), Utf8ToAnsi(file).c_str());
     if (written != 0) return "OK";
     display.MsgBox("An Error occured whilst updating the " + file + " file!", tk::vbCritical, "Error!");
     return "Error";

@@ -2,24 +2,18 @@
 
 #include <cstdio>
 
-#include "msdossys/TextTrim.h"
+#include "toolkit/ClassicNumbers.h"
 #include "platform/Encoding.h"
+#include "platform/Platform.h"
 
 namespace msdossys {
 
 namespace {
 
-// The product name of the version resource, for callers that do not pass
-// the one the platform reports.
 std::string RootPath(char drive, const char* name) { return std::string(1, drive) + ":\\" + name; }
 
-std::string Lookup(const OptionValues& values, const std::string& key) {
-    auto found = values.find(key);
-    return found == values.end() ? std::string() : TrimSpaces(found->second);
-}
-
-std::string KeyLine(const OptionValues& values, const char* key) {
-    return std::string(key) + "=" + platform::Utf8ToAnsi(Lookup(values, key));
+std::string KeyLine(const MsdosSysValues& values, const char* key) {
+    return std::string(key) + "=" + platform::Utf8ToAnsi(tk::Trim(values[key]));
 }
 
 std::string TwoDigits(int n) {
@@ -60,16 +54,21 @@ std::string LeftAfterFailure(const FileOutcome& outcome, const std::string& sys,
     return text;
 }
 
-std::vector<std::string> BuildMsdosSysLines(const OptionValues& values, const OptionValues& paths,
-                                            const std::string& productName, const std::string& appVersion,
-                                            const platform::LocalTime& when) {
+FileOutcome WriteMsdosSys(platform::Platform& platform, char drive, const MsdosSysValues& values,
+                          const std::string& appVersion) {
+    const auto lines = BuildMsdosSysLines(values, platform.ProductName(), appVersion, platform.Now());
+    return ReplaceMsdosSys(platform.Files(), drive, lines);
+}
+
+std::vector<std::string> BuildMsdosSysLines(const MsdosSysValues& values, const std::string& productName,
+                                            const std::string& appVersion, const platform::LocalTime& when) {
     std::vector<std::string> lines;
     lines.reserve(47);
     lines.push_back("[Options]");
     for (const char* key : kWriterOrder) lines.push_back(KeyLine(values, key));
     lines.push_back("");
     lines.push_back("[Paths]");
-    for (const char* key : kPathKeys) lines.push_back(KeyLine(paths, key));
+    for (const char* key : kPathKeys) lines.push_back(KeyLine(values, key));
     lines.push_back("");
     lines.push_back(";");
     lines.push_back(platform::Utf8ToAnsi(";Last updated by " + productName + " Version " + appVersion + " on " +

@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "msdossys/MsdosSysValues.h"
 #include "msdossys/OptionsTable.h"
 #include "platform/Clock.h"
 #include "platform/DosFiles.h"
+
+namespace platform { class Platform; }
 
 namespace msdossys {
 
@@ -14,12 +17,10 @@ std::string MsdosSysPath(char drive);
 std::string MsdosOldPath(char drive);
 
 // The 47 lines of a new MSDOS.SYS, in the code page of the file (ANSI),
-// without line ends. values holds the sixteen option texts by key, paths the
-// three path texts by key; both are trimmed of spaces. `when` is the moment
+// without line ends; every value trimmed of spaces. `when` is the moment
 // line 25 names.
-std::vector<std::string> BuildMsdosSysLines(const OptionValues& values, const OptionValues& paths,
-                                            const std::string& productName, const std::string& appVersion,
-                                            const platform::LocalTime& when);
+std::vector<std::string> BuildMsdosSysLines(const MsdosSysValues& values, const std::string& productName,
+                                            const std::string& appVersion, const platform::LocalTime& when);
 
 // What a write that failed reports: the step in the user's words, with the
 // DOS and Linux paths and the system's reason ("C:\MSDOS.OLD (/mnt/c/MSDOS.OLD)
@@ -61,5 +62,10 @@ FileOutcome RewriteMsdosSys(platform::DosFiles& files, char drive, const std::ve
 // is finished. Any other working file is deleted. Returns why that could
 // not be done; none when all is well.
 std::optional<std::string> FinishInterruptedWrite(platform::DosFiles& files, char drive);
+
+// A new MSDOS.SYS from the values, written by ReplaceMsdosSys; line 25
+// names the platform's product, the version and the platform's clock.
+FileOutcome WriteMsdosSys(platform::Platform& platform, char drive, const MsdosSysValues& values,
+                          const std::string& appVersion);
 
 }  // namespace msdossys

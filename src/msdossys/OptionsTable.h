@@ -1,6 +1,5 @@
 #pragma once
 #include <array>
-#include <map>
 #include <string>
 #include <string_view>
 
@@ -29,8 +28,5 @@ extern const std::array<const char*, 3> kPathKeys;
 
 // The entry of a key as spelled in the table; null for another key.
 const Option* FindOption(std::string_view key);
-
-// Values by key, spelled as in the table; texts are UTF-8.
-using OptionValues = std::map<std::string, std::string>;
 
 }  // namespace msdossys

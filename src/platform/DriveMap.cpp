@@ -38,12 +38,6 @@ bool IsWord(std::string_view text) {
     return true;
 }
 
-std::optional<char> DriveLetter(char letter) {
-    const auto upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-    if (upper < 'A' || upper > 'Z') return std::nullopt;
-    return upper;
-}
-
 std::string Problem(std::string_view option, std::string_view what) {
     return "Bad drive \"" + std::string(option) + "\": " + std::string(what);
 }
@@ -113,6 +107,17 @@ bool DriveMap::Ready(char letter) const {
     if (folder == nullptr) return false;
     closedir(folder);
     return true;
+}
+
+std::optional<char> DriveLetter(char letter) {
+    const auto upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    if (upper < 'A' || upper > 'Z') return std::nullopt;
+    return upper;
+}
+
+std::optional<char> DriveLetter(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    return DriveLetter(text.front());
 }
 
 }  // namespace platform

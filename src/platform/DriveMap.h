@@ -41,4 +41,9 @@ private:
     std::map<char, Drive> drives_;
 };
 
+// A drive letter in upper case, the one place letters are folded; none for
+// what is no letter. The text form looks at the first character ("c:\").
+std::optional<char> DriveLetter(char letter);
+std::optional<char> DriveLetter(std::string_view text);
+
 }  // namespace platform

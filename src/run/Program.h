@@ -35,6 +35,8 @@ public:
     bool SettingsChanged = false;
     bool StartupConfirmed = false;
     std::string BootDrive;
+    // The boot drive's letter; C before one is known.
+    char BootDriveLetter() const { return BootDrive.empty() ? 'C' : BootDrive[0]; }
     std::string WinDir;
     std::string WinBootDir;
     std::string HostWinBootDrv;

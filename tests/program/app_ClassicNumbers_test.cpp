@@ -3,7 +3,7 @@
 #include <cfloat>
 #include <cstdlib>
 
-#include "run/ClassicNumbers.h"
+#include "toolkit/ClassicNumbers.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ TEST(Val, ReadsTheNumberATextBeginsWith) {
     };
     for (const ValCase& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(c.value, run::Val(c.text));
+        EXPECT_EQ(c.value, tk::Val(c.text));
     }
 }
 
@@ -38,7 +38,7 @@ TEST(ParseNumber, TakesOnlyAWholeTextThatIsANumber) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(c.value, run::ParseNumber(c.text));
+        EXPECT_EQ(c.value, tk::ParseNumber(c.text));
     }
 }
 
@@ -53,7 +53,7 @@ TEST(ParseWholeNumber, TakesDigitsWithAnOptionalSign) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(c.value, run::ParseWholeNumber(c.text));
+        EXPECT_EQ(c.value, tk::ParseWholeNumber(c.text));
     }
 }
 
@@ -61,7 +61,7 @@ TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
     const std::pair<double, double> cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, -0}, {-1.5, -2}, {1.4, 1}, {1.6, 2}};
     for (const auto& [value, rounded] : cases) {
         SCOPED_TRACE(value);
-        EXPECT_EQ(rounded, run::RoundHalfEven(value));
+        EXPECT_EQ(rounded, tk::RoundHalfEven(value));
     }
 }
 
@@ -71,7 +71,7 @@ TEST(NumberText, WritesTheDecimalTextOfANumber) {
     };
     for (const auto& [value, text] : cases) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(text, run::NumberText(value));
+        EXPECT_EQ(text, tk::NumberText(value));
     }
 }
 
@@ -82,20 +82,20 @@ TEST(SingleText, IsTheShortestDecimalTextThatReadsBackTheSameFloat) {
     };
     for (const auto& [value, text] : cases) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(text, run::SingleText(value));
+        EXPECT_EQ(text, tk::SingleText(value));
     }
     for (float value : {1.0f / 3.0f, 12345.678f, -0.001f, 16777216.0f}) {
         SCOPED_TRACE(value);
-        const std::string text = run::SingleText(value);
+        const std::string text = tk::SingleText(value);
         EXPECT_EQ(std::string::npos, text.find_first_of("eE"));
         EXPECT_EQ(value, std::strtof(text.c_str(), nullptr));
     }
 }
 
 TEST(Trim, RemovesSpacesOnlyAroundTheText) {
-    EXPECT_EQ("a b", run::Trim("  a b  "));
-    EXPECT_EQ("", run::Trim("   "));
-    EXPECT_EQ("\ta\t", run::Trim(" \ta\t "));
+    EXPECT_EQ("a b", tk::Trim("  a b  "));
+    EXPECT_EQ("", tk::Trim("   "));
+    EXPECT_EQ("\ta\t", tk::Trim(" \ta\t "));
 }
 
 }  // namespace

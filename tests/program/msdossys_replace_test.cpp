@@ -23,7 +23,7 @@ const std::string kPrevious = "[Options]\r\nBootGUI=1\r\nBootFailSafe=0\r\n\r\n[
 const std::string kOlder = "[Options]\r\nBootGUI=0\r\n";
 
 std::vector<std::string> NewLines(const std::string& version = "2.0.1") {
-    return msdossys::BuildMsdosSysLines({{"BootMenu", "1"}}, {{"WinDir", "C:\\WINDOWS"}}, "Tarvik 95", version,
+    return msdossys::BuildMsdosSysLines({{"BootMenu", "1"}, {"WinDir", "C:\\WINDOWS"}}, "Tarvik 95", version,
                                         {1996, 7, 4, 14, 5, 9});
 }
 

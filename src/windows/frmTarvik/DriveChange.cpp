@@ -39,11 +39,12 @@ void frmTarvik::SetDriveCaption() {
 std::string frmTarvik::ListedDriveLetter() const {
     const std::string& drive = drvBootDrive.Drive();
     if (drive.empty()) return {};
-    return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(drive[0]))));
+    const auto letter = platform::DriveLetter(drive);
+    return letter ? std::string(1, *letter) : std::string();
 }
 
 std::string frmTarvik::BootMsdosSys() const {
-    return msdossys::MsdosSysPath(program_.BootDrive.empty() ? 'C' : program_.BootDrive[0]);
+    return msdossys::MsdosSysPath(program_.BootDriveLetter());
 }
 
 }  // namespace windows

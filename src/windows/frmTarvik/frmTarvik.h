@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "msdossys/MsdosSysValues.h"
 #include "toolkit/Toolkit.h"
 
 namespace run { class Program; }
@@ -155,6 +156,12 @@ public:
     // The check box that holds an [Options] key of MSDOS.SYS; null for the
     // keys that are not check boxes.
     tk::CheckBox* OptionCheckBox(const std::string& key);
+    const tk::CheckBox* OptionCheckBox(const std::string& key) const {
+        return const_cast<frmTarvik*>(this)->OptionCheckBox(key);
+    }
+    // What the controls and the path values hold, as MSDOS.SYS would be
+    // written from them.
+    msdossys::MsdosSysValues ShownValues() const;
 
 private:
     // Layout (frmTarvik_layout.cpp).
@@ -176,7 +183,7 @@ private:
     void OnTabClick();
     void ShowPaths();
     // The three [Paths] values of MSDOS.SYS into the globals and the labels.
-    void LoadPaths();
+    void ShowPathValues(const msdossys::MsdosSysValues& values);
     void OnBootKeysClick();
     void EnableBootDelay();
 

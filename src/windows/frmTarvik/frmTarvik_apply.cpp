@@ -1,5 +1,5 @@
 // Apply, OK, Cancel, the close box and the Restart page.
-#include "run/ClassicNumbers.h"
+#include "toolkit/ClassicNumbers.h"
 #include "run/Program.h"
 #include "windows/frmTarvik/frmTarvik.h"
 #include "platform/Platform.h"
@@ -12,8 +12,8 @@ const char* const kSettings = "Settings";
 void frmTarvik::SaveWindowSettings() {
     auto& store = program_.Store();
     const std::string app = program_.ProductName();
-    store.WriteStoreValue(app, kSettings, "Top", run::SingleText(Top()));
-    store.WriteStoreValue(app, kSettings, "Left", run::SingleText(Left()));
+    store.WriteStoreValue(app, kSettings, "Top", tk::SingleText(Top()));
+    store.WriteStoreValue(app, kSettings, "Left", tk::SingleText(Left()));
     const std::string listed = ListedDriveLetter();
     store.WriteStoreValue(app, kSettings, "Boot Drive", listed.empty() ? program_.BootDrive : listed);
     store.WriteStoreValue(app, kSettings, "Show Instant Help", std::to_string(chkShowInstantHelp.Value()));

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "run/ClassicNumbers.h"
+#include "toolkit/ClassicNumbers.h"
 
 namespace windows {
 namespace {
@@ -41,9 +41,9 @@ void frmTarvik::FillBootMenuOptions() {
     }
     // A number that names no entry leaves the list without a choice and the
     // number as it is.
-    std::optional<double> number = run::ParseNumber(lblBootMenuDefault.Caption());
+    std::optional<double> number = tk::ParseNumber(lblBootMenuDefault.Caption());
     if (!number) return;
-    double position = run::RoundHalfEven(*number - 1);
+    double position = tk::RoundHalfEven(*number - 1);
     if (position < 0 || position >= cmbBootMenuOption.ListCount()) return;
     (void)cmbBootMenuOption.SetListIndex(static_cast<int>(position));
 }
@@ -68,7 +68,7 @@ void frmTarvik::OnNetworkClick() {
 // The entries from "Step-by-step confirmation" on stand one place further
 // down in the list with network support; the number follows them.
 void frmTarvik::MoveBootMenuNumber(bool networkOn) {
-    std::optional<long long> n = run::ParseWholeNumber(lblBootMenuDefault.Caption());
+    std::optional<long long> n = tk::ParseWholeNumber(lblBootMenuDefault.Caption());
     if (!n) return;
     if (networkOn && *n >= 4) lblBootMenuDefault.SetCaption(std::to_string(*n + 1));
     if (!networkOn && *n >= 5) lblBootMenuDefault.SetCaption(std::to_string(*n - 1));

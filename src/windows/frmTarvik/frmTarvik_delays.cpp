@@ -2,7 +2,7 @@
 // spin arrows.
 #include "windows/frmTarvik/frmTarvik.h"
 
-#include "run/ClassicNumbers.h"
+#include "toolkit/ClassicNumbers.h"
 
 namespace windows {
 
@@ -12,13 +12,13 @@ namespace windows {
 void frmTarvik::OnDelayTextChange(tk::TextBox& text, tk::VScrollBar& spin, bool limitsInclusive, double upperLimit,
                                   const char* upperText) {
     MarkChanged();
-    double value = run::Val(text.Text());
+    double value = tk::Val(text.Text());
     if (limitsInclusive ? value <= 0 : value < 0) text.SetText("0");
-    value = run::Val(text.Text());
+    value = tk::Val(text.Text());
     if (limitsInclusive ? value >= upperLimit : value > upperLimit) text.SetText(upperText);
     // Text that is not a whole number (emptied, a lone sign, a fraction,
     // letters after the digits) leaves the arrows at their last value.
-    std::optional<long long> whole = run::ParseWholeNumber(text.Text());
+    std::optional<long long> whole = tk::ParseWholeNumber(text.Text());
     if (whole && *whole >= 0 && *whole <= upperLimit) (void)spin.SetValue(static_cast<int>(*whole));
 }
 

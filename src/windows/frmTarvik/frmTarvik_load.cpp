@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "run/ClassicNumbers.h"
+#include "toolkit/ClassicNumbers.h"
 #include "run/Program.h"
 #include "run/WindowPlacement.h"
 #include "msdossys/MsdosSysFile.h"
@@ -19,7 +19,7 @@ const char* const kSettings = "Settings";
 
 // A stored position that is not a number counts as none stored.
 float StoredPosition(const std::string& text) {
-    std::optional<double> number = run::ParseNumber(text);
+    std::optional<double> number = tk::ParseNumber(text);
     if (!number) return 0;
     auto value = static_cast<float>(*number);
     return std::isfinite(value) ? value : 0;
@@ -61,7 +61,7 @@ void frmTarvik::ReadStoredPlace() {
 void frmTarvik::ReadStoredBootDrive() {
     std::string stored = program_.Store().ReadStoreValue(program_.ProductName(), kSettings, "Boot Drive", "C");
     const auto& drives = program_.GetPlatform().Drives();
-    char letter = stored.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(stored[0])));
+    char letter = platform::DriveLetter(stored).value_or('C');
     if (!drives.Find(letter)) letter = 'C';
     if (drives.Find(letter)) {
         program_.BootDrive = std::string(1, letter);
@@ -82,8 +82,8 @@ void frmTarvik::ShowBootDrive() {
 void frmTarvik::ReadStoredInstantHelp() {
     std::string stored =
         program_.Store().ReadStoreValue(program_.ProductName(), kSettings, "Show Instant Help", "1");
-    std::optional<double> number = run::ParseNumber(stored);
-    int value = number ? static_cast<int>(std::clamp(run::RoundHalfEven(*number), -1.0, 3.0)) : tk::vbChecked;
+    std::optional<double> number = tk::ParseNumber(stored);
+    int value = number ? static_cast<int>(std::clamp(tk::RoundHalfEven(*number), -1.0, 3.0)) : tk::vbChecked;
     if (!chkShowInstantHelp.SetValue(value)) (void)chkShowInstantHelp.SetValue(tk::vbChecked);
 }
 
@@ -91,7 +91,7 @@ void frmTarvik::ReadStoredInstantHelp() {
 // put right before MSDOS.SYS is read, so the window shows the file Windows
 // will read.
 void frmTarvik::FinishInterruptedWrite() {
-    const char drive = program_.BootDrive.empty() ? 'C' : program_.BootDrive[0];
+    const char drive = program_.BootDriveLetter();
     const auto error = msdossys::FinishInterruptedWrite(program_.GetPlatform().Files(), drive);
     if (!error) return;
     program_.GetDisplay().MsgBox("What an interrupted write left on drive " + std::string(1, drive) +

@@ -1,12 +1,9 @@
 // Reading MSDOS.SYS of the boot drive into the main window's controls.
-#include <cmath>
-
-#include "run/ClassicNumbers.h"
-#include "run/Program.h"
-#include "windows/frmTarvik/frmTarvik.h"
-#include "msdossys/IniValue.h"
-#include "msdossys/MsdosSysFile.h"
 #include "msdossys/OptionsTable.h"
+#include "platform/Platform.h"
+#include "run/Program.h"
+#include "toolkit/ClassicNumbers.h"
+#include "windows/frmTarvik/frmTarvik.h"
 
 namespace windows {
 namespace {
@@ -14,9 +11,9 @@ namespace {
 // A check-box value: the text as a number, rounded half to even; none for
 // what a check box cannot hold.
 std::optional<int> CheckBoxValue(const std::string& text) {
-    std::optional<double> number = run::ParseNumber(text);
+    std::optional<double> number = tk::ParseNumber(text);
     if (!number) return std::nullopt;
-    double rounded = run::RoundHalfEven(*number);
+    double rounded = tk::RoundHalfEven(*number);
     if (rounded < 0 || rounded > 2) return std::nullopt;
     return static_cast<int>(rounded);
 }
@@ -28,25 +25,27 @@ bool ShowCheckBoxValue(tk::CheckBox& box, const std::string& text) {
 
 }  // namespace
 
-// Each assignment runs the control's own change handling before the next
-// key is read, as a user's change would.
+// The values are read first, then assigned in the table's order; each
+// assignment runs the control's own change handling before the next, as a
+// user's change would.
 std::vector<UnshownOption> frmTarvik::LoadMsdosSys(UnshownValue rule) {
-    auto& platform = program_.GetPlatform();
-    const std::string file = BootMsdosSys();
+    const msdossys::MsdosSysValues values =
+        msdossys::ReadMsdosSysValues(program_.GetPlatform(), program_.BootDriveLetter());
     std::vector<UnshownOption> unshown;
-    for (const msdossys::Option& option : msdossys::kOptions) {
-        const std::string v = msdossys::ReadIniValue(platform, "Options", option.key, option.defaultValue, file);
+    for (std::size_t i = 0; i < msdossys::kOptions.size(); ++i) {
+        const msdossys::Option& option = msdossys::kOptions[i];
+        const std::string& v = values.options[i];
         switch (option.form) {
         case msdossys::OptionForm::Delay: {
             bool boot = std::string_view(option.key) == "BootDelay";
             tk::TextBox& text = boot ? txtBootDelay : txtBootMenuDelay;
             tk::VScrollBar& spin = boot ? vscBootDelay : vscBootMenuDelay;
-            const std::string number = run::NumberText(run::Val(v));
+            const std::string number = tk::NumberText(tk::Val(v));
             // A value that happens to match the text as laid out ("99")
             // changes nothing, yet it must be held to the field's range too.
             if (number == text.Text() && text.Change) text.Change();
             text.SetText(number);
-            std::optional<long long> whole = run::ParseWholeNumber(text.Text());
+            std::optional<long long> whole = tk::ParseWholeNumber(text.Text());
             if (whole && *whole >= spin.Max() && *whole <= spin.Min()) (void)spin.SetValue(static_cast<int>(*whole));
             break;
         }
@@ -65,16 +64,14 @@ std::vector<UnshownOption> frmTarvik::LoadMsdosSys(UnshownValue rule) {
         }
     }
     EnableBootDelay();
-    LoadPaths();
+    ShowPathValues(values);
     return unshown;
 }
 
-void frmTarvik::LoadPaths() {
-    auto& platform = program_.GetPlatform();
-    const std::string file = BootMsdosSys();
-    program_.WinDir = msdossys::ReadIniValue(platform, "Paths", "WinDir", "", file);
-    program_.WinBootDir = msdossys::ReadIniValue(platform, "Paths", "WinBootDir", "", file);
-    program_.HostWinBootDrv = msdossys::ReadIniValue(platform, "Paths", "HostWinBootDrv", "", file);
+void frmTarvik::ShowPathValues(const msdossys::MsdosSysValues& values) {
+    program_.WinDir = values["WinDir"];
+    program_.WinBootDir = values["WinBootDir"];
+    program_.HostWinBootDrv = values["HostWinBootDrv"];
     ShowPaths();
 }
 

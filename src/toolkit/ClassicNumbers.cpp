@@ -1,4 +1,4 @@
-#include "run/ClassicNumbers.h"
+#include "toolkit/ClassicNumbers.h"
 
 #include <charconv>
 #include <cfloat>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace run {
+namespace tk {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
@@ -110,4 +110,4 @@ std::string Trim(std::string_view text) {
     return std::string(text.substr(b, e - b + 1));
 }
 
-}  // namespace run
+}  // namespace tk

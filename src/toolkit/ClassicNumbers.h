@@ -4,7 +4,7 @@
 #include <string_view>
 
 // Number conversions the program has always relied on, in one place.
-namespace run {
+namespace tk {
 
 // The number a text begins with: blanks are skipped wherever they stand,
 // then an optional sign, digits, a decimal point and an exponent (E or D)
@@ -34,4 +34,4 @@ std::string SingleText(float value);
 // Leading and trailing spaces removed (spaces only, as the classic Trim).
 std::string Trim(std::string_view text);
 
-}  // namespace run
+}  // namespace tk
