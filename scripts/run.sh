@@ -45,4 +45,4 @@ if ! why=$(dos_attributes "$msdos" 2>&1); then
 fi
 chmod a-w "$msdos"
 
-exec "$build/src/qt/tarvik95" --drive C="$scratch/drive-c" --registry "$scratch/registry.db" "$@"
+exec "$build/src/tarvik95/tarvik95" --drive C="$scratch/drive-c" --registry "$scratch/registry.db" "$@"

@@ -14,7 +14,7 @@ if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build"
 fi
 runs=${RUNS:-21}
-tarvik=$build/src/qt/tarvik95
+tarvik=$build/src/tarvik95/tarvik95
 minimal=$build/bench/qt/minimal_dialog
 seed=$build/bench/qt/tarvik95_bench_seed
 closer=$build/bench/qt/close_window

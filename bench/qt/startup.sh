@@ -11,7 +11,7 @@ set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 runs=${RUNS:-21}
-tarvik=$build/src/qt/tarvik95
+tarvik=$build/src/tarvik95/tarvik95_probe
 minimal=$build/bench/qt/minimal_dialog
 seed=$build/bench/qt/tarvik95_bench_seed
 for exe in "$tarvik" "$minimal" "$seed"; do

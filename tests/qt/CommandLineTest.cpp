@@ -6,8 +6,8 @@
 #include <map>
 
 #include "platform/Platform.h"
-#include "qt/CommandLine.h"
-#include "qt/DisplayCheck.h"
+#include "tarvik95/CommandLine.h"
+#include "tarvik95/DisplayCheck.h"
 #include "support/TempDrive.h"
 
 namespace qttest {

@@ -7,7 +7,7 @@
 #include "run/Program.h"
 #include "windows/frmTarvik/frmTarvik.h"
 #include "platform/Platform.h"
-#include "qt/StartUp.h"
+#include "tarvik95/StartUp.h"
 #include "support/SampleDrive.h"
 #include "support/TempDrive.h"
 

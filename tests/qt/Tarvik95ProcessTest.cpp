@@ -35,10 +35,11 @@ protected:
         env.insert("XDG_DATA_HOME", root + "/data");
         return env;
     }
-    Outcome Run(const QStringList& args, const QProcessEnvironment& env) const {
+    Outcome Run(const QStringList& args, const QProcessEnvironment& env,
+                const QString& program = QStringLiteral(TARVIK95_EXE)) const {
         QProcess p;
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(TARVIK95_EXE), args);
+        p.start(program, args);
         EXPECT_TRUE(p.waitForFinished(30000)) << "tarvik95 did not end";
         Outcome o;
         o.crashed = p.exitStatus() != QProcess::NormalExit;
@@ -149,7 +150,7 @@ TEST_F(Tarvik95ProcessTest, ItStartsOnTheOffscreenPlatformAndShowsItsWindow) {
     QProcessEnvironment env = Session();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("TARVIK95_EXIT_AFTER_SHOW", "1");
-    const Outcome o = Run({"--drive", DriveC(), "--registry", Registry()}, env);
+    const Outcome o = Run({"--drive", DriveC(), "--registry", Registry()}, env, QStringLiteral(TARVIK95_PROBE_EXE));
     EXPECT_FALSE(o.crashed);
     EXPECT_EQ(o.status, 0) << o.err.toStdString();
     EXPECT_TRUE(o.out.startsWith("first_window_ms=")) << o.out.toStdString();

@@ -1,4 +1,4 @@
-#include "qt/DisplayCheck.h"
+#include "tarvik95/DisplayCheck.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,4 +1,4 @@
-#include "qt/CommandLine.h"
+#include "tarvik95/CommandLine.h"
 
 #include <algorithm>
 #include <array>

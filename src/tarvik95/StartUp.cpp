@@ -1,4 +1,4 @@
-#include "qt/StartUp.h"
+#include "tarvik95/StartUp.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -11,10 +11,9 @@
 #include "app/Application.h"
 #include "run/Program.h"
 #include "platform/Platform.h"
-#include "qt/BootFolder.h"
-#include "qt/CommandLine.h"
-#include "qt/DisplayCheck.h"
-#include "qt/FirstShowProbe.h"
+#include "tarvik95/BootFolder.h"
+#include "tarvik95/CommandLine.h"
+#include "tarvik95/DisplayCheck.h"
 #include "qt/Look.h"
 #include "qt/Pictures.h"
 #include "qt/QtDisplay.h"
@@ -46,7 +45,7 @@ struct QtArgs {
 };
 
 int RunProgram(platform::Platform& started, platform::PlatformConfig config, const CommandLine& line,
-               const QElapsedTimer& sinceStart) {
+               const QElapsedTimer& sinceStart, const ApplicationHook& onApplication) {
     QtArgs qtArgs(line.qtArguments);
     GuardDisplayOpening();
     QApplication app(qtArgs.argc, qtArgs.pointers.data());
@@ -56,7 +55,7 @@ int RunProgram(platform::Platform& started, platform::PlatformConfig config, con
     QApplication::setQuitOnLastWindowClosed(false);
     ApplyWin95Look(app);
     QApplication::setWindowIcon(PictureIcon(tk::Picture{"tarvik95"}));
-    FirstShowProbe::InstallIfAsked(app, sinceStart);
+    if (onApplication) onApplication(app, sinceStart);
 
     const BootFolder boot = FindBootFolder(line, started, ChooseFolderInDialog);
     if (boot.stop) return CannotStart(*boot.stop);
@@ -85,7 +84,7 @@ bool StartProgram(app::Application& application) {
     return !program.GetDisplay().Ended();
 }
 
-int RunTarvik95(int argc, char** argv) {
+int RunTarvik95(int argc, char** argv, const ApplicationHook& onApplication) {
     QElapsedTimer sinceStart;
     sinceStart.start();
     const CommandLine line = ParseCommandLine(std::vector<std::string>(argv, argv + argc));
@@ -106,7 +105,7 @@ int RunTarvik95(int argc, char** argv) {
     config.makeRegistryFolder = !line.registry;
     platform::Platform platform(config);
     if (!platform.RegistryError().empty()) return CannotStart(platform.RegistryError());
-    return RunProgram(platform, std::move(config), line, sinceStart);
+    return RunProgram(platform, std::move(config), line, sinceStart, onApplication);
 }
 
 }  // namespace qtui

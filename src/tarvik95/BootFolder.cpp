@@ -1,4 +1,4 @@
-#include "qt/BootFolder.h"
+#include "tarvik95/BootFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "platform/Platform.h"
-#include "qt/CommandLine.h"
+#include "tarvik95/CommandLine.h"
 
 namespace qtui {
 

@@ -1,4 +1,8 @@
 #pragma once
+#include <functional>
+
+class QApplication;
+class QElapsedTimer;
 
 namespace app {
 class Application;
@@ -14,6 +18,11 @@ bool StartProgram(app::Application& application);
 // tarvik95 from its command line to its end; returns the exit status:
 // 0 after a normal end, 2 when it could not start (a bad command line, no
 // display, a registry file it cannot use).
-int RunTarvik95(int argc, char** argv);
+//
+// `onApplication`, when given, runs once the QApplication is made, with the
+// time since the start: the start-up benchmark's own executable measures
+// through it; the shipped tarvik95 passes none.
+using ApplicationHook = std::function<void(QApplication& app, const QElapsedTimer& sinceStart)>;
+int RunTarvik95(int argc, char** argv, const ApplicationHook& onApplication = {});
 
 }  // namespace qtui

@@ -1,4 +1,4 @@
-#include "qt/FirstShowProbe.h"
+#include "tarvik95/probe/FirstShowProbe.h"
 
 #include <QCoreApplication>
 #include <QEvent>

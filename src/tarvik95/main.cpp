@@ -1,3 +1,3 @@
-#include "qt/StartUp.h"
+#include "tarvik95/StartUp.h"
 
 int main(int argc, char** argv) { return qtui::RunTarvik95(argc, argv); }
