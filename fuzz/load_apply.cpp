@@ -127,7 +127,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     testsupport::ScriptedDisplay display;
     app::Application application(setting.platform, display);
-    run::Program& program = application.GetProgram();
     try {
         app::Main(application);
     } catch (const tk::ProgramEnded&) {
