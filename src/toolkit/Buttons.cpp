@@ -65,7 +65,7 @@ Status CheckBox::SetValue(int v) {
 }
 
 bool CheckBox::UserClick() {
-    return AsUser([this] { SetValue(value_ == vbChecked ? vbUnchecked : vbChecked); });
+    return AsUser([this] { (void)SetValue(value_ == vbChecked ? vbUnchecked : vbChecked); });
 }
 
 void CheckBox::AttachPeer(PeerFactory& factory, ContainerPeer& parent) {

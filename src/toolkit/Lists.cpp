@@ -71,7 +71,8 @@ std::string ListControl::Text() const { return listIndex_ < 0 ? std::string() : 
 
 bool ListControl::UserSelect(int index) {
     if (index < 0 || index >= ListCount()) return false;
-    return AsUser([this, index] { SetListIndex(index); });
+    // The index was checked above; the assignment cannot be refused.
+    return AsUser([this, index] { (void)SetListIndex(index); });
 }
 
 // ---- ListBox ----
@@ -85,7 +86,7 @@ bool ListBox::UserDoubleClick(int index) {
     if (index < 0 || index >= ListCount()) return false;
     // The first click of the two selects.
     return AsUser([this, index] {
-        SetListIndex(index);
+        (void)SetListIndex(index);
         Fire(DblClick);
     });
 }

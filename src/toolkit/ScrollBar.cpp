@@ -42,7 +42,7 @@ Status VScrollBar::SetValue(int v) {
 
 void VScrollBar::ClampIntoRange() {
     const int clamped = std::clamp(value_, std::min(min_, max_), std::max(min_, max_));
-    SetValue(clamped);
+    (void)SetValue(clamped);  // within the range by construction
 }
 
 void VScrollBar::Step(int towardMin) {
@@ -52,7 +52,7 @@ void VScrollBar::Step(int towardMin) {
     const long long step = end > value_ ? smallChange_ : -static_cast<long long>(smallChange_);
     long long next = static_cast<long long>(value_) + step;
     next = end > value_ ? std::min<long long>(next, end) : std::max<long long>(next, end);
-    SetValue(static_cast<int>(next));
+    (void)SetValue(static_cast<int>(next));  // held between value and end
 }
 
 bool VScrollBar::UserArrowUp() {

@@ -8,7 +8,7 @@ namespace tk {
 // than 0, 1 or 2, a list position outside the list, a drive not in the list.
 // The classic toolkit raised "Invalid property value"; here the caller gets
 // the refusal as a value and decides what to tell the user.
-class Status {
+class [[nodiscard]] Status {
 public:
     static Status Ok() { return Status(); }
     static Status Invalid(std::string message) { return Status(std::move(message)); }

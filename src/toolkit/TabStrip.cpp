@@ -23,7 +23,8 @@ Status TabStrip::SetSelectedIndex(int index) {
 
 bool TabStrip::UserSelectTab(int index) {
     if (index < 0 || index >= static_cast<int>(tabs_.size())) return false;
-    return AsUser([this, index] { SetSelectedIndex(index); });
+    // The index was checked above; the assignment cannot be refused.
+    return AsUser([this, index] { (void)SetSelectedIndex(index); });
 }
 
 void TabStrip::AttachPeer(PeerFactory& factory, ContainerPeer& parent) {

@@ -18,8 +18,8 @@ void frmTarvik::ConnectEvents() {
     chkNetwork.Click = [this] { OnNetworkClick(); };
     cmbBootMenuOption.Click = [this] { OnBootMenuOptionClick(); };
 
-    txtBootDelay.Change = [this] { OnDelayTextChange(txtBootDelay, vscBootDelay, true, 99, "99"); };
-    txtBootMenuDelay.Change = [this] { OnDelayTextChange(txtBootMenuDelay, vscBootMenuDelay, false, 30, "30"); };
+    txtBootDelay.Change = [this] { OnDelayTextChange({txtBootDelay, vscBootDelay, 99, true}); };
+    txtBootMenuDelay.Change = [this] { OnDelayTextChange({txtBootMenuDelay, vscBootMenuDelay, 30, false}); };
     vscBootDelay.Change = [this] { OnDelaySpinChange(txtBootDelay, vscBootDelay); };
     vscBootMenuDelay.Change = [this] { OnDelaySpinChange(txtBootMenuDelay, vscBootMenuDelay); };
     txtBootDelay.GotFocus = [this] { SelectWholeText(txtBootDelay); };

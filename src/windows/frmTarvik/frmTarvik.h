@@ -39,10 +39,13 @@ public:
 
     run::Program& GetProgram() const { return program_; }
 
+    // The seven pages, in the order of their tabs.
+    enum class Page { Boot, GUI, Other, Advanced, Profiles, Configuration, Restart };
+    static constexpr int kPageCount = 7;
     // The page frames, 0 (Boot) to 6 (Restart); tab n shows page n - 1.
     tk::Frame& fraTab(int index) { return *pages_.at(static_cast<std::size_t>(index)); }
     const tk::Frame& fraTab(int index) const { return *pages_.at(static_cast<std::size_t>(index)); }
-    static constexpr int kPageCount = 7;
+    tk::Frame& fraTab(Page page) { return fraTab(static_cast<int>(page)); }
 
     // Sets SettingsChanged and enables Apply.
     void MarkChanged();
@@ -166,6 +169,8 @@ public:
 private:
     // Layout (frmTarvik_layout.cpp).
     std::array<std::unique_ptr<tk::Frame>, kPageCount> MakePages();
+    // The frame that holds a page's controls, while the window is made.
+    tk::Frame* PageFrame(Page page);
     void SetUpStyles();
     void SetUpDelayFields();
     void FillDriveList();
@@ -191,8 +196,17 @@ private:
     void OnNetworkClick();
     void MoveBootMenuNumber(bool networkOn);
     void OnBootMenuOptionClick();
-    void OnDelayTextChange(tk::TextBox& text, tk::VScrollBar& spin, bool limitsInclusive, double upperLimit,
-                           const char* upperText);
+    // A delay field: its text box, its spin arrows and its range from 0.
+    struct DelayField {
+        tk::TextBox& text;
+        tk::VScrollBar& spin;
+        int upper;
+        // The boot delay takes 0 and its upper limit themselves as out of
+        // range (setting them changes nothing); the boot-menu delay only
+        // what lies outside its range.
+        bool limitsOutOfRange;
+    };
+    void OnDelayTextChange(const DelayField& field);
     void OnDelaySpinChange(tk::TextBox& text, tk::VScrollBar& spin);
     static void SelectWholeText(tk::TextBox& text);
 

@@ -52,7 +52,6 @@ void frmTarvik::OnBootMenuOptionClick() {
     MarkChanged();
     int index = cmbBootMenuOption.ListIndex();
     if (index >= 0) lblBootMenuDefault.SetCaption(std::to_string(index + 1));
-    // The help panel explains the list here once it exists.
 }
 
 // Only the user's own switch moves the number: a load takes the number as

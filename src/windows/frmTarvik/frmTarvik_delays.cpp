@@ -6,20 +6,20 @@
 
 namespace windows {
 
-// limitsInclusive: the boot delay treats 0 and 99 as out of range (no-ops),
-// the boot-menu delay only what lies outside 0 to 30. A replacement of the text is a
-// change of its own, which runs this again before this run goes on.
-void frmTarvik::OnDelayTextChange(tk::TextBox& text, tk::VScrollBar& spin, bool limitsInclusive, double upperLimit,
-                                  const char* upperText) {
+// A replacement of the text is a change of its own, which runs this again
+// before this run goes on.
+void frmTarvik::OnDelayTextChange(const DelayField& field) {
     MarkChanged();
+    tk::TextBox& text = field.text;
+    const double upperLimit = field.upper;
     double value = tk::Val(text.Text());
-    if (limitsInclusive ? value <= 0 : value < 0) text.SetText("0");
+    if (field.limitsOutOfRange ? value <= 0 : value < 0) text.SetText("0");
     value = tk::Val(text.Text());
-    if (limitsInclusive ? value >= upperLimit : value > upperLimit) text.SetText(upperText);
+    if (field.limitsOutOfRange ? value >= upperLimit : value > upperLimit) text.SetText(std::to_string(field.upper));
     // Text that is not a whole number (emptied, a lone sign, a fraction,
     // letters after the digits) leaves the arrows at their last value.
     std::optional<long long> whole = tk::ParseWholeNumber(text.Text());
-    if (whole && *whole >= 0 && *whole <= upperLimit) (void)spin.SetValue(static_cast<int>(*whole));
+    if (whole && *whole >= 0 && *whole <= upperLimit) (void)field.spin.SetValue(static_cast<int>(*whole));
 }
 
 void frmTarvik::OnDelaySpinChange(tk::TextBox& text, tk::VScrollBar& spin) {

@@ -31,8 +31,8 @@ void frmTarvik::OnLoad() {
     SetCaption("MSDOS.SYS - " + program_.ProductName());
     tabTarvik.BringToFront();
     fraInstantHelp.BringToFront();
-    fraTab(0).SetEnabled(true);
-    fraTab(0).BringToFront();
+    fraTab(Page::Boot).SetEnabled(true);
+    fraTab(Page::Boot).BringToFront();
     run::ApplyCommonIcon(program_, *this);
     imgTarvik.SetPicture(Icon());
     ReadStoredPlace();

@@ -5,14 +5,7 @@
 
 namespace windows {
 
-namespace {
-constexpr int kProfilesPage = 4;
-constexpr int kConfigurationPage = 5;
-}  // namespace
-
 void frmTarvik::OnTabClick() {
-    // The help panel is emptied here once it exists.
-
     int p = tabTarvik.SelectedIndex();
     if (p < 0 || p >= kPageCount) return;
     for (auto& page : pages_) {
@@ -22,10 +15,7 @@ void frmTarvik::OnTabClick() {
     fraTab(p).BringToFront();
     fraTab(p).SetEnabled(true);
 
-    if (p == kProfilesPage) {
-        // The profile list is refreshed here once profiles exist.
-    }
-    if (p == kConfigurationPage) ShowPaths();
+    if (static_cast<Page>(p) == Page::Configuration) ShowPaths();
 }
 
 // The paths of the MSDOS.SYS in use, for information.
