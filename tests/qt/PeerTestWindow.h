@@ -22,7 +22,7 @@ struct PeerTestWindow : tk::Form {
         cmdCancel.SetCancel(true);
         vscSpin.SetMin(10);
         vscSpin.SetMax(0);
-        vscSpin.SetValue(5);
+        (void)vscSpin.SetValue(5);
         for (const char* item : {"First", "Second", "Third"}) {
             lstItems.AddItem(item);
             cmbChoice.AddItem(item);

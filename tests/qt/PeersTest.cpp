@@ -90,26 +90,26 @@ TEST_F(PeerTest, ProgramChangesShowWithoutComingBack) {
         std::function<bool(PeerTestWindow&)> shown;
     };
     const std::vector<Case> cases = {
-        {"tick", [](PeerTestWindow& f) { f.chkTick.SetValue(tk::vbChecked); }, "chkTick.Click",
+        {"tick", [](PeerTestWindow& f) { (void)f.chkTick.SetValue(tk::vbChecked); }, "chkTick.Click",
          [](PeerTestWindow& f) { return WidgetAs<QCheckBox>(f.chkTick).checkState() == Qt::Checked; }},
-        {"grey", [](PeerTestWindow& f) { f.chkTick.SetValue(tk::vbGrayed); }, "chkTick.Click",
+        {"grey", [](PeerTestWindow& f) { (void)f.chkTick.SetValue(tk::vbGrayed); }, "chkTick.Click",
          [](PeerTestWindow& f) { return WidgetAs<QCheckBox>(f.chkTick).checkState() == Qt::PartiallyChecked; }},
-        {"option", [](PeerTestWindow& f) { f.optB.SetValue(true); }, "optB.Click",
+        {"option", [](PeerTestWindow& f) { (void)f.optB.SetValue(true); }, "optB.Click",
          [](PeerTestWindow& f) {
              return WidgetAs<QRadioButton>(f.optB).isChecked() && !WidgetAs<QRadioButton>(f.optA).isChecked();
          }},
-        {"list", [](PeerTestWindow& f) { f.lstItems.SetListIndex(2); }, "lstItems.Click",
+        {"list", [](PeerTestWindow& f) { (void)f.lstItems.SetListIndex(2); }, "lstItems.Click",
          [](PeerTestWindow& f) { return WidgetAs<QListWidget>(f.lstItems).currentRow() == 2; }},
-        {"combo", [](PeerTestWindow& f) { f.cmbChoice.SetListIndex(1); }, "cmbChoice.Click",
+        {"combo", [](PeerTestWindow& f) { (void)f.cmbChoice.SetListIndex(1); }, "cmbChoice.Click",
          [](PeerTestWindow& f) { return WidgetAs<QComboBox>(f.cmbChoice).currentText() == "Second"; }},
-        {"drive", [](PeerTestWindow& f) { f.drvDrive.SetDrive("D"); }, "drvDrive.Change",
+        {"drive", [](PeerTestWindow& f) { (void)f.drvDrive.SetDrive("D"); }, "drvDrive.Change",
          [](PeerTestWindow& f) { return WidgetAs<QComboBox>(f.drvDrive).currentText() == "d: [data]"; }},
-        {"scroll", [](PeerTestWindow& f) { f.vscSpin.SetValue(8); }, "vscSpin.Change",
+        {"scroll", [](PeerTestWindow& f) { (void)f.vscSpin.SetValue(8); }, "vscSpin.Change",
          // Min 10 is the top: 8 lies two steps below it.
          [](PeerTestWindow& f) { return WidgetAs<QScrollBar>(f.vscSpin).value() == 2; }},
-        {"tab", [](PeerTestWindow& f) { f.tabPages.SetSelectedIndex(2); }, "tabPages.Click",
+        {"tab", [](PeerTestWindow& f) { (void)f.tabPages.SetSelectedIndex(2); }, "tabPages.Click",
          [](PeerTestWindow& f) { return Widget(f.tabPages).findChild<QTabBar*>()->currentIndex() == 2; }},
-        {"text", [](PeerTestWindow& f) { f.txtName.SetText("abcdefgh"); }, "txtName.Change",
+        {"text", [](PeerTestWindow& f) { (void)f.txtName.SetText("abcdefgh"); }, "txtName.Change",
          [](PeerTestWindow& f) { return WidgetAs<QLineEdit>(f.txtName).text() == "abcdefgh"; }},
     };
     for (const Case& c : cases) {

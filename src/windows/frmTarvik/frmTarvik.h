@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "msdossys/MsdosSysValues.h"
+#include "profiles/WindowSettings.h"
 #include "toolkit/Toolkit.h"
 
 namespace run { class Program; }
@@ -178,9 +179,9 @@ private:
 
     // Window load and page switching (frmTarvik_load.cpp, frmTarvik_pages.cpp).
     void OnLoad();
-    void ReadStoredPlace();
-    void ReadStoredBootDrive();
-    void ReadStoredInstantHelp();
+    void ReadStoredPlace(const profiles::WindowSettings& stored);
+    void ReadStoredBootDrive(const profiles::WindowSettings& stored);
+    void ReadStoredInstantHelp(const profiles::WindowSettings& stored);
     void ShowBootDrive();
     void FinishInterruptedWrite();
     void LoadOptionsAtStart();

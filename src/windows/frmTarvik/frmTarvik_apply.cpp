@@ -3,20 +3,15 @@
 #include "run/Program.h"
 #include "windows/frmTarvik/frmTarvik.h"
 #include "platform/Platform.h"
+#include "profiles/WindowSettings.h"
 
 namespace windows {
-namespace {
-const char* const kSettings = "Settings";
-}  // namespace
-
 void frmTarvik::SaveWindowSettings() {
-    auto& store = program_.Store();
-    const std::string app = program_.ProductName();
-    store.WriteStoreValue(app, kSettings, "Top", tk::SingleText(Top()));
-    store.WriteStoreValue(app, kSettings, "Left", tk::SingleText(Left()));
     const std::string listed = ListedDriveLetter();
-    store.WriteStoreValue(app, kSettings, "Boot Drive", listed.empty() ? program_.BootDrive : listed);
-    store.WriteStoreValue(app, kSettings, "Show Instant Help", std::to_string(chkShowInstantHelp.Value()));
+    profiles::SaveWindowSettings(program_.Store(), program_.ProductName(),
+                                 {tk::SingleText(Top()), tk::SingleText(Left()),
+                                  listed.empty() ? program_.BootDrive : listed,
+                                  std::to_string(chkShowInstantHelp.Value())});
 }
 
 // A failed or refused write keeps everything as it was, so the user can try

@@ -169,7 +169,7 @@ void frmTarvik::SetUpStyles() {
     cmdDeleteProfile.SetEnabled(false);
     cmdDisplayProfile.SetEnabled(false);
     cmdLoadProfile.SetDefault(true);
-    chkShowInstantHelp.SetValue(tk::vbChecked);
+    (void)chkShowInstantHelp.SetValue(tk::vbChecked);
     optDoNotRestart.SetValue(true);
     chkForceTasks.SetEnabled(false);
 }
@@ -188,7 +188,7 @@ void frmTarvik::SetUpDelayFields() {
     // Min is the top end: the upper arrow raises the value.
     vscBootDelay.SetMin(99);
     vscBootDelay.SetMax(0);
-    vscBootDelay.SetValue(99);
+    (void)vscBootDelay.SetValue(99);
     vscBootMenuDelay.SetMin(30);
     vscBootMenuDelay.SetMax(0);
 }

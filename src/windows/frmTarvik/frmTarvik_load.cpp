@@ -11,11 +11,10 @@
 #include "run/WindowPlacement.h"
 #include "msdossys/MsdosSysFile.h"
 #include "platform/Platform.h"
+#include "profiles/WindowSettings.h"
 
 namespace windows {
 namespace {
-
-const char* const kSettings = "Settings";
 
 // A stored position that is not a number counts as none stored.
 float StoredPosition(const std::string& text) {
@@ -35,9 +34,10 @@ void frmTarvik::OnLoad() {
     fraTab(Page::Boot).BringToFront();
     run::ApplyCommonIcon(program_, *this);
     imgTarvik.SetPicture(Icon());
-    ReadStoredPlace();
-    ReadStoredBootDrive();
-    ReadStoredInstantHelp();
+    const profiles::WindowSettings stored = profiles::ReadWindowSettings(program_.Store(), program_.ProductName());
+    ReadStoredPlace(stored);
+    ReadStoredBootDrive(stored);
+    ReadStoredInstantHelp(stored);
     ShowBootDrive();
     if (Top() <= 0 && Left() <= 0) run::CenterOnScreen(*this);
     // BootDrive is known and shown from here on.
@@ -49,19 +49,16 @@ void frmTarvik::OnLoad() {
     cmdApply.SetEnabled(false);
 }
 
-void frmTarvik::ReadStoredPlace() {
-    auto& store = program_.Store();
-    const std::string app = program_.ProductName();
-    SetTop(StoredPosition(store.ReadStoreValue(app, kSettings, "Top", "0")));
-    SetLeft(StoredPosition(store.ReadStoreValue(app, kSettings, "Left", "0")));
+void frmTarvik::ReadStoredPlace(const profiles::WindowSettings& stored) {
+    SetTop(StoredPosition(stored.top));
+    SetLeft(StoredPosition(stored.left));
 }
 
 // A stored drive that the drive map no longer has counts as none stored.
 // Without C: either, the boot drive is the drive the list shows.
-void frmTarvik::ReadStoredBootDrive() {
-    std::string stored = program_.Store().ReadStoreValue(program_.ProductName(), kSettings, "Boot Drive", "C");
+void frmTarvik::ReadStoredBootDrive(const profiles::WindowSettings& stored) {
     const auto& drives = program_.GetPlatform().Drives();
-    char letter = platform::DriveLetter(stored).value_or('C');
+    char letter = platform::DriveLetter(stored.bootDrive).value_or('C');
     if (!drives.Find(letter)) letter = 'C';
     if (drives.Find(letter)) {
         program_.BootDrive = std::string(1, letter);
@@ -79,10 +76,8 @@ void frmTarvik::ShowBootDrive() {
 
 // Anything but a number that rounds to a check-box value counts as none
 // stored, which shows the help.
-void frmTarvik::ReadStoredInstantHelp() {
-    std::string stored =
-        program_.Store().ReadStoreValue(program_.ProductName(), kSettings, "Show Instant Help", "1");
-    std::optional<double> number = tk::ParseNumber(stored);
+void frmTarvik::ReadStoredInstantHelp(const profiles::WindowSettings& stored) {
+    std::optional<double> number = tk::ParseNumber(stored.showInstantHelp);
     int value = number ? static_cast<int>(std::clamp(tk::RoundHalfEven(*number), -1.0, 3.0)) : tk::vbChecked;
     if (!chkShowInstantHelp.SetValue(value)) (void)chkShowInstantHelp.SetValue(tk::vbChecked);
 }
