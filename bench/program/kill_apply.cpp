@@ -6,7 +6,7 @@
 //
 //   kill_apply [KILLS [SEED]]     (1000 kills, a random seed by default)
 //
-// The test suite's short version is tests/program/msdossys_kill_test.cpp.
+// The test suite's short version is tests/msdossys/KillTest.cpp.
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>

@@ -1,4 +1,4 @@
-#include "app_ProgramRun.h"
+#include "support/ProgramRun.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "msdossys/BootFailSafe.h"
-#include "msdossys_TestDrive.h"
+#include "TestDrive.h"
 #include "support/ScriptedDisplay.h"
 
 namespace {

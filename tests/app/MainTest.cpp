@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "windows/frmNotWindows95/frmNotWindows95.h"
-#include "app_ProgramRun.h"
+#include "support/ProgramRun.h"
 
 namespace programtest {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "app_ProgramRun.h"
+#include "support/ProgramRun.h"
 #include "support/OrdinaryUser.h"
 
 namespace programtest {

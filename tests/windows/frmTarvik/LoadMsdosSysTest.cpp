@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app_ProgramRun.h"
+#include "support/ProgramRun.h"
 
 namespace programtest {
 namespace {

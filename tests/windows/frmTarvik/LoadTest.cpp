@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app_ProgramRun.h"
+#include "support/ProgramRun.h"
 
 namespace programtest {
 namespace {

@@ -3,7 +3,7 @@
 #include "run/Program.h"
 #include "run/WindowPlacement.h"
 #include "run/frmCommon.h"
-#include "app_ProgramRun.h"
+#include "support/ProgramRun.h"
 #include "support/ScriptedDisplay.h"
 #include "toolkit/Form.h"
 

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "child/msdossys_writer_content.h"
-#include "msdossys_TestDrive.h"
+#include "TestDrive.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "app_ProgramRun.h"
+#include "support/ProgramRun.h"
 #include "support/OrdinaryUser.h"
 
 namespace programtest {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "msdossys/MsdosSysFile.h"
-#include "msdossys_TestDrive.h"
+#include "TestDrive.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "msdossys_TestDrive.h"
+#include "TestDrive.h"
 
 #include <gtest/gtest.h>
 
