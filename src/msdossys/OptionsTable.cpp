@@ -28,11 +28,4 @@ const std::array<const char*, 16> kWriterOrder = {
 
 const std::array<const char*, 3> kPathKeys = {"WinDir", "WinBootDir", "HostWinBootDrv"};
 
-const Option* FindOption(std::string_view key) {
-    for (const Option& option : kOptions) {
-        if (key == option.key) return &option;
-    }
-    return nullptr;
-}
-
 }  // namespace msdossys

@@ -26,7 +26,5 @@ extern const std::array<const char*, 16> kWriterOrder;
 // "WinDir", "WinBootDir", "HostWinBootDrv", in the order read and written.
 extern const std::array<const char*, 3> kPathKeys;
 
-// The entry of a key as spelled in the table; null for another key.
-const Option* FindOption(std::string_view key);
 
 }  // namespace msdossys
