@@ -63,15 +63,6 @@ std::string Typed(const std::string& keys) {
     return typed;
 }
 
-// Pasted text may hold any byte but a line break: a delay field keeps a
-// pasted line break today, and Apply writes it into its MSDOS.SYS line.
-std::string Pasted(const std::string& text) {
-    std::string pasted;
-    for (const char c : text)
-        if (c != '\r' && c != '\n') pasted += c;
-    return pasted;
-}
-
 // The changes the first byte picks from.
 bool Change(frmTarvik& w, std::uint8_t pick, const std::string& typed) {
     std::vector<tk::CheckBox*> boxes = {&w.chkBootMenu,     &w.chkBootMulti, &w.chkBootSafe, &w.chkBootKeys,
@@ -86,7 +77,7 @@ bool Change(frmTarvik& w, std::uint8_t pick, const std::string& typed) {
     case 0:
     case 1: return OnItsPage(w, field, [&] { return field.UserTypeText(Typed(typed)); });
     case 2:
-    case 3: return OnItsPage(w, field, [&] { return field.UserSetText(Pasted(typed)); });
+    case 3: return OnItsPage(w, field, [&] { return field.UserSetText(typed); });
     case 4: {
         const int count = w.cmbBootMenuOption.ListCount();
         const int index = count == 0 ? 0 : (typed.empty() ? 0 : static_cast<std::uint8_t>(typed[0])) % count;

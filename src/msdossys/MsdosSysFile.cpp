@@ -12,8 +12,11 @@ namespace {
 
 std::string RootPath(char drive, const char* name) { return std::string(1, drive) + ":\\" + name; }
 
+// A value never holds a line break: the file keeps its 47 lines whatever
+// reaches the writer.
 std::string KeyLine(const MsdosSysValues& values, const char* key) {
-    return std::string(key) + "=" + platform::Utf8ToAnsi(tk::Trim(values[key]));
+    const std::string& value = values[key];
+    return std::string(key) + "=" + platform::Utf8ToAnsi(tk::Trim(value.substr(0, value.find_first_of("\r\n"))));
 }
 
 std::string TwoDigits(int n) {

@@ -98,6 +98,7 @@ bool TextBox::UserTypeText(const std::string& typed) {
     return AsUser([this, &typed] {
         for (const std::string& ch : Characters(typed)) {
             if (GetDisplay().Ended()) return;
+            if (ch == "\r" || ch == "\n") continue;
             ClampSelection();
             const std::size_t from = ByteOffset(text_, selStart_);
             const std::size_t to = ByteOffset(text_, selStart_ + selLength_);
@@ -131,9 +132,11 @@ bool TextBox::UserTypeText(const std::string& typed) {
     });
 }
 
+// A one-line text box keeps, as Windows' edit field does, only what comes
+// before a line break in pasted text; Enter types nothing into it.
 bool TextBox::UserSetText(const std::string& text) {
     return AsUser([this, &text] {
-        std::string next = text;
+        std::string next = text.substr(0, text.find_first_of("\r\n"));
         if (maxLength_ > 0) next.resize(ByteOffset(next, maxLength_));
         if (next == text_) return;
         text_ = std::move(next);

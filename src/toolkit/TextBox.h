@@ -31,9 +31,10 @@ public:
 
     // Types the text as a user would, one character at a time, replacing the
     // selection first; each character is a Change. Characters past MaxLength
-    // are refused.
+    // and line breaks are refused.
     bool UserTypeText(const std::string& typed);
-    // The whole text as the front end's widget now holds it (paste, delete).
+    // The whole text as the front end's widget now holds it (paste, delete),
+    // cut at its first line break.
     bool UserSetText(const std::string& text);
     // The selection as the user moved it; no event.
     bool UserSetSelection(int start, int length);

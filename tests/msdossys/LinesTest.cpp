@@ -84,6 +84,8 @@ TEST(MsdosSysLines, ValueCases) {
         {"spaces trimmed from a delay", {{"BootDelay", "  7 "}}, {}, 2, "BootDelay=7"},
         {"spaces trimmed from the menu number", {{"BootMenuDefault", " 3"}}, {}, 11, "BootMenuDefault=3"},
         {"only spaces are trimmed", {{"BootMenuDelay", "\t5"}}, {}, 10, "BootMenuDelay=\t5"},
+        {"a value ends at a line break", {{"BootMenuDelay", "1\n2"}}, {}, 10, "BootMenuDelay=1"},
+        {"a path ends at a line break", {}, {{"WinDir", "C:\\WIN\r\n[Options]"}}, 20, "WinDir=C:\\WIN"},
         {"empty WinDir", {}, {}, 20, "WinDir="},
         {"empty WinBootDir", {}, {}, 21, "WinBootDir="},
         {"empty HostWinBootDrv", {}, {}, 22, "HostWinBootDrv="},

@@ -60,6 +60,23 @@ TEST_F(TextBoxes, ProgramTextIsNotHeldToMaxLengthButTheUsersIs) {
     EXPECT_EQ(changes, (std::vector<std::string>{"12345", "-56"}));
 }
 
+// A one-line box: pasted text is cut at its first line break, and Enter
+// types nothing.
+TEST_F(TextBoxes, LineBreaksNeverEnterTheText) {
+    const std::pair<const char*, const char*> pasted[] = {
+        {"1\n2", "1"}, {"1\r\n2", "1"}, {"7\r", "7"}, {"\n5", ""}, {"12", "12"}};
+    for (const auto& [text, kept] : pasted) {
+        SCOPED_TRACE(text);
+        Prepare("x", 0, 0, 0);
+        EXPECT_TRUE(w.txt.UserSetText(text));
+        EXPECT_EQ(w.txt.Text(), kept);
+    }
+    Prepare("", 0, 0, 0);
+    EXPECT_TRUE(w.txt.UserTypeText("1\r\n2\n"));
+    EXPECT_EQ(w.txt.Text(), "12");
+    EXPECT_EQ(changes, (std::vector<std::string>{"1", "12"}));
+}
+
 TEST_F(TextBoxes, SelectionIsClampedToTheText) {
     Prepare("h\xC3\xA9llo", 0, 0, 0);
     w.txt.SetSelStart(2);
