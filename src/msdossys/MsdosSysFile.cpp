@@ -10,7 +10,6 @@ namespace msdossys {
 
 namespace {
 
-std::string RootPath(char drive, const char* name) { return std::string(1, drive) + ":\\" + name; }
 
 // A value never holds a line break: the file keeps its 47 lines whatever
 // reaches the writer.
@@ -46,6 +45,7 @@ void AppendFiller(std::vector<std::string>& lines) {
 
 }  // namespace
 
+std::string RootPath(char drive, const char* name) { return std::string(1, drive) + ":\\" + name; }
 std::string MsdosSysPath(char drive) { return RootPath(drive, "MSDOS.SYS"); }
 std::string MsdosOldPath(char drive) { return RootPath(drive, "MSDOS.OLD"); }
 

@@ -12,7 +12,9 @@ namespace platform { class Platform; }
 
 namespace msdossys {
 
-// "C:\MSDOS.SYS", "C:\MSDOS.OLD" for the drive letter.
+// "C:\MSDOS.SYS", "C:\MSDOS.OLD" for the drive letter; RootPath for any
+// other name in the drive's root.
+std::string RootPath(char drive, const char* name);
 std::string MsdosSysPath(char drive);
 std::string MsdosOldPath(char drive);
 

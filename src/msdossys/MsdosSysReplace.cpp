@@ -14,8 +14,8 @@ using StepError = std::optional<std::string>;  // the step that failed, in words
 constexpr win::BYTE kSystemFileAttributes = win::ATTR_READONLY | win::ATTR_HIDDEN | win::ATTR_SYSTEM;
 
 // Our own scratch names: never MSDOS.SYS, .OLD or .BAK, which are the user's.
-std::string TempPath(char drive) { return std::string(1, drive) + ":\\MSDOS.$$$"; }
-std::string OldTempPath(char drive) { return std::string(1, drive) + ":\\MSDOS.$$O"; }
+std::string TempPath(char drive) { return RootPath(drive, "MSDOS.$$$"); }
+std::string OldTempPath(char drive) { return RootPath(drive, "MSDOS.$$O"); }
 
 std::string Content(const std::vector<std::string>& lines) {
     std::string content;

@@ -33,7 +33,7 @@ void frmTarvik::OnBootDriveChange() {
 }
 
 void frmTarvik::SetDriveCaption() {
-    SetCaption(program_.BootDrive + ":\\MSDOS.SYS - " + program_.ProductName());
+    SetCaption(BootMsdosSys() + " - " + program_.ProductName());
 }
 
 std::string frmTarvik::ListedDriveLetter() const {
