@@ -8,11 +8,11 @@ namespace windows {
 namespace {
 
 // A piece of a title or text: words as written, or what is known only when
-// the program runs.
+// the program runs. Both convert implicitly, so the table reads as pieces.
 struct Piece {
     enum Kind { Words, Quote, ProductName, CrLf };
-    Piece(const char* words) : kind(Words), words(words) {}  // NOLINT: pieces read as the table's words
-    constexpr Piece(Kind kind) : kind(kind) {}               // NOLINT
+    Piece(const char* words) : kind(Words), words(words) {}
+    constexpr Piece(Kind kind) : kind(kind) {}
     Kind kind;
     const char* words = "";
 };
