@@ -1,5 +1,5 @@
-// One Apply and one load of the main window, headless, on a real drive
-// folder and a real registry file.
+// One Apply, one load of the main window and one pointer move over it,
+// headless, on a real drive folder and a real registry file.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -73,6 +73,25 @@ void BM_LoadMsdosSys(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadMsdosSys)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+// One pointer move over a bound control through to the help panel's two
+// captions: the moves go back and forth between two check boxes, so each
+// one puts a new title and text in place.
+void BM_InstantHelpPointerMove(benchmark::State& state) {
+    Setting setting;
+    app::Application application(*setting.platform, setting.display);
+    app::Main(application);
+    auto& window = application.frmTarvik();
+    tk::CheckBox* boxes[] = {&window.chkBootMenu, &window.chkBootKeys};
+    std::size_t next = 0;
+    for (auto _ : state) {
+        boxes[next]->UserPointAt();
+        next ^= 1;
+    }
+    benchmark::DoNotOptimize(window.lblInstantHelp.Caption());
+    if (window.lblInstantHelpTitle.Caption().rfind("Boot", 0) != 0) state.SkipWithError("no help shown");
+}
+BENCHMARK(BM_InstantHelpPointerMove)->Unit(benchmark::kNanosecond)->MeasureProcessCPUTime();
 
 }  // namespace
 

@@ -4,6 +4,7 @@ namespace profiles {
 namespace {
 
 const char* const kSettings = "Settings";
+const char* const kShowInstantHelp = "Show Instant Help";
 
 }  // namespace
 
@@ -13,7 +14,7 @@ WindowSettings ReadWindowSettings(const SettingsStore& store, const std::string&
     settings.top = store.ReadStoreValue(application, kSettings, "Top", defaults.top);
     settings.left = store.ReadStoreValue(application, kSettings, "Left", defaults.left);
     settings.bootDrive = store.ReadStoreValue(application, kSettings, "Boot Drive", defaults.bootDrive);
-    settings.showInstantHelp = store.ReadStoreValue(application, kSettings, "Show Instant Help", defaults.showInstantHelp);
+    settings.showInstantHelp = store.ReadStoreValue(application, kSettings, kShowInstantHelp, defaults.showInstantHelp);
     return settings;
 }
 
@@ -21,7 +22,11 @@ void SaveWindowSettings(SettingsStore& store, const std::string& application, co
     store.WriteStoreValue(application, kSettings, "Top", settings.top);
     store.WriteStoreValue(application, kSettings, "Left", settings.left);
     store.WriteStoreValue(application, kSettings, "Boot Drive", settings.bootDrive);
-    store.WriteStoreValue(application, kSettings, "Show Instant Help", settings.showInstantHelp);
+    SaveShowInstantHelp(store, application, settings.showInstantHelp);
+}
+
+void SaveShowInstantHelp(SettingsStore& store, const std::string& application, const std::string& value) {
+    store.WriteStoreValue(application, kSettings, kShowInstantHelp, value);
 }
 
 }  // namespace profiles

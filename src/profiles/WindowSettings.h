@@ -18,5 +18,7 @@ struct WindowSettings {
 WindowSettings ReadWindowSettings(const SettingsStore& store, const std::string& application);
 // In the order "Top", "Left", "Boot Drive", "Show Instant Help".
 void SaveWindowSettings(SettingsStore& store, const std::string& application, const WindowSettings& settings);
+// "Show Instant Help" alone, as the switch changes.
+void SaveShowInstantHelp(SettingsStore& store, const std::string& application, const std::string& value);
 
 }  // namespace profiles

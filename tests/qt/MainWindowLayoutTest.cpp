@@ -5,12 +5,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
-#include <cstdlib>
 
 #include "CaptionRoom.h"
 #include "QtProgramRun.h"
@@ -37,15 +35,6 @@ protected:
     }
 };
 
-// The docs keep the Boot page: TARVIK_UPDATE_DOCS=1 copies it there.
-void MaybeUpdateDocs(const QString& shot) {
-    const char* update = std::getenv("TARVIK_UPDATE_DOCS");
-    if (update == nullptr || std::string(update) != "1") return;
-    const QString docs = QStringLiteral(TARVIK_SOURCE_DIR) + "/docs/screenshot-main.png";
-    QFile::remove(docs);
-    EXPECT_TRUE(QFile::copy(shot, docs)) << docs.toStdString();
-}
-
 TEST_F(MainWindowLayoutTest, EveryPageShowsAloneInFrontOfTheTabStrip) {
     QWidget& window = Window(Main());
     const auto stack = [&](const tk::Control& c) { return window.children().indexOf(&Widget(c)); };
@@ -54,8 +43,7 @@ TEST_F(MainWindowLayoutTest, EveryPageShowsAloneInFrontOfTheTabStrip) {
         ClickTab(page);
         EXPECT_EQ(Main().tabTarvik.SelectedIndex(), page);
         const QString name = QString("frmTarvik-%1-%2").arg(page + 1).arg(kPageNames[page]);
-        const QString shot = SaveScreenshot(WindowPicture(window), name);
-        if (page == 0) MaybeUpdateDocs(shot);
+        SaveScreenshot(WindowPicture(window), name);
         for (int other = 0; other < windows::frmTarvik::kPageCount; ++other) {
             QWidget& frame = Widget(Main().fraTab(other));
             EXPECT_EQ(frame.isEnabled(), other == page) << "page " << other;

@@ -1,9 +1,15 @@
 #include "WindowPicture.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QWidget>
 #include <qdrawutil.h>
+
+#include <cstdlib>
+#include <string>
 
 #include "qt/Fonts.h"
 #include "qt/Units.h"
@@ -52,6 +58,14 @@ QString SaveScreenshot(const QImage& picture, const QString& name) {
     const QString path = QStringLiteral(TARVIK_SCREENSHOT_DIR) + "/" + name + ".png";
     picture.save(path);
     return path;
+}
+
+void MaybeUpdateDocs(const QString& shot) {
+    const char* update = std::getenv("TARVIK_UPDATE_DOCS");
+    if (update == nullptr || std::string(update) != "1") return;
+    const QString docs = QStringLiteral(TARVIK_SOURCE_DIR) + "/docs/screenshot-main.png";
+    QFile::remove(docs);
+    EXPECT_TRUE(QFile::copy(shot, docs)) << docs.toStdString();
 }
 
 }  // namespace qttest

@@ -15,4 +15,8 @@ QImage WindowPicture(QWidget& window);
 // Saves the picture under the build's screenshot folder; returns the path.
 QString SaveScreenshot(const QImage& picture, const QString& name);
 
+// The docs keep one picture of the main window: with TARVIK_UPDATE_DOCS=1
+// this saved screenshot replaces it.
+void MaybeUpdateDocs(const QString& shot);
+
 }  // namespace qttest

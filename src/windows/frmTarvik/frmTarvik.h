@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,6 +67,13 @@ public:
     bool WriteMsdosSys();
     // Stores the window's place, the boot drive and the help switch.
     void SaveWindowSettings();
+
+    // Puts the help of a key into the Instant Help panel while the switch
+    // is on; a key the table lacks is told there, with a beep.
+    void ShowInstantHelp(const std::string& key);
+    // Nonzero shows the panel, 0 hides it; the window, the tab strip and
+    // the bottom buttons follow by the panel's height.
+    void SetInstantHelpVisible(std::int16_t show);
 
 private:
     // Declared first: the controls of the pages are made inside these.
@@ -192,6 +200,10 @@ private:
     void ShowPathValues(const msdossys::MsdosSysValues& values);
     void OnBootKeysClick();
     void EnableBootDelay();
+
+    // Instant Help (frmTarvik_help.cpp).
+    void ConnectInstantHelp();
+    void OnShowInstantHelpClick();
 
     // Boot-menu list and delay fields (frmTarvik_bootmenu.cpp, frmTarvik_delays.cpp).
     void OnNetworkClick();

@@ -52,6 +52,7 @@ void frmTarvik::OnBootMenuOptionClick() {
     MarkChanged();
     int index = cmbBootMenuOption.ListIndex();
     if (index >= 0) lblBootMenuDefault.SetCaption(std::to_string(index + 1));
+    ShowInstantHelp("DefaultBootMenuOption");
 }
 
 // Only the user's own switch moves the number: a load takes the number as

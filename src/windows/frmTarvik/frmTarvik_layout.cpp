@@ -133,6 +133,7 @@ frmTarvik::frmTarvik(run::Program& program)
     SetUpDelayFields();
     FillDriveList();
     ConnectEvents();
+    ConnectInstantHelp();
 }
 
 frmTarvik::~frmTarvik() = default;

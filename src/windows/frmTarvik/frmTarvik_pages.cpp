@@ -6,6 +6,7 @@
 namespace windows {
 
 void frmTarvik::OnTabClick() {
+    ShowInstantHelp("IHClear");
     int p = tabTarvik.SelectedIndex();
     if (p < 0 || p >= kPageCount) return;
     for (auto& page : pages_) {

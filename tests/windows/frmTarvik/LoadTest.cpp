@@ -33,7 +33,9 @@ const StoredSettings kStored[] = {
     {"DriveEmpty", {{"Boot Drive", ""}}, 3255, 1485, "C", 1},
     {"HelpNotANumber", {{"Show Instant Help", "yes"}}, 3255, 1485, "C", 1},
     {"HelpOutOfRange", {{"Show Instant Help", "7"}}, 3255, 1485, "C", 1},
-    {"HelpOff", {{"Show Instant Help", "0"}}, 3255, 1485, "C", 0},
+    // Without the help panel the window is 2265 twips shorter, centred so.
+    {"HelpOff", {{"Show Instant Help", "0"}}, 3255, 2617.5f, "C", 0},
+    {"HelpGrey", {{"Show Instant Help", "2"}}, 3255, 1485, "C", 2},
 };
 
 class WindowLoad : public ::testing::TestWithParam<StoredSettings> {};
