@@ -61,6 +61,8 @@ TEST(Proposal, TheWindowShowsTheProductVersionAndCaption) {
         EXPECT_EQ(win::DRIVE_FIXED, w.DriveTypes[2]);
         EXPECT_EQ(win::DRIVE_NO_ROOT_DIR, w.DriveTypes[3]) << "D: is not mapped";
         EXPECT_TRUE(w.cmdOK.IsDefault());
+        EXPECT_EQ((std::vector<std::string>{"c: [drive-C]", "z: [/]"}), w.drvBootDrive.Drives())
+            << "the mapped drives, as the main window lists them";
         w.UserClose();
     }));
 }
