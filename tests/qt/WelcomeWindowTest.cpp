@@ -1,6 +1,7 @@
 // The welcome wizard and the boot drive help on the Qt front end: rendered
 // (screenshots into the build tree) with every control and caption whole,
-// the help opened from the wizard, and Enter pressing the wizard's OK.
+// the help opened from the wizard, its access key and Tab order, and Enter
+// pressing the wizard's OK.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -51,6 +52,8 @@ TEST(WelcomeWindowTest, ShowsWholeOpensTheHelpAndEnterPressesOK) {
         EXPECT_EQ(Widget(wizard->lblWelcome).font().pixelSize(), 18) << "13.5 points";
         EXPECT_TRUE(WidgetAs<QPushButton>(wizard->cmdOK).isEnabled()) << "C: holds MSDOS.SYS";
         ExpectWhole(*wizard);
+        ShowAndActivate(*wizard);
+        Widget(wizard->cmdHelp).setFocus();
 
         QTimer::singleShot(0, [&] {
             auto* help = wizard->frmBootHelp.IfLoaded();
@@ -68,12 +71,20 @@ TEST(WelcomeWindowTest, ShowsWholeOpensTheHelpAndEnterPressesOK) {
             helpSeen = true;
             QTest::mouseClick(&Widget(help->cmdOK), Qt::LeftButton);
         });
-        QTest::mouseClick(&Widget(wizard->cmdHelp), Qt::LeftButton);
+        QTest::keyClick(&Widget(wizard->cmdHelp), Qt::Key_Space);
         EXPECT_TRUE(helpSeen);
+        // The focus comes back to Help.
+        QTRY_COMPARE(QApplication::focusWidget(), &Widget(wizard->cmdHelp));
 
-        ShowAndActivate(*wizard);
+        QTest::keyClick(&w, Qt::Key_B, Qt::AltModifier);
         QWidget& list = Widget(wizard->drvBootDrive);
-        list.setFocus();
+        EXPECT_EQ(QApplication::focusWidget(), &list) << "True &Boot Drive";
+        for (const tk::Control* next : std::initializer_list<const tk::Control*>{
+                 &wizard->cmdOK, &wizard->cmdCancel, &wizard->cmdHelp, &wizard->drvBootDrive}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), &Widget(*next)) << "Tab to " << next->Name();
+        }
+        ASSERT_EQ(QApplication::focusWidget(), &list);
         wizardSeen = true;
         QTest::keyClick(&list, Qt::Key_Return);
     });
