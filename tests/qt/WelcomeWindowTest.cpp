@@ -39,8 +39,9 @@ TEST(WelcomeWindowTest, ShowsWholeOpensTheHelpAndEnterPressesOK) {
     run.Program().Store().WriteStoreValue("Tarvik 95", "Settings", "First Run", "Yes");
     bool wizardSeen = false;
     bool helpSeen = false;
-    QTimer::singleShot(0, [&] {
-        auto* wizard = run.App().frmWelcome.IfLoaded();
+    // The person's part; whatever fails in it, the wizard is closed after it
+    // so that the test ends.
+    const auto act = [&](windows::frmWelcome* wizard) {
         ASSERT_NE(wizard, nullptr);
         QWidget& w = Window(*wizard);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -59,7 +60,7 @@ TEST(WelcomeWindowTest, ShowsWholeOpensTheHelpAndEnterPressesOK) {
             auto* help = wizard->frmBootHelp.IfLoaded();
             ASSERT_NE(help, nullptr);
             QWidget& h = Window(*help);
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&h));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&h));
             SaveScreenshot(WindowPicture(h), "frmBootHelp");
             EXPECT_EQ(h.windowTitle(), "Boot Drive Help");
             EXPECT_FALSE(h.windowFlags() & Qt::WindowCloseButtonHint) << "only its OK closes it";
@@ -87,6 +88,15 @@ TEST(WelcomeWindowTest, ShowsWholeOpensTheHelpAndEnterPressesOK) {
         ASSERT_EQ(QApplication::focusWidget(), &list);
         wizardSeen = true;
         QTest::keyClick(&list, Qt::Key_Return);
+    };
+    QTimer::singleShot(0, [&] {
+        auto* wizard = run.App().frmWelcome.IfLoaded();
+        act(wizard);
+        if (auto* help = wizard ? wizard->frmBootHelp.IfLoaded() : nullptr) help->cmdOK.UserClick();
+        if (wizard && wizard->IsVisible()) {
+            ADD_FAILURE() << "the wizard is still open";
+            wizard->cmdCancel.UserClick();
+        }
     });
     ASSERT_TRUE(run.Start());
     EXPECT_TRUE(wizardSeen);
