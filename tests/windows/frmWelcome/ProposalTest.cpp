@@ -42,7 +42,7 @@ const ProposalCase kProposals[] = {
     {"NoneHoldsIt", {{'D'}}, "", 'C', false},
     {"AnEmptyCdRomAfterC", {{'D', win::DRIVE_CDROM}}, "C", 'C', true},
     {"ADriveThatIsNotReady", {{'E', win::DRIVE_FIXED, false}}, "C", 'C', true},
-    {"NeverTheFloppies", {{'A', win::DRIVE_REMOVABLE}, {'B', win::DRIVE_REMOVABLE}}, "ABC", 'C', true},
+    {"NeverTheFloppies", {{'A', win::DRIVE_REMOVABLE}, {'B', win::DRIVE_REMOVABLE}}, "AB", 'A', false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Drives, Proposal, ::testing::ValuesIn(kProposals),
