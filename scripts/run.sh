@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds tarvik95 and runs it on a fresh copy of the sample boot drive
-# (examples/drive-c as drive C:), with a registry of its own under
-# build/scratch. Arguments go on to tarvik95, e.g. scripts/run.sh /OJ
+# (examples/drive-c as drive C:), with a registry and a program folder of its
+# own under build/scratch: the first start's welcome wizard keeps its
+# MSDOS.BAK there, never in the user's own program folder. Arguments go on to tarvik95, e.g. scripts/run.sh /OJ
 # TARVIK_BUILD_DIR names another build folder than build/.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -45,4 +46,6 @@ if ! why=$(dos_attributes "$msdos" 2>&1); then
 fi
 chmod a-w "$msdos"
 
+XDG_DATA_HOME=$scratch/data
+export XDG_DATA_HOME
 exec "$build/src/tarvik95/tarvik95" --drive C="$scratch/drive-c" --registry "$scratch/registry.db" "$@"

@@ -7,6 +7,7 @@ namespace app {
 Application::Application(platform::Platform& platform, tk::Display& display)
     : program_(platform, display),
       frmTarvik([this] { return std::make_unique<windows::frmTarvik>(program_); }),
-      frmNotWindows95([this] { return std::make_unique<windows::frmNotWindows95>(program_.GetDisplay()); }) {}
+      frmNotWindows95([this] { return std::make_unique<windows::frmNotWindows95>(program_.GetDisplay()); }),
+      frmWelcome([this] { return std::make_unique<windows::frmWelcome>(program_); }) {}
 
 }  // namespace app

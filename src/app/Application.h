@@ -3,11 +3,12 @@
 #include "toolkit/FormSlot.h"
 #include "windows/frmNotWindows95/frmNotWindows95.h"
 #include "windows/frmTarvik/frmTarvik.h"
+#include "windows/frmWelcome/frmWelcome.h"
 
 namespace app {
 
-// A run of the program with the windows its start-up opens: the main window
-// and the version-error window. Each window owns the slots of the dialogs it
+// A run of the program with the windows its start-up opens: the main window,
+// the version-error window and the welcome wizard. Each window owns the slots of the dialogs it
 // opens in turn.
 class Application {
 public:
@@ -24,6 +25,7 @@ public:
     // Declared after the program, whose store they use while they load.
     tk::FormSlot<windows::frmTarvik> frmTarvik;
     tk::FormSlot<windows::frmNotWindows95> frmNotWindows95;
+    tk::FormSlot<windows::frmWelcome> frmWelcome;
 };
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include "app/Application.h"
 #include "msdossys/BootFailSafe.h"
 #include "platform/Platform.h"
+#include "profiles/FirstRun.h"
 #include "toolkit/ClassicNumbers.h"
 #include "run/Program.h"
 #include "run/WindowPlacement.h"
@@ -34,6 +35,20 @@ void RefuseOlderWindows(Application& application) {
     application.GetProgram().GetDisplay().EndProgram();
 }
 
+// On a first run, or when "/OJ" forces it, the welcome wizard asks for the
+// boot drive and makes the backup; without its OK the program ends.
+void RunFirstRunStep(Application& application) {
+    run::Program& program = application.GetProgram();
+    if (!profiles::IsFirstRun(program.Store(), program.ProductName(), program.GetPlatform().CommandLine())) {
+        program.StartupConfirmed = true;
+        return;
+    }
+    auto& wizard = application.frmWelcome();
+    run::CenterOnScreen(wizard);
+    wizard.Show(true);
+    if (!program.StartupConfirmed) program.GetDisplay().EndProgram();
+}
+
 }  // namespace
 
 void Main(Application& application) {
@@ -41,7 +56,9 @@ void Main(Application& application) {
     program.AppVersion = VersionText(program.GetPlatform());
     if (!IsWindows95OrLater(program.GetPlatform())) RefuseOlderWindows(application);
     program.SettingsChanged = false;
+    RunFirstRunStep(application);
     msdossys::CleanUpBootFailSafe(program.GetPlatform(), program.GetDisplay(), program.BootDrive);
+    profiles::RecordFirstRunOver(program.Store(), program.ProductName());
     application.frmTarvik().Show(false);
 }
 

@@ -31,8 +31,12 @@ std::string WriteIniValue(platform::Platform& platform, tk::Display& display, co
         platform.WritePrivateProfileStringA(Utf8ToAnsi(section).c_str(), Utf8ToAnsi(key).c_str(),
                                             Utf8ToAnsi(tk::Trim(value)).c_str(), Utf8ToAnsi(file).c_str());
     if (written != 0) return "OK";
-    display.MsgBox("An Error occured whilst updating the " + file + " file!", tk::vbCritical, "Error!");
+    TellIniWriteFailed(display, file);
     return "Error";
+}
+
+void TellIniWriteFailed(tk::Display& display, const std::string& file) {
+    display.MsgBox("An Error occured whilst updating the " + file + " file!", tk::vbCritical, "Error!");
 }
 
 }  // namespace msdossys

@@ -17,4 +17,7 @@ std::string ReadIniValue(const platform::Platform& platform, const std::string& 
 std::string WriteIniValue(platform::Platform& platform, tk::Display& display, const std::string& section,
                           const std::string& key, const std::string& value, const std::string& file);
 
+// The box WriteIniValue shows when a key could not be written.
+void TellIniWriteFailed(tk::Display& display, const std::string& file);
+
 }  // namespace msdossys

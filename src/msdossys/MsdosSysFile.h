@@ -54,8 +54,11 @@ FileOutcome ReplaceMsdosSys(platform::DosFiles& files, char drive, const std::ve
 
 // Writes the lines (each ended by CR LF) as the drive's MSDOS.SYS in place of
 // the old one, atomically, and gives it read-only, hidden and system; keeps
-// no MSDOS.OLD. Used by the start-up clean-up.
+// no MSDOS.OLD. Used by the start-up clean-up and the restore of the backup;
+// a drive without MSDOS.SYS gets one.
 FileOutcome RewriteMsdosSys(platform::DosFiles& files, char drive, const std::vector<std::string>& lines);
+// The same with the file's bytes as they are, line ends included.
+FileOutcome RewriteMsdosSysBytes(platform::DosFiles& files, char drive, const std::string& content);
 
 // What a write killed on its way left in the root of the drive, put right
 // before MSDOS.SYS is read: when MSDOS.SYS is there, the working files go;

@@ -108,14 +108,14 @@ StepError RestoreOld(DosFiles& files, const Names& names, const Previous& previo
     return Why(files, "the previous " + files.Describe(names.old) + " could not be put back");
 }
 
-FileOutcome Replace(DosFiles& files, char drive, const std::vector<std::string>& lines, bool keepOld) {
+FileOutcome Replace(DosFiles& files, char drive, const std::string& content, bool keepOld) {
     const Names names{MsdosSysPath(drive), MsdosOldPath(drive), TempPath(drive), OldTempPath(drive)};
     Previous previous;
     bool oldReplaced = false;
     // Everything that can fail is tried before MSDOS.OLD is touched.
     StepError error = ClearWorkingNames(files, names, keepOld);
     if (!error) error = ReadPrevious(files, names, keepOld, previous);
-    if (!error) error = WriteNew(files, names, Content(lines));
+    if (!error) error = WriteNew(files, names, content);
     if (!error && keepOld && previous.exists) {
         error = KeepAsOld(files, names, previous);
         oldReplaced = !error;
@@ -153,11 +153,15 @@ std::optional<std::string> FinishInterruptedWrite(DosFiles& files, char drive) {
 }
 
 FileOutcome ReplaceMsdosSys(DosFiles& files, char drive, const std::vector<std::string>& lines) {
-    return Replace(files, drive, lines, true);
+    return Replace(files, drive, Content(lines), true);
 }
 
 FileOutcome RewriteMsdosSys(DosFiles& files, char drive, const std::vector<std::string>& lines) {
-    return Replace(files, drive, lines, false);
+    return Replace(files, drive, Content(lines), false);
+}
+
+FileOutcome RewriteMsdosSysBytes(DosFiles& files, char drive, const std::string& content) {
+    return Replace(files, drive, content, false);
 }
 
 }  // namespace msdossys

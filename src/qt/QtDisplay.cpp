@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -45,11 +46,18 @@ tk::Twips QtDisplay::ScreenHeightTwips() const { return Twips(ScreenPixels().hei
 
 void QtDisplay::RunModal(tk::Form& form) {
     if (Ended() || !form.IsLoaded() || !form.IsVisible()) return;
+    // The control that opened the window gets the focus back when it
+    // closes, as on Windows; Qt would leave its window with none.
+    const QPointer<QWidget> opener = QApplication::focusWidget();
     QEventLoop loop;
     loops_.push_back({&form, &loop});
     loop.exec(QEventLoop::DialogExec);
     loops_.erase(std::remove_if(loops_.begin(), loops_.end(), [&](const ModalLoop& m) { return m.loop == &loop; }),
                  loops_.end());
+    if (opener && !Ended() && opener->isVisible()) {
+        opener->window()->activateWindow();
+        opener->setFocus(Qt::ActiveWindowFocusReason);
+    }
 }
 
 void QtDisplay::WindowClosed(tk::Form& form) {

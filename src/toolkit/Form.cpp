@@ -136,7 +136,7 @@ void Form::UnloadForm() {
 }
 
 bool Form::UserClose() {
-    if (display_.Ended() || !loaded_) return false;
+    if (display_.Ended() || !loaded_ || !controlBox_) return false;
     try {
         UnloadForm();
     } catch (const ProgramEnded&) {

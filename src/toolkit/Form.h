@@ -83,7 +83,9 @@ public:
     std::function<void()> MouseMove;
 
     // The user's own actions on the window itself; they catch ProgramEnded.
-    bool UserClose();                        // the close box or the system menu
+    // The close box or the system menu; a window without a control box has
+    // neither, so it refuses.
+    bool UserClose();
     bool UserPointAt();                      // pointer over the window's own surface
     void UserMoved(Twips left, Twips top);   // dragged by its title bar; no event
 

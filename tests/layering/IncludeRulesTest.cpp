@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // What a folder of src/ may include of the project's own folders. A window
-// folder may in addition include the dialogs it opens (none so far).
+// folder may in addition include the dialogs it opens, never its opener.
 const std::map<std::string, std::set<std::string>> kMayUse = {
     {"toolkit", {"toolkit"}},
     {"platform", {"platform"}},
@@ -27,7 +27,11 @@ const std::map<std::string, std::set<std::string>> kMayUse = {
     {"profiles", {"profiles", "platform", "toolkit"}},
     {"run", {"run", "profiles", "platform", "toolkit"}},
     {"windows/frmNotWindows95", {"windows/frmNotWindows95", "run", "profiles", "platform", "toolkit"}},
-    {"windows/frmTarvik", {"windows/frmTarvik", "run", "msdossys", "profiles", "platform", "toolkit"}},
+    {"windows/frmBootHelp", {"windows/frmBootHelp", "run", "profiles", "platform", "toolkit"}},
+    {"windows/frmWelcome",
+     {"windows/frmWelcome", "windows/frmBootHelp", "run", "msdossys", "profiles", "platform", "toolkit"}},
+    {"windows/frmTarvik",
+     {"windows/frmTarvik", "windows/frmBootHelp", "run", "msdossys", "profiles", "platform", "toolkit"}},
     {"app", {"app", "windows", "run", "msdossys", "profiles", "platform", "toolkit"}},
     {"qt", {"qt", "toolkit"}},
     {"tarvik95", {"tarvik95", "qt", "app", "run", "platform", "toolkit"}},
@@ -97,6 +101,10 @@ TEST(IncludeRules, AreCheckedAgainstExamples) {
         {"run/Program.cpp", "unistd.h", true, false},
         {"msdossys/MsdosSysFile.cpp", "vector", true, true},
         {"msdossys/MsdosSysFile.cpp", "windows/frmTarvik/frmTarvik.h", false, false},
+        {"windows/frmWelcome/frmWelcome.h", "windows/frmBootHelp/frmBootHelp.h", false, true},
+        {"windows/frmTarvik/frmTarvik.h", "windows/frmBootHelp/frmBootHelp.h", false, true},
+        {"windows/frmBootHelp/frmBootHelp.cpp", "windows/frmWelcome/frmWelcome.h", false, false},
+        {"windows/frmWelcome/frmWelcome.cpp", "windows/frmTarvik/frmTarvik.h", false, false},
         {"msdossys/MsdosSysFile.cpp", "run/Program.h", false, false},
         {"msdossys/MsdosSysFile.cpp", "toolkit/Buttons.h", false, false},
         {"msdossys/BootFailSafe.cpp", "toolkit/Display.h", false, true},

@@ -42,13 +42,16 @@ QImage WindowPicture(QWidget& window) {
     qDrawWinPanel(&p, picture.rect(), pal, false);
     const QRect caption(frame, frame, outer.width() - 2 * frame, qtui::kDialogCaption - 1);
     p.fillRect(caption, QColor(0x00, 0x00, 0x80));
+    // Without a control box Windows 95 shows neither the icon nor the close box.
+    const bool controlBox = window.windowFlags() & Qt::WindowSystemMenuHint;
     const QIcon icon = window.windowIcon();
-    if (!icon.isNull()) p.drawPixmap(caption.left() + 1, caption.top() + 1, icon.pixmap(16, 16));
+    if (controlBox && !icon.isNull()) p.drawPixmap(caption.left() + 1, caption.top() + 1, icon.pixmap(16, 16));
     QFont title = qtui::DialogFont(tk::Font{"MS Sans Serif", 8.25f, true});
     p.setFont(title);
     p.setPen(Qt::white);
-    p.drawText(caption.adjusted(20, 0, -20, 0), Qt::AlignLeft | Qt::AlignVCenter, window.windowTitle());
-    DrawCloseBox(p, QRect(caption.right() - 17, caption.top() + 2, 16, 14), pal);
+    p.drawText(caption.adjusted(controlBox ? 20 : 3, 0, -20, 0), Qt::AlignLeft | Qt::AlignVCenter,
+               window.windowTitle());
+    if (controlBox) DrawCloseBox(p, QRect(caption.right() - 17, caption.top() + 2, 16, 14), pal);
     p.drawImage(frame, frame + qtui::kDialogCaption, client);
     return picture;
 }

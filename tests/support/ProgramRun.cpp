@@ -42,6 +42,18 @@ ProgramRun::ProgramRun(OnlyDrives drives) {
     MakeProgram(std::move(config));
 }
 
+ProgramRun::ProgramRun(Setup setup) {
+    for (const Setup::Drive& drive : setup.drives)
+        if (drive.ready) temp_.MakeDrive(drive.letter);
+    platform::PlatformConfig config = temp_.Config(setup.arguments);
+    for (const Setup::Drive& drive : setup.drives) {
+        const auto folder = drive.ready ? temp_.DriveFolder(drive.letter)
+                                        : temp_.Root() / (std::string("missing-") + drive.letter);
+        config.drives.Map(drive.letter, folder, drive.type);
+    }
+    MakeProgram(std::move(config));
+}
+
 void ProgramRun::MakeProgram(platform::PlatformConfig config) {
     platform_ = std::make_unique<platform::Platform>(std::move(config));
     platform_->SetClock(std::make_shared<FixedClock>());

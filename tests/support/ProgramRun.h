@@ -41,6 +41,18 @@ public:
         std::vector<char> letters;
     };
     explicit ProgramRun(OnlyDrives drives);
+    // Drives of a kind (a removable A:, an empty CD-ROM drive) and a command
+    // line, for the first-run tests. C: is a fixed disk unless named.
+    struct Setup {
+        struct Drive {
+            char letter;
+            win::UINT type = win::DRIVE_FIXED;
+            bool ready = true;  // false: mapped to a folder that is missing
+        };
+        std::vector<Drive> drives;
+        std::vector<std::string> arguments;
+    };
+    explicit ProgramRun(Setup setup);
     ~ProgramRun();
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
@@ -53,6 +65,10 @@ public:
     }
     std::optional<std::string> FileBytes(const std::string& dosPath) const;
     std::optional<win::BYTE> Attributes(const std::string& dosPath) const;
+    // The program's own folder and MSDOS.BAK in it.
+    std::filesystem::path ProgramFolder() const { return temp_.ProgramFolder(); }
+    std::optional<std::string> BackupBytes() const { return temp_.ReadFile(temp_.ProgramFolder() / "MSDOS.BAK"); }
+    void PutBackup(const std::string& bytes) { temp_.WriteFile(temp_.ProgramFolder() / "MSDOS.BAK", bytes); }
 
     void Store(const std::string& key, const std::string& value);
     // The stored "Settings" value, or "<none>".

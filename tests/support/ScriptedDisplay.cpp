@@ -20,7 +20,7 @@ void ScriptedDisplay::SetScreenSize(tk::Twips width, tk::Twips height) {
 }
 
 int ScriptedDisplay::ShowMessageBox(const std::string& text, int code, const std::string& title) {
-    boxes_.push_back({text, code, title});
+    boxes_.push_back({text, code, title, beeps_});
     if (!answers_.empty()) {
         const int answer = answers_.front();
         answers_.pop_front();

@@ -21,6 +21,7 @@ public:
         std::string text;
         int code;
         std::string title;  // as shown: the product name when none was given
+        int beepsBefore = 0;  // the beeps sounded before the box was shown
     };
 
     // Each message box takes the next answer. With none queued an OK box

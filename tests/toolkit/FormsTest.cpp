@@ -86,6 +86,18 @@ TEST(Forms, ModalShowReturnsWhenTheWindowCloses) {
     }
 }
 
+TEST(Forms, AWindowWithoutControlBoxRefusesTheUsersClose) {
+    testsupport::ScriptedDisplay display;
+    Dialog dlg(display);
+    dlg.SetControlBox(false);
+    int unloads = 0;
+    dlg.Unload = [&] { ++unloads; };
+    dlg.EnsureLoaded();
+    EXPECT_FALSE(dlg.UserClose());
+    EXPECT_TRUE(dlg.IsLoaded());
+    EXPECT_EQ(0, unloads);
+}
+
 TEST(Forms, UnscriptedModalWindowsFailTheTest) {
     testsupport::ScriptedDisplay display;
     Dialog dlg(display);

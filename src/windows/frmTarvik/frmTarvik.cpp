@@ -34,8 +34,8 @@ void frmTarvik::ConnectEvents() {
     for (tk::OptionButton* option : {&optLogoffCurrentUser, &optShutdown, &optRestartComputer}) {
         option->Click = [this] { OnRestartOptionClick(true); };
     }
-    // The profile buttons, About, Help, the defaults and the restore have
-    // no action yet.
+    ConnectConfigurationButtons();
+    // The profile buttons and About have no action yet.
 }
 
 void frmTarvik::MarkChanged() {

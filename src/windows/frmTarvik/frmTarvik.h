@@ -8,7 +8,9 @@
 
 #include "msdossys/MsdosSysValues.h"
 #include "profiles/WindowSettings.h"
+#include "toolkit/FormSlot.h"
 #include "toolkit/Toolkit.h"
+#include "windows/frmBootHelp/frmBootHelp.h"
 
 namespace run { class Program; }
 
@@ -175,6 +177,15 @@ public:
     // written from them.
     msdossys::MsdosSysValues ShownValues() const;
 
+    // Microsoft's defaults written into MSDOS.SYS, the controls reloaded,
+    // Apply disabled, the beep; false, after telling the user, when nothing
+    // could be written.
+    bool LoadMsdosDefaults();
+
+    // The boot drive help, opened from the Configuration page.
+    tk::FormSlot<windows::frmBootHelp> frmBootHelp{
+        [this] { return std::make_unique<windows::frmBootHelp>(program_); }};
+
 private:
     // Layout (frmTarvik_layout.cpp).
     std::array<std::unique_ptr<tk::Frame>, kPageCount> MakePages();
@@ -241,6 +252,16 @@ private:
     // False, after telling the user, when the boot drive has no MSDOS.SYS
     // that a write could replace.
     bool MsdosSysCanBeReplaced();
+
+    // Help, the defaults and the restore of the Configuration page
+    // (frmTarvik_configuration.cpp).
+    void ConnectConfigurationButtons();
+    void OnHelpClick();
+    void OnResetClick();
+    void OnRestoreOriginalClick();
+    // The controls read again from the file just written, which they now
+    // match.
+    void ReloadFromMsdosSys();
 
     // Apply, OK, Cancel and the Restart page (frmTarvik_apply.cpp).
     void OnApplyClick();

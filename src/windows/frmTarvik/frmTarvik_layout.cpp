@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "run/DriveList.h"
 #include "run/Program.h"
 #include "platform/Platform.h"
 
@@ -15,13 +16,6 @@ const tk::Font kOptionFont{"MS Sans Serif", 8.25f, false};
 
 // Two rows of the page at top, each 5010 x 285 at left 90, unless noted.
 constexpr tk::Rect CheckRow(tk::Twips top, tk::Twips width = 5010) { return {90, top, width, 285}; }
-
-std::string DriveEntry(const platform::DriveMap::Drive& drive) {
-    std::string folder = drive.root.filename().string();
-    if (folder.empty()) folder = drive.root.string();
-    return std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(drive.letter)))) + ": [" +
-           folder + "]";
-}
 
 }  // namespace
 
@@ -194,11 +188,7 @@ void frmTarvik::SetUpDelayFields() {
     vscBootMenuDelay.SetMax(0);
 }
 
-void frmTarvik::FillDriveList() {
-    std::vector<std::string> entries;
-    for (const auto& drive : program_.GetPlatform().Drives().Drives()) entries.push_back(DriveEntry(drive));
-    drvBootDrive.SetDrives(std::move(entries));
-}
+void frmTarvik::FillDriveList() { run::FillDriveList(program_.GetPlatform(), drvBootDrive); }
 
 tk::CheckBox* frmTarvik::OptionCheckBox(const std::string& key) {
     static const std::pair<const char*, tk::CheckBox frmTarvik::*> kBoxes[] = {

@@ -210,9 +210,7 @@ TEST_F(LoadedWindow, ClearingBootKeysDisablesTheBootDelayButNotItsArrows) {
     EXPECT_TRUE(w().lblBootDelay.Enabled());
 }
 
-TEST_F(LoadedWindow, TheProfileAndConfigurationButtonsDoNothingYet) {
-    ASSERT_TRUE(w().tabTarvik.UserSelectTab(5));
-    for (tk::CommandButton* b : {&w().cmdHelp, &w().cmdReset, &w().cmdRestoreOriginal}) EXPECT_TRUE(b->UserClick());
+TEST_F(LoadedWindow, TheProfileButtonsDoNothingYet) {
     ASSERT_TRUE(w().tabTarvik.UserSelectTab(4));
     EXPECT_TRUE(w().cmdSaveProfile.UserClick());
     EXPECT_TRUE(w().cmdAbout.UserClick());

@@ -1,0 +1,52 @@
+// The Configuration page's Help, "Load MSDOS.SYS Defaults" and "Restore
+// Original Configuration".
+#include "msdossys/Defaults.h"
+#include "msdossys/OriginalBackup.h"
+#include "run/Program.h"
+#include "run/WindowPlacement.h"
+#include "windows/frmTarvik/frmTarvik.h"
+
+namespace windows {
+
+void frmTarvik::ConnectConfigurationButtons() {
+    cmdHelp.Click = [this] { OnHelpClick(); };
+    cmdReset.Click = [this] { OnResetClick(); };
+    cmdRestoreOriginal.Click = [this] { OnRestoreOriginalClick(); };
+}
+
+void frmTarvik::OnHelpClick() {
+    auto& help = frmBootHelp();
+    run::CenterOverOwner(*this, help);
+    help.Show(true);
+}
+
+// A drive without MSDOS.SYS refuses as Apply does: a file made of the
+// defaults alone would have no [Paths].
+bool frmTarvik::LoadMsdosDefaults() {
+    if (!MsdosSysCanBeReplaced()) return false;
+    if (!msdossys::WriteMsdosSysDefaults(program_.GetPlatform(), program_.GetDisplay(), program_.BootDriveLetter()))
+        return false;
+    ReloadFromMsdosSys();
+    program_.GetDisplay().Beep();
+    return true;
+}
+
+void frmTarvik::OnResetClick() {
+    if (!LoadMsdosDefaults()) return;
+    program_.GetDisplay().MsgBox("The MSDOS.SYS defaults have been loaded.", tk::vbExclamation);
+}
+
+void frmTarvik::OnRestoreOriginalClick() {
+    if (!msdossys::RestoreOriginalMsdosSys(program_.GetPlatform(), program_.GetDisplay(), program_.BootDriveLetter()))
+        return;
+    ReloadFromMsdosSys();
+    program_.GetDisplay().MsgBox("The original boot configuration has been restored.", tk::vbExclamation);
+}
+
+void frmTarvik::ReloadFromMsdosSys() {
+    LoadMsdosSysShowingDefaults();
+    FillBootMenuOptions();
+    cmdApply.SetEnabled(false);
+}
+
+}  // namespace windows
