@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // What a folder of src/ may include of the project's own folders. A window
-// folder may in addition include the dialogs it opens (none so far).
+// folder may in addition include the dialogs it opens, never its opener.
 const std::map<std::string, std::set<std::string>> kMayUse = {
     {"toolkit", {"toolkit"}},
     {"platform", {"platform"}},
@@ -27,7 +27,12 @@ const std::map<std::string, std::set<std::string>> kMayUse = {
     {"profiles", {"profiles", "platform", "toolkit"}},
     {"run", {"run", "profiles", "platform", "toolkit"}},
     {"windows/frmNotWindows95", {"windows/frmNotWindows95", "run", "profiles", "platform", "toolkit"}},
-    {"windows/frmTarvik", {"windows/frmTarvik", "run", "msdossys", "profiles", "platform", "toolkit"}},
+    {"windows/frmCredits", {"windows/frmCredits", "toolkit"}},
+    {"windows/frmDisclaimer", {"windows/frmDisclaimer", "toolkit"}},
+    {"windows/frmAbout",
+     {"windows/frmAbout", "windows/frmCredits", "windows/frmDisclaimer", "run", "profiles", "platform", "toolkit"}},
+    {"windows/frmTarvik",
+     {"windows/frmTarvik", "windows/frmAbout", "run", "msdossys", "profiles", "platform", "toolkit"}},
     {"app", {"app", "windows", "run", "msdossys", "profiles", "platform", "toolkit"}},
     {"qt", {"qt", "toolkit"}},
     {"tarvik95", {"tarvik95", "qt", "app", "run", "platform", "toolkit"}},
@@ -112,6 +117,13 @@ TEST(IncludeRules, AreCheckedAgainstExamples) {
         {"windows/frmTarvik/frmTarvik.cpp", "windows/frmNotWindows95/frmNotWindows95.h", false, false},
         {"windows/frmNotWindows95/frmNotWindows95.cpp", "windows/frmTarvik/frmTarvik.h", false, false},
         {"windows/frmTarvik/frmTarvik.cpp", "app/Main.h", false, false},
+        {"windows/frmTarvik/frmTarvik.h", "windows/frmAbout/frmAbout.h", false, true},
+        {"windows/frmAbout/frmAbout.h", "windows/frmCredits/frmCredits.h", false, true},
+        {"windows/frmAbout/frmAbout.cpp", "windows/frmTarvik/frmTarvik.h", false, false},
+        {"windows/frmCredits/frmCredits.cpp", "windows/frmAbout/frmAbout.h", false, false},
+        {"windows/frmCredits/frmCredits.cpp", "windows/frmDisclaimer/frmDisclaimer.h", false, false},
+        {"windows/frmTarvik/frmTarvik.cpp", "windows/frmCredits/frmCredits.h", false, false},
+        {"windows/frmDisclaimer/frmDisclaimer.cpp", "run/Program.h", false, false},
         {"app/Main.cpp", "windows/frmTarvik/frmTarvik.h", false, true},
         {"app/Main.cpp", "qt/QtDisplay.h", false, false},
         {"tarvik95/StartUp.cpp", "app/Main.h", false, true},

@@ -7,7 +7,9 @@
 
 #include "msdossys/MsdosSysValues.h"
 #include "profiles/WindowSettings.h"
+#include "toolkit/FormSlot.h"
 #include "toolkit/Toolkit.h"
+#include "windows/frmAbout/frmAbout.h"
 
 namespace run { class Program; }
 
@@ -167,6 +169,9 @@ public:
     // written from them.
     msdossys::MsdosSysValues ShownValues() const;
 
+    // The dialogs this window opens; declared after the controls.
+    tk::FormSlot<windows::frmAbout> frmAbout;
+
 private:
     // Layout (frmTarvik_layout.cpp).
     std::array<std::unique_ptr<tk::Frame>, kPageCount> MakePages();
@@ -237,6 +242,7 @@ private:
     void OnOKClick();
     void OnCancelClick();
     void OnUnload();
+    void OnAboutClick();
     void OnRestartOptionClick(bool restarts);
     std::optional<unsigned> RestartFlags() const;
     void RequestRestart(unsigned flags);
