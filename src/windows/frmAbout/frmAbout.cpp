@@ -34,9 +34,9 @@ frmAbout::frmAbout(run::Program& program)
       lblSystemResourcesLabel(*this, nullptr, "lblSystemResourcesLabel", {1180, 2880, 2820, 195},
                               "System Resources:"),
       lblSystemResources(*this, nullptr, "lblSystemResources", {4010, 2880, 930, 195}),
+      cmdOK(*this, nullptr, "cmdOK", {3735, 3375, 1230, 375}, "&OK"),
       cmdCredits(*this, nullptr, "cmdCredits", {1125, 3375, 1230, 375}, "&Credits"),
       cmdDisclaimer(*this, nullptr, "cmdDisclaimer", {2430, 3375, 1230, 375}, "&Disclaimer"),
-      cmdOK(*this, nullptr, "cmdOK", {3735, 3375, 1230, 375}, "&OK"),
       frmCredits([this] { return std::make_unique<windows::frmCredits>(GetDisplay(), program_.ProductName()); }),
       frmDisclaimer(
           [this] { return std::make_unique<windows::frmDisclaimer>(GetDisplay(), program_.ProductName()); }) {

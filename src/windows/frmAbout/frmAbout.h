@@ -35,9 +35,11 @@ public:
     tk::Label lblPhysicalMemory;
     tk::Label lblSystemResourcesLabel;
     tk::Label lblSystemResources;
+    // OK first in the tab order: the box opens with the focus on it, so that
+    // Enter closes it.
+    tk::CommandButton cmdOK;
     tk::CommandButton cmdCredits;
     tk::CommandButton cmdDisclaimer;
-    tk::CommandButton cmdOK;
 
     // Declared after the controls: the dialogs this box opens.
     tk::FormSlot<windows::frmCredits> frmCredits;
