@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <typeinfo>
 
 #include "CaptionRoom.h"
 #include "QtProgramRun.h"
@@ -23,13 +24,15 @@ namespace {
 
 class AboutBoxTest : public ShownMainWindow {
 protected:
+    ~AboutBoxTest() override { QFile::remove(memInfo_); }
+    // The memory figures, in the form of /proc/meminfo; one file per process,
+    // since ctest runs the tests side by side.
     void SetMemInfo(const std::string& text) {
-        const std::string path = testing::TempDir() + "/tarvik-about-meminfo";
-        QFile out(QString::fromStdString(path));
+        QFile out(memInfo_);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(text.data(), static_cast<qint64>(text.size()));
         out.close();
-        run.Platform().SetMemInfoFile(path);
+        run.Platform().SetMemInfoFile(memInfo_.toStdString());
     }
     // Runs `act` once `find` gives the dialog, shown: a click opens it at
     // once, an access key a moment later (the button animates its press).
@@ -53,6 +56,8 @@ protected:
         });
     }
     windows::frmAbout* About() { return Main().frmAbout.IfLoaded(); }
+    const QString memInfo_ = QString::fromStdString(testing::TempDir()) +
+                             QString("/tarvik-about-meminfo-%1").arg(QCoreApplication::applicationPid());
     // A click as the window system delivers it, through the window's modal
     // blocking: on the control's reacting point, within its top-level window.
     static void SystemClick(const tk::Control& c) {

@@ -242,10 +242,12 @@ private:
     void OnOKClick();
     void OnCancelClick();
     void OnUnload();
-    void OnAboutClick();
     void OnRestartOptionClick(bool restarts);
     std::optional<unsigned> RestartFlags() const;
     void RequestRestart(unsigned flags);
+
+    // The About button: the About box, modal over this window (frmTarvik.cpp).
+    void OnAboutClick();
 };
 
 }  // namespace windows
