@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
+# Installs the Debian packages the build and the tests need, when missing
+# (locales-all: the tests read the digit grouping of real locales).
 # With --fuzz, also clang and its libFuzzer runtime for scripts/fuzz.sh.
 # Safe to run again; needs root (or sudo) only when something is missing.
 set -euo pipefail
@@ -9,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libsystemd-dev
   qt6-base-dev libgl-dev
   xvfb xauth fonts-liberation fonts-dejavu-core
+  locales-all
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

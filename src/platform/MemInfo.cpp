@@ -32,7 +32,7 @@ std::optional<std::uint64_t> Field(std::string_view text, std::string_view name)
     return std::nullopt;
 }
 
-std::string ReadText(const char* path) {
+std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -58,7 +58,7 @@ Figures Parse(std::string_view meminfo) {
     return figures;
 }
 
-Figures Read() { return Parse(ReadText("/proc/meminfo")); }
+Figures Read(const std::filesystem::path& file) { return Parse(ReadText(file)); }
 
 std::uint64_t MappedBytes() { return Field(ReadText("/proc/self/status"), "VmSize").value_or(0); }
 
@@ -101,12 +101,12 @@ win::MEMORYSTATUS Status(const Figures& figures, std::uint64_t mapped) {
 namespace platform {
 
 void Platform::GlobalMemoryStatus(win::MEMORYSTATUS* status) const {
-    if (status != nullptr) *status = meminfo::Status(meminfo::Read(), meminfo::MappedBytes());
+    if (status != nullptr) *status = meminfo::Status(meminfo::Read(memInfoFile_), meminfo::MappedBytes());
 }
 
 win::BOOL Platform::GlobalMemoryStatusEx(win::MEMORYSTATUSEX* status) const {
     if (status == nullptr || status->dwLength != sizeof(win::MEMORYSTATUSEX)) return 0;
-    *status = meminfo::StatusEx(meminfo::Read(), meminfo::MappedBytes());
+    *status = meminfo::StatusEx(meminfo::Read(memInfoFile_), meminfo::MappedBytes());
     return 1;
 }
 

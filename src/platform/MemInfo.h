@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -16,7 +17,8 @@ struct Figures {
 // Reads "Name:   123 kB" lines; MemAvailable where the kernel gives it,
 // else free plus buffers plus page cache.
 Figures Parse(std::string_view meminfo);
-Figures Read();  // zeros where /proc/meminfo cannot be read
+// Zeros where the file cannot be read.
+Figures Read(const std::filesystem::path& file = "/proc/meminfo");
 
 // The user address space of a 32-bit process, as Windows 95 reports it.
 constexpr std::uint64_t kTotalVirtual = 0x80000000ull;

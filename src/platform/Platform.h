@@ -92,7 +92,14 @@ public:
     win::LONG RegCloseKey(win::HKEY key);
 
     void GlobalMemoryStatus(win::MEMORYSTATUS* status) const;
+    // The 64-bit figures; fails unless the size field is 64.
     win::BOOL GlobalMemoryStatusEx(win::MEMORYSTATUSEX* status) const;
+
+    // The user's locale settings; only LOCALE_STHOUSAND, the digit-group
+    // separator of LC_NUMERIC ("," where the locale has none, as the C
+    // locale). Returns the characters written with the NUL; with size 0, the
+    // size needed; 0 when the buffer is too small or the item unknown.
+    int GetLocaleInfoA(win::LCID locale, win::LCTYPE type, char* data, int size) const;
 
     // --- Files on DOS paths ---
     DosFiles& Files() { return files_; }
@@ -115,6 +122,11 @@ public:
     void SetClock(std::shared_ptr<const Clock> clock);
     void SetExitRequestHandler(ExitRequestHandler handler);
     void SetReportedVersion(win::DWORD major, win::DWORD minor, win::DWORD build);
+    // The file the memory figures are read from, in the form of /proc/meminfo.
+    void SetMemInfoFile(std::filesystem::path file) { memInfoFile_ = std::move(file); }
+    // The locale the numeric settings come from, by name ("de_DE.UTF-8");
+    // empty, the one the environment gives LC_NUMERIC.
+    void SetUserLocale(std::string name) { userLocale_ = std::move(name); }
 
 private:
     PlatformConfig config_;
@@ -123,6 +135,8 @@ private:
     std::shared_ptr<const Clock> clock_;
     ExitRequestHandler exitHandler_;
     win::DWORD versionMajor_ = 4, versionMinor_ = 0, versionBuild_ = 950;
+    std::filesystem::path memInfoFile_ = "/proc/meminfo";
+    std::string userLocale_;
 };
 
 }  // namespace platform

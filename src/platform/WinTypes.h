@@ -13,6 +13,8 @@ using LONG = std::int32_t;
 using BOOL = int;
 using REGSAM = DWORD;
 using DWORDLONG = std::uint64_t;
+using LCID = DWORD;
+using LCTYPE = DWORD;
 
 struct HKEY__;
 using HKEY = HKEY__*;
@@ -100,6 +102,10 @@ constexpr REGSAM KEY_ENUMERATE_SUB_KEYS = 0x0008;
 constexpr REGSAM KEY_READ = 0x20019;
 constexpr REGSAM KEY_WRITE = 0x20006;
 constexpr REGSAM KEY_ALL_ACCESS = 0xF003F;
+
+// GetLocaleInfoA
+constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
+constexpr LCTYPE LOCALE_STHOUSAND = 0x000F;
 
 // File attributes
 constexpr BYTE ATTR_READONLY = 0x01;

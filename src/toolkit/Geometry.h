@@ -13,6 +13,12 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+// The outer bounds, at 0, 0, of a fixed dialog whose client area has this
+// size: a frame of 45 twips on each side and a caption of 285 above.
+constexpr Rect FixedDialogAround(Twips clientWidth, Twips clientHeight) {
+    return {0, 0, clientWidth + 2 * 45, clientHeight + 2 * 45 + 285};
+}
+
 struct Font {
     std::string name = "MS Sans Serif";
     float size = 8.25f;
@@ -29,6 +35,7 @@ constexpr Color kSysButtonFace = 0x8000000F;
 constexpr Color kSysButtonText = 0x80000012;
 constexpr Color kSysGrayText = 0x80000011;
 constexpr Color kSysButtonHighlight = 0x80000014;
+constexpr Color kSys3DDarkShadow = 0x80000015;
 constexpr Color kSysWindow = 0x80000005;
 constexpr Color kSysWindowText = 0x80000008;
 constexpr bool IsSystemColor(Color c) { return (c & 0x80000000u) != 0; }

@@ -1,4 +1,5 @@
-// GetVersionExA, GetDriveTypeA, GlobalMemoryStatus and ExitWindowsEx.
+// GetVersionExA, GetDriveTypeA, GlobalMemoryStatus, GetLocaleInfoA and
+// ExitWindowsEx.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -120,6 +121,79 @@ TEST(MemInfo, TheSmallRecordClampsToFourGigabytesLessOne) {
     EXPECT_EQ(status.dwAvailVirtual, 0u);
     EXPECT_EQ(status.dwMemoryLoad, 25u);
     EXPECT_EQ(platform::meminfo::StatusEx(big, 0).ullTotalPhys, 64ull << 30);
+}
+
+// The figures come from the file in place of /proc/meminfo; only the
+// 64-bit record holds a machine of more than 4 GB.
+TEST_F(WindowsFunctions, MemoryFiguresComeFromTheMeminfoFile) {
+    struct Case {
+        const char* meminfo;
+        win::DWORDLONG totalPhys;
+        win::DWORD load;
+        win::DWORD smallTotal;
+    };
+    const Case cases[] = {
+        {"MemTotal: 16384 kB\nMemAvailable: 16384 kB\n", 16777216, 0, 16777216},
+        {"MemTotal: 33554432 kB\nMemAvailable: 21810381 kB\n", 32ull << 30, 35, 0xFFFFFFFFu},
+        {"MemTotal: 4194304 kB\nMemAvailable: 0 kB\n", 4ull << 30, 100, 0xFFFFFFFFu},
+    };
+    const auto file = temp.Root() / "meminfo";
+    platform.SetMemInfoFile(file);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.meminfo);
+        temp.WriteFile(file, c.meminfo);
+        win::MEMORYSTATUSEX wide{};
+        wide.dwLength = sizeof wide;
+        ASSERT_NE(platform.GlobalMemoryStatusEx(&wide), 0);
+        EXPECT_EQ(wide.ullTotalPhys, c.totalPhys);
+        EXPECT_EQ(wide.dwMemoryLoad, c.load);
+        win::MEMORYSTATUS small{};
+        small.dwLength = sizeof small;
+        platform.GlobalMemoryStatus(&small);
+        EXPECT_EQ(small.dwTotalPhys, c.smallTotal);
+        EXPECT_EQ(small.dwMemoryLoad, c.load);
+    }
+}
+
+// The separator as GetLocaleInfoA gives it, in the ANSI code page.
+std::string ThousandSeparator(const platform::Platform& platform) {
+    char buffer[8];
+    std::memset(buffer, 'x', sizeof buffer);
+    const int written = platform.GetLocaleInfoA(win::LOCALE_USER_DEFAULT, win::LOCALE_STHOUSAND, buffer, 8);
+    if (written <= 0 || buffer[written - 1] != '\0') return "<failed>";
+    return std::string(buffer, static_cast<std::size_t>(written - 1));
+}
+
+// The locales come from Debian's locales-all (scripts/install-deps.sh).
+TEST_F(WindowsFunctions, TheDigitGroupSeparatorIsTheLocales) {
+    struct Case {
+        const char* locale;
+        const char* separator;
+    };
+    const Case cases[] = {
+        {"C", ","},             // none of its own
+        {"C.UTF-8", ","},
+        {"de_DE.UTF-8", "."},
+        {"de_CH.UTF-8", "\x92"},  // the right single quotation mark, in the code page
+        {"en_US.UTF-8", ","},
+        {"fr_FR.UTF-8", "\xA0"},  // the narrow no-break space, which the code page lacks
+        {"xx_NOWHERE.UTF-8", ","},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        platform.SetUserLocale(c.locale);
+        EXPECT_EQ(ThousandSeparator(platform), c.separator);
+    }
+}
+
+TEST_F(WindowsFunctions, LocaleInfoTellsTheSizeAndRefusesASmallBuffer) {
+    platform.SetUserLocale("de_DE.UTF-8");
+    EXPECT_EQ(platform.GetLocaleInfoA(win::LOCALE_USER_DEFAULT, win::LOCALE_STHOUSAND, nullptr, 0), 2);
+    char one[1] = {'x'};
+    EXPECT_EQ(platform.GetLocaleInfoA(win::LOCALE_USER_DEFAULT, win::LOCALE_STHOUSAND, one, 1), 0);
+    EXPECT_EQ(one[0], 'x');
+    char buffer[8] = {};
+    EXPECT_EQ(platform.GetLocaleInfoA(win::LOCALE_USER_DEFAULT, 0x000E /* decimal point */, buffer, 8), 0);
 }
 
 // The request goes to the handler in place; a test never reaches the login

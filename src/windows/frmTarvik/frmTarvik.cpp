@@ -2,6 +2,7 @@
 #include "windows/frmTarvik/frmTarvik.h"
 
 #include "run/Program.h"
+#include "run/WindowPlacement.h"
 
 namespace windows {
 
@@ -30,17 +31,24 @@ void frmTarvik::ConnectEvents() {
     cmdApply.Click = [this] { OnApplyClick(); };
     cmdOK.Click = [this] { OnOKClick(); };
     cmdCancel.Click = [this] { OnCancelClick(); };
+    cmdAbout.Click = [this] { OnAboutClick(); };
     optDoNotRestart.Click = [this] { OnRestartOptionClick(false); };
     for (tk::OptionButton* option : {&optLogoffCurrentUser, &optShutdown, &optRestartComputer}) {
         option->Click = [this] { OnRestartOptionClick(true); };
     }
     ConnectConfigurationButtons();
-    // The profile buttons and About have no action yet.
+    // The profile buttons have no action yet.
 }
 
 void frmTarvik::MarkChanged() {
     program_.SettingsChanged = true;
     cmdApply.SetEnabled(true);
+}
+
+void frmTarvik::OnAboutClick() {
+    tk::Form& about = frmAbout();
+    run::CenterOverOwner(*this, about);
+    about.Show(true);
 }
 
 void frmTarvik::OnBootKeysClick() {

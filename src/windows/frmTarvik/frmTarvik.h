@@ -11,6 +11,7 @@
 #include "toolkit/FormSlot.h"
 #include "toolkit/Toolkit.h"
 #include "windows/frmBootHelp/frmBootHelp.h"
+#include "windows/frmAbout/frmAbout.h"
 
 namespace run { class Program; }
 
@@ -186,6 +187,9 @@ public:
     tk::FormSlot<windows::frmBootHelp> frmBootHelp{
         [this] { return std::make_unique<windows::frmBootHelp>(program_); }};
 
+    // The About box; declared after the controls.
+    tk::FormSlot<windows::frmAbout> frmAbout;
+
 private:
     // Layout (frmTarvik_layout.cpp).
     std::array<std::unique_ptr<tk::Frame>, kPageCount> MakePages();
@@ -273,6 +277,9 @@ private:
     void OnRestartOptionClick(bool restarts);
     std::optional<unsigned> RestartFlags() const;
     void RequestRestart(unsigned flags);
+
+    // The About button: the About box, modal over this window (frmTarvik.cpp).
+    void OnAboutClick();
 };
 
 }  // namespace windows

@@ -118,7 +118,8 @@ frmTarvik::frmTarvik(run::Program& program)
       optRestartComputer(*this, PageFrame(Page::Restart), "optRestartComputer", CheckRow(1170),
                          "Shut Down && &Restart The Computer"),
       chkForceTasks(*this, PageFrame(Page::Restart), "chkForceTasks", {90, 1935, 4965, 240},
-                    "&Force Unresponding Tasks To Close") {
+                    "&Force Unresponding Tasks To Close"),
+      frmAbout([this] { return std::make_unique<windows::frmAbout>(program_); }) {
     SetBorder(tk::FormBorder::FixedDialog);
     SetMinButton(false);
     SetMaxButton(false);

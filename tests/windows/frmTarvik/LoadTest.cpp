@@ -213,7 +213,6 @@ TEST_F(LoadedWindow, ClearingBootKeysDisablesTheBootDelayButNotItsArrows) {
 TEST_F(LoadedWindow, TheProfileButtonsDoNothingYet) {
     ASSERT_TRUE(w().tabTarvik.UserSelectTab(4));
     EXPECT_TRUE(w().cmdSaveProfile.UserClick());
-    EXPECT_TRUE(w().cmdAbout.UserClick());
     EXPECT_FALSE(run.Ended());
     EXPECT_TRUE(run.Display().Boxes().empty());
     EXPECT_FALSE(w().cmdApply.Enabled());
