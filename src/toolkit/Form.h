@@ -57,6 +57,13 @@ public:
     void SetMinButton(bool v) { minButton_ = v; }
     bool MaxButton() const { return maxButton_; }
     void SetMaxButton(bool v) { maxButton_ = v; }
+    // What every window of the program is: a fixed dialog border, and no
+    // minimise or maximise button.
+    void MakeFixedDialog() {
+        SetBorder(FormBorder::FixedDialog);
+        SetMinButton(false);
+        SetMaxButton(false);
+    }
     bool ShowInTaskbar() const { return showInTaskbar_; }
     void SetShowInTaskbar(bool v) { showInTaskbar_ = v; }
     const Font& GetFont() const { return font_; }

@@ -40,9 +40,7 @@ frmAbout::frmAbout(run::Program& program)
       frmCredits([this] { return std::make_unique<windows::frmCredits>(GetDisplay(), program_.ProductName()); }),
       frmDisclaimer(
           [this] { return std::make_unique<windows::frmDisclaimer>(GetDisplay(), program_.ProductName()); }) {
-    SetBorder(tk::FormBorder::FixedDialog);
-    SetMinButton(false);
-    SetMaxButton(false);
+    MakeFixedDialog();
     SetShowInTaskbar(false);
     SetFont(kLabelFont);
     imgTarvik.SetPicture(tk::Picture{"tarvik95"});

@@ -40,10 +40,8 @@ frmBootHelp::frmBootHelp(run::Program& program)
       lblUnderstandingText2(*this, nullptr, "lblUnderstandingText2", TextRow(1935, 1230), kUnderstanding2),
       cmdOK(*this, nullptr, "cmdOK", tk::Rect{5535, 3240, 1230, 375}, "OK") {
     SetCaption("Boot Drive Help");
-    SetBorder(tk::FormBorder::FixedDialog);
+    MakeFixedDialog();
     SetControlBox(false);
-    SetMinButton(false);
-    SetMaxButton(false);
     SetShowInTaskbar(false);
     SetFont(kHeadingFont);
     lblHelpOutline.SetBorder(tk::BorderStyle::FixedSingle);

@@ -24,9 +24,7 @@ frmCredits::frmCredits(tk::Display& display, std::string productName)
       fraFeedback(*this, nullptr, "fraFeedback", {45, 2025, 3885, 600}),
       lblFeedback(*this, &fraFeedback, "lblFeedback", {45, 135, 3795, 465}, kFeedback),
       cmdOK(*this, nullptr, "cmdOK", {2700, 2700, 1230, 375}, "&OK") {
-    SetBorder(tk::FormBorder::FixedDialog);
-    SetMinButton(false);
-    SetMaxButton(false);
+    MakeFixedDialog();
     SetShowInTaskbar(false);
     SetFont(tk::Font{"MS Sans Serif", 8.25f, false});
     for (tk::Label* label : {&lblThanks1, &lblThanks2, &lblFeedback}) {

@@ -18,9 +18,7 @@ frmDisclaimer::frmDisclaimer(tk::Display& display, std::string productName)
       lblDisclaimer(*this, &fraDisclaimer, "lblDisclaimer", {90, 180, 3930, 645}, kTerms),
       lblLicenseFile(*this, &fraDisclaimer, "lblLicenseFile", {90, 810, 3930, 420}, kLicenseFile),
       cmdOK(*this, nullptr, "cmdOK", {2970, 1350, 1230, 375}, "&OK") {
-    SetBorder(tk::FormBorder::FixedDialog);
-    SetMinButton(false);
-    SetMaxButton(false);
+    MakeFixedDialog();
     SetShowInTaskbar(false);
     SetFont(tk::Font{"MS Sans Serif", 8.25f, false});
     for (tk::Label* label : {&lblDisclaimer, &lblLicenseFile}) {

@@ -18,9 +18,7 @@ frmNotWindows95::frmNotWindows95(tk::Display& display)
       lblMessage(*this, &fraMessage, "lblMessage", tk::Rect{60, 120, 4050, 615}, kMessage),
       cmdOK(*this, nullptr, "cmdOK", tk::Rect{1575, 1335, 1230, 375}, "&OK") {
     SetCaption("Fatal Application Error");
-    SetBorder(tk::FormBorder::FixedDialog);
-    SetMinButton(false);
-    SetMaxButton(false);
+    MakeFixedDialog();
     SetFont(tk::Font{"MS Sans Serif", 8.25f, true});
     SetIcon(tk::Picture{"tarvik95"});
     imgApplicationIcon.SetPicture(tk::Picture{"tarvik95"});

@@ -120,9 +120,7 @@ frmTarvik::frmTarvik(run::Program& program)
       chkForceTasks(*this, PageFrame(Page::Restart), "chkForceTasks", {90, 1935, 4965, 240},
                     "&Force Unresponding Tasks To Close"),
       frmAbout([this] { return std::make_unique<windows::frmAbout>(program_); }) {
-    SetBorder(tk::FormBorder::FixedDialog);
-    SetMinButton(false);
-    SetMaxButton(false);
+    MakeFixedDialog();
     SetFont(kWindowFont);
     SetUpStyles();
     SetUpDelayFields();

@@ -44,9 +44,7 @@ frmWelcome::frmWelcome(run::Program& program)
       cmdHelp(*this, nullptr, "cmdHelp", {5490, 3195, 1230, 375}, "Help"),
       frmBootHelp([&program] { return std::make_unique<windows::frmBootHelp>(program); }),
       program_(program) {
-    SetBorder(tk::FormBorder::FixedDialog);
-    SetMinButton(false);
-    SetMaxButton(false);
+    MakeFixedDialog();
     SetFont(kWindowFont);
     for (tk::Label* label : {&lblWelcomeTitle, &lblDescription, &lblOwnership, &lblWelcome, &lblWelcome1,
                              &lblWelcome2, &lblWelcome3, &lblWelcome4}) {
