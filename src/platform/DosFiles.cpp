@@ -83,26 +83,22 @@ std::string DosFiles::Describe(std::string_view dosPath) const {
     return std::string(dosPath) + " (" + path->string() + ")";
 }
 
-std::optional<fs::path> DosFiles::Resolve(std::string_view dosPath) const {
+std::optional<fs::path> DosFiles::ResolveIn(std::string_view dosPath, bool followLast) const {
     const auto parsed = dospath::Parse(dosPath);
     if (!parsed) return std::nullopt;
     const auto drive = drives_.Find(parsed->letter);
     if (!drive) return std::nullopt;
-    return dospath::ResolveIn(drive->root, parsed->parts);
+    return dospath::ResolveIn(drive->root, parsed->parts, followLast);
 }
 
-std::optional<fs::path> DosFiles::ResolveName(std::string_view dosPath) const {
-    const auto parsed = dospath::Parse(dosPath);
-    if (!parsed) return std::nullopt;
-    const auto drive = drives_.Find(parsed->letter);
-    if (!drive) return std::nullopt;
-    return dospath::ResolveIn(drive->root, parsed->parts, false);
-}
+std::optional<fs::path> DosFiles::Resolve(std::string_view dosPath) const { return ResolveIn(dosPath, true); }
+
+std::optional<fs::path> DosFiles::ResolveName(std::string_view dosPath) const { return ResolveIn(dosPath, false); }
 
 // A path that cannot be resolved is one that is not there as far as the
 // caller can tell.
 std::optional<fs::path> DosFiles::ResolveOrFail(std::string_view dosPath, bool followLast) const {
-    auto path = followLast ? Resolve(dosPath) : ResolveName(dosPath);
+    auto path = ResolveIn(dosPath, followLast);
     if (!path) Failed(ENOENT);
     return path;
 }

@@ -105,7 +105,9 @@ public:
     bool Failed(int error = 0) const;
 
 private:
-    // The name itself: a last part that is a link is not followed.
+    // With followLast false, the name itself: a last part that is a link is
+    // not followed.
+    std::optional<std::filesystem::path> ResolveIn(std::string_view dosPath, bool followLast) const;
     std::optional<std::filesystem::path> ResolveName(std::string_view dosPath) const;
     std::optional<std::filesystem::path> ResolveOrFail(std::string_view dosPath, bool followLast = true) const;
 
