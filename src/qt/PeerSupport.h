@@ -105,12 +105,12 @@ template <class Iface, class W>
 class PeerBase : public Iface, public WidgetPeer {
 public:
     explicit PeerBase(W* w) : w_(w) {
-        // A control's font is fitted to its caption once it is shown, not for
-        // every property the attach pushes before, nor while it is hidden.
+        // A control's font and colours are set, and its font fitted to its
+        // caption, once it shows: not for every property the attach pushes
+        // before, nor while it lies hidden.
         w->WhenShown([this] {
-            if (!fitPending_) return;
-            fitPending_ = false;
-            Fit();
+            if (colorsPending_) Recolor();
+            if (fitPending_) Refit();
         });
         WatchShow(*w);
     }
@@ -134,12 +134,12 @@ public:
     }
     void SetFont(const tk::Font& f) override {
         font_ = DialogFont(f);
-        if (w_) w_->setFont(font_);
         Refit();
     }
     void SetColors(tk::Color fore, tk::Color back) override {
-        if (!w_) return;
-        ApplyColors(ToQColor(fore), ToQColor(back));
+        fore_ = ToQColor(fore);
+        back_ = ToQColor(back);
+        Recolor();
     }
     void SetZOrder(bool toFront) override {
         if (w_) Restack(*w_, toFront);
@@ -148,27 +148,31 @@ public:
 protected:
     W* w() const { return w_.data(); }
     const QFont& font() const { return font_; }
-    // After a change of text, size, style or font: the font is fitted again,
-    // now or, while the widget is hidden, once it shows.
+    // After a change of text, size, style or font: the font is set (and
+    // fitted) again, now or, while the widget is hidden, once it shows.
     void Refit() {
         if (!w_) return;
-        if (w_->isVisible()) {
-            fitPending_ = false;
-            Fit();
-        } else {
-            fitPending_ = true;
-        }
+        fitPending_ = !w_->isVisible();
+        if (!fitPending_) Fit();
     }
     // Captioned controls shrink the font where the text would not fit.
-    virtual void Fit() {}
+    virtual void Fit() { w_->setFont(font_); }
     virtual void ApplyColors(const QColor& fore, const QColor& back) {
         SetTextColors(*w_, fore, back, QPalette::WindowText, QPalette::Window);
     }
 
 private:
+    void Recolor() {
+        if (!w_) return;
+        colorsPending_ = !w_->isVisible();
+        if (!colorsPending_) ApplyColors(fore_, back_);
+    }
+
     QPointer<W> w_;
     QFont font_ = DialogFont(tk::Font{});
+    QColor fore_, back_;
     bool fitPending_ = false;
+    bool colorsPending_ = false;
 };
 
 }  // namespace qtui
