@@ -24,7 +24,7 @@ const std::map<std::string, std::set<std::string>> kMayUse = {
     {"toolkit", {"toolkit"}},
     {"platform", {"platform"}},
     {"msdossys", {"msdossys", "platform", "toolkit"}},
-    {"profiles", {"profiles", "platform", "toolkit"}},
+    {"profiles", {"profiles", "msdossys", "platform", "toolkit"}},
     {"run", {"run", "profiles", "platform", "toolkit"}},
     {"windows/frmNotWindows95", {"windows/frmNotWindows95", "run", "profiles", "platform", "toolkit"}},
     {"windows/frmBootHelp", {"windows/frmBootHelp", "run", "profiles", "platform", "toolkit"}},
