@@ -9,14 +9,16 @@
 
 namespace windows {
 
+// As wide as the classic dialog, and as high as its label, its text box and
+// its buttons need: the classic 1080 twips would cut off the buttons.
 frmSaveProfile::frmSaveProfile(run::Program& program, std::string selectedName,
                                std::function<void(const std::string&)> save)
-    : tk::Form(program.GetDisplay(), "frmSaveProfile", tk::Rect{0, 0, 5145, 1080}),
+    : tk::Form(program.GetDisplay(), "frmSaveProfile", tk::FixedDialogAround(5055, 1155)),
       lblProfileDescription(*this, nullptr, "lblProfileDescription", {90, 90, 4875, 195},
                             "Profile Description (Maximum of 30 characters):"),
-      txtProfileDescription(*this, nullptr, "txtProfileDescription", {90, 330, 4875, 285}),
-      cmdOK(*this, nullptr, "cmdOK", {2475, 720, 1215, 375}, "OK"),
-      cmdCancel(*this, nullptr, "cmdCancel", {3750, 720, 1215, 375}, "Cancel"),
+      txtProfileDescription(*this, nullptr, "txtProfileDescription", {90, 315, 4875, 285}),
+      cmdOK(*this, nullptr, "cmdOK", {2475, 690, 1215, 375}, "OK"),
+      cmdCancel(*this, nullptr, "cmdCancel", {3750, 690, 1215, 375}, "Cancel"),
       program_(program),
       selectedName_(std::move(selectedName)),
       save_(std::move(save)) {
