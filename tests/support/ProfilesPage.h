@@ -30,7 +30,9 @@ public:
 
     // From another page, since a click on the page's own tab changes nothing.
     void ToProfiles() {
-        if (w().tabTarvik.SelectedIndex() == kProfilesTab) ASSERT_TRUE(w().tabTarvik.UserSelectTab(0));
+        if (w().tabTarvik.SelectedIndex() == kProfilesTab) {
+            ASSERT_TRUE(w().tabTarvik.UserSelectTab(0));
+        }
         ASSERT_TRUE(w().tabTarvik.UserSelectTab(kProfilesTab));
     }
     // Brings a page to the front, then clicks the option on it.
