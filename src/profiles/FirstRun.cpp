@@ -16,6 +16,9 @@ bool IsFirstRun(const SettingsStore& store, const std::string& application, cons
 }
 
 void RecordFirstRunOver(SettingsStore& store, const std::string& application) {
+    // Recorded already on every start after the first: writing it again
+    // would cost a flushed transaction before the window shows.
+    if (store.ReadStoreValue(application, kSettings, kFirstRun, "") == "No") return;
     store.WriteStoreValue(application, kSettings, kFirstRun, "No");
 }
 

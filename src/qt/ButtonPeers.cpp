@@ -1,7 +1,6 @@
 #include "qt/ButtonPeers.h"
 
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -58,10 +57,7 @@ protected:
     void Fit() override {
         if (!w()) return;
         // The caption with the border and the focus rectangle around it.
-        const int room = w()->width() - 8;
-        w()->setFont(FitFont(font(), [&](const QFont& f) {
-            return QFontMetrics(f).horizontalAdvance(ShownCaption(caption_)) <= room;
-        }));
+        w()->setFont(fitted_.FitLine(font(), caption_, w()->width() - 8));
     }
     void ApplyColors(const QColor& fore, const QColor& back) override {
         SetTextColors(*w(), fore, back, QPalette::ButtonText, QPalette::Button);
@@ -69,6 +65,7 @@ protected:
 
 private:
     QString caption_;
+    FittedFont fitted_;
 };
 
 // ---- check box and option button ----
@@ -126,7 +123,9 @@ template <class Iface, class W>
 class CaptionedPeer : public PeerBase<Iface, W> {
 public:
     CaptionedPeer(W* w, QStyle::PixelMetric indicator, QStyle::PixelMetric spacing)
-        : PeerBase<Iface, W>(w), indicator_(indicator), spacing_(spacing) {}
+        : PeerBase<Iface, W>(w), indicator_(indicator), spacing_(spacing) {
+        w->setAutoFillBackground(true);
+    }
     void SetCaption(const std::string& v) override {
         caption_ = QString::fromStdString(v);
         if (this->w()) this->w()->setText(caption_);
@@ -137,15 +136,12 @@ protected:
     void Fit() override {
         W* w = this->w();
         if (w == nullptr) return;
-        w->setAutoFillBackground(true);
-        const int room = CaptionRoom(*w, indicator_, spacing_);
-        w->setFont(FitFont(this->font(), [&](const QFont& f) {
-            return QFontMetrics(f).horizontalAdvance(ShownCaption(caption_)) <= room;
-        }));
+        w->setFont(fitted_.FitLine(this->font(), caption_, CaptionRoom(*w, indicator_, spacing_)));
     }
 
 private:
     QString caption_;
+    FittedFont fitted_;
     QStyle::PixelMetric indicator_, spacing_;
 };
 

@@ -1,7 +1,13 @@
 #include "qt/Fonts.h"
 
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QHash>
 #include <QStringList>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace qtui {
 
@@ -9,7 +15,7 @@ namespace {
 
 struct Substitute {
     const char* windowsFamily;
-    const char* replacements[2];
+    std::array<const char*, 2> replacements;
 };
 
 // Metric twins first, then a wider relative that every desktop has.
@@ -21,6 +27,38 @@ constexpr Substitute kSubstitutes[] = {
     {"Courier New", {"Liberation Mono", "DejaVu Sans Mono"}},
 };
 
+const Substitute* SubstituteFor(const QString& family) {
+    for (const Substitute& s : kSubstitutes) {
+        if (family.compare(QLatin1String(s.windowsFamily), Qt::CaseInsensitive) == 0) return &s;
+    }
+    return nullptr;
+}
+
+// The family itself where installed, else its first installed substitute.
+// The machine's families are listed once; asking Qt family by family would
+// have fontconfig work out each one's aliases.
+QString LookUpInstalled(const QString& family) {
+    const Substitute* s = SubstituteFor(family);
+    if (s == nullptr) return family;
+    const QStringList installed = QFontDatabase::families();
+    if (installed.contains(family, Qt::CaseInsensitive)) return family;
+    for (const char* r : s->replacements) {
+        if (installed.contains(QLatin1String(r), Qt::CaseInsensitive)) return QLatin1String(r);
+    }
+    return family;
+}
+
+bool Fits(QSize need, QSize room) { return need.width() <= room.width() && need.height() <= room.height(); }
+
+// The largest size below the font's own that the first measurement says
+// fits, or none.
+int PredictedSize(QSize measured, int px, QSize room, const NeedAtSize& predict) {
+    for (int p = px - 1; p >= kMinPixelSize; --p) {
+        if (Fits(predict(measured, px, p), room)) return p;
+    }
+    return 0;
+}
+
 }  // namespace
 
 void InstallFontSubstitutes() {
@@ -31,9 +69,15 @@ void InstallFontSubstitutes() {
     }
 }
 
+QString InstalledFamily(const QString& family) {
+    // Families do not come and go while the program runs.
+    static QHash<QString, QString> known;
+    if (auto it = known.constFind(family); it != known.cend()) return *it;
+    return *known.insert(family, LookUpInstalled(family));
+}
+
 QFont DialogFont(const tk::Font& f) {
-    // Qt's font matching takes the substitutes where the family is missing.
-    QFont font(QString::fromStdString(f.name));
+    QFont font(InstalledFamily(QString::fromStdString(f.name)));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(f.size * 96.0f / 72.0f))));
     font.setBold(f.bold);
@@ -42,14 +86,57 @@ QFont DialogFont(const tk::Font& f) {
     return font;
 }
 
-QFont FitFont(const QFont& font, const std::function<bool(const QFont&)>& fits) {
-    if (fits(font)) return font;
+QSize ScaledNeed(QSize measured, int measuredPx, int px) {
+    // Rounded down: a size the estimate lets through is measured anyway.
+    return QSize(measured.width() * px / measuredPx, measured.height() * px / measuredPx);
+}
+
+NeedAtSize WrappedNeed(const QFont& font, const QString& text, int width) {
+    // The paragraphs are measured once, at the font's own size, and only if
+    // the text does not fit at that size.
+    return [font, text, width, widths = std::vector<int>()](QSize measured, int measuredPx, int px) mutable {
+        const QFontMetrics fm(font);
+        if (widths.empty()) {
+            for (const QString& paragraph : ShownCaption(text).split(QLatin1Char('\n'))) {
+                widths.push_back(fm.horizontalAdvance(paragraph));
+            }
+        }
+        int lines = 0;
+        for (int w : widths) lines += std::max(1, (w * px / measuredPx + width - 1) / std::max(1, width));
+        return QSize(measured.width() * px / measuredPx, lines * (fm.height() * px / measuredPx));
+    };
+}
+
+QFont FitFont(const QFont& font, QSize room, const TextNeed& need, const NeedAtSize& predict) {
+    const int px = font.pixelSize();
+    const QSize measured = need(font);
+    if (Fits(measured, room) || px <= kMinPixelSize) return font;
     QFont smaller = font;
-    for (int px = font.pixelSize() - 1; px >= kMinPixelSize; --px) {
-        smaller.setPixelSize(px);
-        if (fits(smaller)) return smaller;
+    const int predicted = PredictedSize(measured, px, room, predict);
+    for (int p = predicted; p >= kMinPixelSize; --p) {
+        smaller.setPixelSize(p);
+        if (Fits(need(smaller), room)) return smaller;
     }
-    return smaller.pixelSize() < font.pixelSize() ? smaller : font;
+    smaller.setPixelSize(kMinPixelSize);
+    return smaller;
+}
+
+const QFont& FittedFont::Fit(const QFont& font, const QString& text, QSize room, int flags, const TextNeed& need,
+                             const NeedAtSize& predict) {
+    if (done_ && font == font_ && text == text_ && room == room_ && flags == flags_) return fitted_;
+    font_ = font;
+    text_ = text;
+    room_ = room;
+    flags_ = flags;
+    done_ = true;
+    fitted_ = text.isEmpty() ? font : FitFont(font, room, need, predict);
+    return fitted_;
+}
+
+const QFont& FittedFont::FitLine(const QFont& font, const QString& caption, int width) {
+    const QString shown = ShownCaption(caption);
+    return Fit(font, shown, QSize(width, kAnyLength), 0,
+               [&](const QFont& f) { return QSize(QFontMetrics(f).horizontalAdvance(shown), 0); });
 }
 
 QString ShownCaption(const QString& caption) {

@@ -80,6 +80,11 @@ void FormWindow::FitControls() {
     }
 }
 
+void FormWindow::setVisible(bool visible) {
+    if (visible && !isVisible()) ArrangeBeforeShow(*this);
+    QWidget::setVisible(visible);
+}
+
 void FormWindow::childEvent(QChildEvent* e) {
     QWidget::childEvent(e);
     if (e->added() && e->child()->isWidgetType()) e->child()->installEventFilter(this);

@@ -24,6 +24,8 @@ public:
     // (that of the control nearest the top left) around it.
     void SetClientSize(QSize client, bool sizable);
 
+    void setVisible(bool visible) override;
+
 protected:
     void childEvent(QChildEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;

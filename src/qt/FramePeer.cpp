@@ -90,14 +90,12 @@ public:
 protected:
     void Fit() override {
         if (!w()) return;
-        const int room = w()->width() - 2 * kCaptionLeft;
-        w()->setFont(FitFont(font(), [&](const QFont& f) {
-            return QFontMetrics(f).horizontalAdvance(ShownCaption(caption_)) <= room;
-        }));
+        w()->setFont(fitted_.FitLine(font(), caption_, w()->width() - 2 * kCaptionLeft));
     }
 
 private:
     QString caption_;
+    FittedFont fitted_;
     bool border_ = true;
 };
 

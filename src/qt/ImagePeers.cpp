@@ -82,6 +82,7 @@ public:
         const QPoint origin(std::min(a.x(), b.x()), std::min(a.y(), b.y()));
         w()->setGeometry(QRect(origin, QSize(std::abs(a.x() - b.x()) + 1, std::abs(a.y() - b.y()) + 1)));
         w()->SetEnds(a - origin, b - origin);
+        PlaceChanged(*w());
     }
 
 protected:

@@ -68,10 +68,12 @@ public:
         w()->setAlignment(ToQtAlignment(a));
         // The single border of a classic label is the sunken 3D edge.
         w()->setFrameStyle(b == tk::BorderStyle::FixedSingle ? QFrame::WinPanel | QFrame::Sunken : QFrame::NoFrame);
+        const bool opaqueBefore = w()->autoFillBackground();
         w()->setAutoFillBackground(!transparent);
         w()->SetMnemonic(useMnemonic);
         w()->setWordWrap(wordWrap);
         mnemonic_ = useMnemonic;
+        if (opaqueBefore != !transparent) PlaceChanged(*w());
         Refit();
     }
 
@@ -83,16 +85,13 @@ protected:
         int flags = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
         if (mnemonic_) flags |= Qt::TextShowMnemonic;
         const QString text = l->text();
-        if (text.isEmpty()) {
-            l->setFont(font());
-            return;
-        }
-        l->setFont(FitFont(font(), [&](const QFont& f) {
-            const QRect need = QFontMetrics(f).boundingRect(room, flags, text);
-            return need.width() <= room.width() && need.height() <= room.height();
-        }));
+        const auto need = [&](const QFont& f) { return QFontMetrics(f).boundingRect(room, flags, text).size(); };
+        l->setFont(l->wordWrap() ? fitted_.Fit(font(), text, room.size(), flags, need, WrappedNeed(font(), text, room.width()))
+                                 : fitted_.Fit(font(), text, room.size(), flags, need));
     }
 
+private:
+    FittedFont fitted_;
 private:
     bool mnemonic_ = true;
 };

@@ -1,6 +1,8 @@
 #include "qt/PeerSupport.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
 #include <vector>
 
 #include "toolkit/Control.h"
@@ -10,29 +12,74 @@ namespace qtui {
 
 namespace {
 
-constexpr const char* kGraphical = "tarvikGraphical";
+// A control's widget with what its peer knows of it.
+struct Child {
+    QWidget* widget;
+    PeerWidget* peer;
+};
 
-bool IsGraphical(const QWidget& w) { return w.property(kGraphical).toBool(); }
+// The controls' widgets in a container, in stacking order, the front last.
+std::vector<Child> Controls(QWidget& container) {
+    std::vector<Child> controls;
+    for (QObject* o : container.children()) {
+        if (!o->isWidgetType()) continue;
+        auto* w = static_cast<QWidget*>(o);
+        if (w->isWindow()) continue;
+        if (auto* peer = dynamic_cast<PeerWidget*>(w)) controls.push_back({w, peer});
+    }
+    return controls;
+}
 
 // Puts the graphical children of a container back under the windowed ones,
 // keeping their own order.
-void LowerGraphics(QWidget& parent) {
-    std::vector<QWidget*> graphics;
-    for (QObject* o : parent.children()) {
-        auto* w = qobject_cast<QWidget*>(o);
-        if (w != nullptr && !w->isWindow() && IsGraphical(*w)) graphics.push_back(w);
+void LowerGraphics(const std::vector<Child>& controls) {
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+        if (it->peer->Graphical()) it->widget->lower();
     }
-    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) (*it)->lower();
 }
 
-class PolishWatch : public QObject {
+bool ShownByProgram(const Child& c) { return c.peer->ProgramVisibility() == PeerWidget::Visibility::Shown; }
+
+// An opaque control the program shows hides whatever lies wholly behind it.
+bool Covers(const Child& front, const Child& back) {
+    return ShownByProgram(front) && front.widget->autoFillBackground() &&
+           front.widget->geometry().contains(back.widget->geometry());
+}
+
+bool Covered(const std::vector<Child>& controls, std::size_t at) {
+    for (std::size_t i = at + 1; i < controls.size(); ++i) {
+        if (Covers(controls[i], controls[at])) return true;
+    }
+    return false;
+}
+
+// A widget not hidden by name shows with its container; one made inside a
+// container already on screen must be shown.
+void Apply(QWidget& w, bool shown) {
+    const bool hiddenByName = w.testAttribute(Qt::WA_WState_ExplicitShowHide) && w.isHidden();
+    if (!shown) {
+        if (!hiddenByName) w.hide();
+    } else if (hiddenByName || (w.isHidden() && w.parentWidget()->isVisible())) {
+        w.show();
+    }
+}
+
+void ShowAmong(const std::vector<Child>& controls) {
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i].peer->ProgramVisibility() == PeerWidget::Visibility::Unknown) continue;
+        Apply(*controls[i].widget, ShownByProgram(controls[i]) && !Covered(controls, i));
+    }
+}
+
+// Tells peer widgets when Qt shows them; one for the application.
+class ShowWatch : public QObject {
 public:
-    explicit PolishWatch(QWidget& w) : QObject(&w) { w.installEventFilter(this); }
+    using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::Polish) {
-            if (auto* w = dynamic_cast<PeerWidget*>(watched)) w->Polished();
+        if (e->type() == QEvent::Show) {
+            if (auto* w = dynamic_cast<PeerWidget*>(watched)) w->Shown();
         }
         return false;
     }
@@ -40,9 +87,53 @@ protected:
 
 }  // namespace
 
-void WatchPolish(QWidget& w) {
-    // Owned by the widget.
-    new PolishWatch(w);
+void WatchShow(QWidget& w) {
+    static QPointer<ShowWatch> watch;
+    // Owned by the application.
+    if (watch.isNull()) watch = new ShowWatch(QCoreApplication::instance());
+    w.installEventFilter(watch.data());
+}
+
+namespace {
+
+// Until its window first shows, a change of stacking or place is left to the
+// pass over the window that comes then.
+bool Deferred(const QWidget& container) { return !container.window()->isVisible(); }
+
+void ShowUncovered(QWidget& container) { ShowAmong(Controls(container)); }
+
+void Restacked(QWidget& container) {
+    LowerGraphics(Controls(container));
+    ShowUncovered(container);
+}
+
+}  // namespace
+
+void SetShown(QWidget& w, bool shown) {
+    if (auto* peer = dynamic_cast<PeerWidget*>(&w)) peer->SetProgramVisibility(shown);
+    QWidget* container = w.parentWidget();
+    if (container == nullptr) return;
+    if (Deferred(*container)) {
+        if (!shown) Apply(w, false);
+    } else if (container->children().constLast() == &w && !w.autoFillBackground()) {
+        // In front of all the others, and not opaque: it covers nothing and
+        // nothing covers it.
+        Apply(w, shown);
+    } else {
+        ShowUncovered(*container);
+    }
+}
+
+void PlaceChanged(QWidget& w) {
+    QWidget* container = w.parentWidget();
+    if (container != nullptr && !Deferred(*container)) ShowUncovered(*container);
+}
+
+void ArrangeBeforeShow(QWidget& container) {
+    Restacked(container);
+    for (const Child& c : Controls(container)) {
+        if (!c.widget->children().isEmpty()) ArrangeBeforeShow(*c.widget);
+    }
 }
 
 QWidget* WidgetOf(const tk::Control& c) {
@@ -67,8 +158,8 @@ void ReleaseWidget(QWidget* w) {
 }
 
 void MarkGraphical(QWidget& w) {
-    w.setProperty(kGraphical, true);
-    if (w.parentWidget()) LowerGraphics(*w.parentWidget());
+    if (auto* peer = dynamic_cast<PeerWidget*>(&w)) peer->SetGraphical();
+    if (w.parentWidget() && !Deferred(*w.parentWidget())) Restacked(*w.parentWidget());
 }
 
 void Restack(QWidget& w, bool toFront) {
@@ -77,7 +168,7 @@ void Restack(QWidget& w, bool toFront) {
     } else {
         w.lower();
     }
-    if (w.parentWidget()) LowerGraphics(*w.parentWidget());
+    if (w.parentWidget() && !Deferred(*w.parentWidget())) Restacked(*w.parentWidget());
 }
 
 }  // namespace qtui

@@ -39,15 +39,25 @@ QWidget* ChildAreaOf(tk::ContainerPeer& container);
 class PeerWidget {
 public:
     virtual ~PeerWidget() = default;
-    virtual void Unlink() { polished_ = nullptr; }
-    // Run once Qt polishes the widget, just before it is first shown.
-    void WhenPolished(std::function<void()> f) { polished_ = std::move(f); }
-    void Polished() {
-        if (polished_) polished_();
+    virtual void Unlink() { onShow_ = nullptr; }
+    // Run each time Qt shows the widget, before it is drawn.
+    void WhenShown(std::function<void()> f) { onShow_ = std::move(f); }
+    void Shown() {
+        if (onShow_) onShow_();
     }
 
+    // What the program says of the control: whether it shows (unknown until
+    // it says), and whether it is drawn on its container.
+    enum class Visibility { Unknown, Shown, Hidden };
+    Visibility ProgramVisibility() const { return visibility_; }
+    void SetProgramVisibility(bool shown) { visibility_ = shown ? Visibility::Shown : Visibility::Hidden; }
+    bool Graphical() const { return graphical_; }
+    void SetGraphical() { graphical_ = true; }
+
 private:
-    std::function<void()> polished_;
+    std::function<void()> onShow_;
+    Visibility visibility_ = Visibility::Unknown;
+    bool graphical_ = false;
 };
 
 template <class Model>
@@ -64,8 +74,8 @@ private:
     Model* model_;
 };
 
-// Tells a peer widget when Qt polishes it.
-void WatchPolish(QWidget& w);
+// Tells a peer widget when Qt shows it.
+void WatchShow(QWidget& w);
 
 // Unlinks the widget and deletes it once control is back in the event
 // loop: the peer may go while that very widget's event is being handled.
@@ -77,20 +87,32 @@ void ReleaseWidget(QWidget* w);
 void MarkGraphical(QWidget& w);
 void Restack(QWidget& w, bool toFront);
 
+// Whether the program shows the control. Its widget shows only while no
+// opaque control in front of it, in the same container, covers all of it:
+// the pages of a tab strip behind the strip are hidden, not drawn over, so
+// Qt neither shows nor lays out nor draws what nobody can see.
+void SetShown(QWidget& w, bool shown);
+// After a widget moved, grew or shrank, or became opaque or transparent.
+void PlaceChanged(QWidget& w);
+// Stacks and shows the controls of a window (or of one of its containers)
+// as the program left them, just before it shows: until then changes of
+// stacking and place wait for this.
+void ArrangeBeforeShow(QWidget& container);
+
 // The common part of every control's peer: place, states, font, colours,
 // stacking. W is the widget class, Iface the toolkit's peer interface.
 template <class Iface, class W>
 class PeerBase : public Iface, public WidgetPeer {
 public:
     explicit PeerBase(W* w) : w_(w) {
-        // A control's font is fitted to its caption once its window is about
-        // to show, not for every property the attach pushes before.
-        w->WhenPolished([this] {
-            if (!fitPending_) return;
-            fitPending_ = false;
-            Fit();
+        // A control's font and colours are set, and its font fitted to its
+        // caption, once it shows: not for every property the attach pushes
+        // before, nor while it lies hidden.
+        w->WhenShown([this] {
+            if (colorsPending_) Recolor();
+            if (fitPending_) Refit();
         });
-        WatchPolish(*w);
+        WatchShow(*w);
     }
     ~PeerBase() override { ReleaseWidget(w_.data()); }
     PeerBase(const PeerBase&) = delete;
@@ -101,21 +123,23 @@ public:
     void SetBounds(const tk::Rect& r) override {
         if (!w_) return;
         w_->setGeometry(PixelRect(r));
+        PlaceChanged(*w_);
         Refit();
     }
     void SetEnabled(bool v) override {
         if (w_) w_->setEnabled(v);
     }
     void SetVisible(bool v) override {
-        if (w_) w_->setVisible(v);
+        if (w_) SetShown(*w_, v);
     }
     void SetFont(const tk::Font& f) override {
         font_ = DialogFont(f);
         Refit();
     }
     void SetColors(tk::Color fore, tk::Color back) override {
-        if (!w_) return;
-        ApplyColors(ToQColor(fore), ToQColor(back));
+        fore_ = ToQColor(fore);
+        back_ = ToQColor(back);
+        Recolor();
     }
     void SetZOrder(bool toFront) override {
         if (w_) Restack(*w_, toFront);
@@ -127,15 +151,12 @@ public:
 protected:
     W* w() const { return w_.data(); }
     const QFont& font() const { return font_; }
-    // After a change of text, size or font: the font is set again, now or,
-    // before the widget is first shown, once it is polished.
+    // After a change of text, size, style or font: the font is set (and
+    // fitted) again, now or, while the widget is hidden, once it shows.
     void Refit() {
         if (!w_) return;
-        if (w_->testAttribute(Qt::WA_WState_Polished)) {
-            Fit();
-        } else {
-            fitPending_ = true;
-        }
+        fitPending_ = !w_->isVisible();
+        if (!fitPending_) Fit();
     }
     // Captioned controls shrink the font where the text would not fit.
     virtual void Fit() { w_->setFont(font_); }
@@ -144,9 +165,17 @@ protected:
     }
 
 private:
+    void Recolor() {
+        if (!w_) return;
+        colorsPending_ = !w_->isVisible();
+        if (!colorsPending_) ApplyColors(fore_, back_);
+    }
+
     QPointer<W> w_;
     QFont font_ = DialogFont(tk::Font{});
+    QColor fore_, back_;
     bool fitPending_ = false;
+    bool colorsPending_ = false;
 };
 
 }  // namespace qtui

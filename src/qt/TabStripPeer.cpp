@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QStringList>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 
@@ -96,15 +97,20 @@ protected:
     void Fit() override {
         if (!w()) return;
         TabBarWidget& bar = w()->Bar();
-        const int room = w()->width();
-        const QFont fitted = FitFont(font(), [&](const QFont& f) {
-            bar.setFont(f);
-            return bar.sizeHint().width() <= room;
-        });
+        QStringList captions;
+        for (int i = 0; i < bar.count(); ++i) captions << bar.tabText(i);
+        const QFont fitted = fitted_.Fit(font(), captions.join(QLatin1Char('\n')), QSize(w()->width(), kAnyLength), 0,
+                                         [&](const QFont& f) {
+                                             bar.setFont(f);
+                                             return QSize(bar.sizeHint().width(), 0);
+                                         });
         bar.setFont(fitted);
         w()->setFont(fitted);
         w()->LayOut();
     }
+
+private:
+    FittedFont fitted_;
 };
 
 }  // namespace

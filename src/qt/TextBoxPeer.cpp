@@ -133,7 +133,8 @@ protected:
     void Fit() override {
         if (!w()) return;
         const int room = w()->height() - (w()->hasFrame() ? 4 : 0);
-        w()->setFont(FitFont(font(), [&](const QFont& f) { return QFontMetrics(f).height() <= room; }));
+        w()->setFont(FitFont(font(), QSize(kAnyLength, room),
+                             [](const QFont& f) { return QSize(0, QFontMetrics(f).height()); }));
     }
     void ApplyColors(const QColor& fore, const QColor& back) override {
         SetTextColors(*w(), fore, back, QPalette::Text, QPalette::Base);

@@ -1,6 +1,10 @@
 // The first-run step of the start-up and the recording that it is over.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "support/ProgramRun.h"
 #include "windows/frmWelcome/frmWelcome.h"
 
@@ -50,6 +54,27 @@ const DecisionCase kDecisions[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FirstRunDecision, ::testing::ValuesIn(kDecisions),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Once it is recorded, a start writes nothing to the registry (a write would
+// be a flushed transaction before the window shows).
+TEST(FirstRun, ALaterStartLeavesTheRegistryAsItWas) {
+    ProgramRun run;
+    run.StoreNotFirstRun();
+    run.Store("Boot Drive", "C");
+    run.PutMsdosSys(TypicalMsdosSys());
+    const auto bytes = [&] {
+        std::string all;
+        for (const char* suffix : {"", "-wal", "-journal"}) {
+            std::ifstream in(run.RegistryFile().string() + suffix, std::ios::binary);
+            all += std::string(std::istreambuf_iterator<char>(in), {}) + "|";
+        }
+        return all;
+    };
+    const std::string before = bytes();
+    ASSERT_TRUE(run.Start());
+    EXPECT_EQ(before, bytes());
+    EXPECT_EQ("No", run.Stored("First Run"));
+}
 
 // The road of a new user: an empty registry and a drive C holding MSDOS.SYS;
 // the wizard proposes C, OK, the main window; later a change is applied and

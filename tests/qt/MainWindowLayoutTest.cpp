@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTabBar>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include "QtProgramRun.h"
 #include "WindowPicture.h"
 #include "windows/frmNotWindows95/frmNotWindows95.h"
+#include "qt/Fonts.h"
 #include "qt/Units.h"
 
 namespace qttest {
@@ -47,9 +49,25 @@ TEST_F(MainWindowLayoutTest, EveryPageShowsAloneInFrontOfTheTabStrip) {
         for (int other = 0; other < windows::frmTarvik::kPageCount; ++other) {
             QWidget& frame = Widget(Main().fraTab(other));
             EXPECT_EQ(frame.isEnabled(), other == page) << "page " << other;
+            EXPECT_EQ(frame.isVisible(), other == page) << "page " << other << ": hidden behind the strip, not drawn";
             EXPECT_EQ(stack(Main().fraTab(other)) > stack(Main().tabTarvik), other == page) << "page " << other;
         }
     }
+}
+
+// A caption is fitted once its page first shows, not while it lies hidden
+// behind the tab strip.
+TEST_F(MainWindowLayoutTest, APageIsFittedWhenItFirstShows) {
+    QWidget& restore = Widget(Main().cmdRestoreOriginal);
+    const QFont own = qtui::DialogFont(tk::Font{"MS Sans Serif", 8.25f, true});
+    EXPECT_EQ(restore.font(), own) << "the window's own font, as laid out";
+    // With the metric twins of "MS Sans Serif" the caption needs a smaller size.
+    const QString shown = qtui::ShownCaption("Restore &Original Configuration");
+    const QFont fitted = qtui::FitFont(own, QSize(restore.width() - 8, qtui::kAnyLength), [&](const QFont& f) {
+        return QSize(QFontMetrics(f).horizontalAdvance(shown), 0);
+    });
+    ClickTab(static_cast<int>(windows::frmTarvik::Page::Configuration));
+    EXPECT_EQ(restore.font(), fitted);
 }
 
 // A Windows 95 drop-down list has the white field of a text box; a grey one

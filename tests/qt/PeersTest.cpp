@@ -349,6 +349,44 @@ TEST_F(PeerTest, LabelsStayBehindTheWindowedControls) {
     EXPECT_LT(stackIndex(form->cmdOK), stackIndex(form->cmdCancel)) << "back among the windowed";
 }
 
+// A control wholly behind an opaque one of the same container is hidden, not
+// drawn over; what shows through or beside a cover stays shown.
+struct CoverWindow : tk::Form {
+    explicit CoverWindow(tk::Display& d) : tk::Form(d, "frmCover", {0, 0, 4000, 3000}) {}
+    tk::CheckBox chkInside{*this, nullptr, "chkInside", {300, 300, 1200, 285}, "Inside"};
+    tk::CheckBox chkAcross{*this, nullptr, "chkAcross", {1500, 900, 2000, 285}, "Across"};
+    tk::Label lblInside{*this, nullptr, "lblInside", {300, 1200, 1200, 195}, "Label"};
+    tk::Frame fraCover{*this, nullptr, "fraCover", {150, 150, 2250, 1500}};
+    tk::Label lblGlass{*this, nullptr, "lblGlass", {150, 1800, 3000, 900}};
+    tk::CheckBox chkUnderGlass{*this, nullptr, "chkUnderGlass", {300, 2100, 1200, 285}, "Under glass"};
+};
+
+TEST_F(PeerTest, WhatAnOpaqueControlCoversWholeIsHidden) {
+    CoverWindow w(display);
+    w.fraCover.SetBorder(tk::BorderStyle::None);
+    w.lblGlass.SetTransparent(true);
+    w.lblGlass.BringToFront();
+    w.fraCover.BringToFront();
+    ShowAndActivate(w);
+    const auto shown = [&](const tk::Control& c) { return Widget(c).isVisible(); };
+    EXPECT_FALSE(shown(w.chkInside));
+    EXPECT_FALSE(shown(w.lblInside)) << "a label behind it too";
+    EXPECT_TRUE(shown(w.chkAcross)) << "only partly behind";
+    EXPECT_TRUE(shown(w.chkUnderGlass)) << "a transparent label covers nothing";
+    EXPECT_TRUE(shown(w.fraCover));
+    w.chkInside.BringToFront();
+    EXPECT_TRUE(shown(w.chkInside));
+    EXPECT_FALSE(shown(w.lblInside));
+    w.fraCover.SetVisible(false);
+    EXPECT_TRUE(shown(w.lblInside));
+    w.fraCover.SetVisible(true);
+    w.fraCover.SetWidth(600);
+    EXPECT_TRUE(shown(w.lblInside)) << "no longer wholly behind";
+    w.chkInside.SetVisible(false);
+    w.fraCover.SendToBack();
+    EXPECT_FALSE(shown(w.chkInside)) << "hidden by the program, whatever covers it";
+}
+
 TEST_F(PeerTest, WideCaptionsGetASmallerFontNotACutOne) {
     struct Case {
         const tk::Control* control;

@@ -67,6 +67,7 @@ public:
     std::optional<win::BYTE> Attributes(const std::string& dosPath) const;
     // The program's own folder and MSDOS.BAK in it.
     std::filesystem::path ProgramFolder() const { return temp_.ProgramFolder(); }
+    std::filesystem::path RegistryFile() const { return temp_.RegistryFile(); }
     std::optional<std::string> BackupBytes() const { return temp_.ReadFile(temp_.ProgramFolder() / "MSDOS.BAK"); }
     void PutBackup(const std::string& bytes) { temp_.WriteFile(temp_.ProgramFolder() / "MSDOS.BAK", bytes); }
 

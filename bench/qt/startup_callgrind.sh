@@ -1,0 +1,41 @@
+#!/bin/sh
+# Instructions that tarvik95 and the plain Qt peer of the same dialog
+# execute up to their first shown window, counted by callgrind on Qt's
+# offscreen platform: steadier than timings on a busy machine, and the
+# profiles stay behind for callgrind_annotate.
+#
+#   bench/qt/startup_callgrind.sh [BUILD_DIR] [OUT_DIR]   (default build, a new temporary folder)
+set -eu
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+out=${2:-$(mktemp -d)}
+mkdir -p "$out"
+tarvik=$build/src/tarvik95/tarvik95_probe
+seed=$build/bench/qt/tarvik95_bench_seed
+peer=$build/plain-qt-peer/plain_qt_peer
+command -v valgrind >/dev/null || { echo "startup_callgrind.sh: valgrind is not installed" >&2; exit 2; }
+for exe in "$tarvik" "$peer" "$seed"; do
+    [ -x "$exe" ] || { echo "startup_callgrind.sh: $exe is not built (startup.sh builds the peer)" >&2; exit 2; }
+done
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cp -R "$root/examples/drive-c" "$scratch/drive-c"
+"$seed" "$scratch/registry.db"
+export QT_QPA_PLATFORM=offscreen TARVIK95_EXIT_AFTER_SHOW=1
+export XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/run"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+
+# Instructions of one program's run; its profile is kept as $out/NAME.callgrind.
+count() {
+    name=$1
+    shift
+    valgrind --tool=callgrind --callgrind-out-file="$out/$name.callgrind" "$@" 2>&1 >/dev/null |
+        sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+
+t=$(count tarvik95 "$tarvik" --drive C="$scratch/drive-c" --registry "$scratch/registry.db")
+p=$(count plain_qt_peer "$peer")
+printf 'tarvik95       %12d instructions\nplain_qt_peer  %12d instructions\n' "$t" "$p"
+awk -v t="$t" -v p="$p" 'BEGIN { printf "ratio %.3f\n", t / p }'
+echo "profiles in $out"
