@@ -92,7 +92,14 @@ std::string Upper(std::string_view name) {
     return upper;
 }
 
-bool SameName(std::string_view a, std::string_view b) { return a.size() == b.size() && Fold(a) == Fold(b); }
+// Folded byte by byte: the INI look-ups compare names this way by the thousand.
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (fold(a[i]) != fold(b[i])) return false;
+    return true;
+}
 
 bool Within(const fs::path& inner, const fs::path& outer) {
     auto in = inner.begin();

@@ -1,4 +1,5 @@
 // Reading MSDOS.SYS of the boot drive into the main window's controls.
+#include "msdossys/MsdosSysValues.h"
 #include "msdossys/OptionsTable.h"
 #include "platform/Platform.h"
 #include "run/Program.h"
@@ -29,8 +30,10 @@ bool ShowCheckBoxValue(tk::CheckBox& box, const std::string& text) {
 // assignment runs the control's own change handling before the next, as a
 // user's change would.
 std::vector<UnshownOption> frmTarvik::LoadMsdosSys(UnshownValue rule) {
-    const msdossys::MsdosSysValues values =
-        msdossys::ReadMsdosSysValues(program_.GetPlatform(), program_.BootDriveLetter());
+    return ShowMsdosSysValues(msdossys::ReadMsdosSysValues(program_.GetPlatform(), program_.BootDriveLetter()), rule);
+}
+
+std::vector<UnshownOption> frmTarvik::ShowMsdosSysValues(const msdossys::MsdosSysValues& values, UnshownValue rule) {
     std::vector<UnshownOption> unshown;
     for (std::size_t i = 0; i < msdossys::kOptions.size(); ++i) {
         const msdossys::Option& option = msdossys::kOptions[i];
