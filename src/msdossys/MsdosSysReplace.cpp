@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <optional>
 
 #include "msdossys/MsdosSysFile.h"
@@ -81,10 +82,11 @@ StepError ReadPrevious(DosFiles& files, const Names& names, bool keepOld, const 
         if (!bytes) return Why(files, files.Describe(names.sys) + " could not be read");
         previous.bytes = std::move(*bytes);
     }
-    previous.oldExists = files.Exists(names.old);
-    if (!previous.oldExists) return std::nullopt;
+    // One look tells whether MSDOS.OLD is there and what it carries.
     const auto oldAttributes = files.GetAttributes(names.old);
-    auto oldBytes = files.ReadAll(names.old);
+    previous.oldExists = oldAttributes || files.LastError() != ENOENT;
+    if (!previous.oldExists) return std::nullopt;
+    auto oldBytes = oldAttributes ? files.ReadAll(names.old) : std::nullopt;
     if (!oldAttributes || !oldBytes) return Why(files, files.Describe(names.old) + " could not be read");
     previous.oldAttributes = *oldAttributes;
     previous.oldBytes = std::move(*oldBytes);
@@ -116,6 +118,7 @@ StepError RestoreOld(DosFiles& files, const Names& names, const Previous& previo
 
 FileOutcome Replace(DosFiles& files, char drive, const std::string& content, bool keepOld,
                     const std::string* current = nullptr) {
+    const DosFiles::Hold hold(files);  // the root and the four names looked up once
     const Names names{MsdosSysPath(drive), MsdosOldPath(drive), TempPath(drive), OldTempPath(drive)};
     Previous previous;
     bool oldReplaced = false;
@@ -147,6 +150,7 @@ FileOutcome Replace(DosFiles& files, char drive, const std::string& content, boo
 }  // namespace
 
 std::optional<std::string> FinishInterruptedWrite(DosFiles& files, char drive) {
+    const DosFiles::Hold hold(files);
     const Names names{MsdosSysPath(drive), MsdosOldPath(drive), TempPath(drive), OldTempPath(drive)};
     if (!files.Exists(names.sys)) {
         const auto attributes = files.GetAttributes(names.tmp);

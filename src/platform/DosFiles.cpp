@@ -59,6 +59,27 @@ int SourceError(Kind kind) {
 }  // namespace
 
 DosFiles::DosFiles(const DriveMap& drives) : drives_(drives) {}
+DosFiles::~DosFiles() = default;
+
+DosFiles::Hold::Hold(const DosFiles& files) : files_(files) {
+    if (files_.holds_++ == 0) files_.found_ = std::make_unique<dospath::Found>();
+}
+
+DosFiles::Hold::~Hold() {
+    if (--files_.holds_ == 0) files_.found_.reset();
+}
+
+void DosFiles::Made(const fs::path& path) const {
+    if (found_) found_->Added(path);
+}
+
+void DosFiles::Removed(const fs::path& path) const {
+    if (found_) found_->Removed(path);
+}
+
+void DosFiles::Renamed(const fs::path& from, const fs::path& to) const {
+    if (found_) found_->Renamed(from, to);
+}
 
 bool DosFiles::Faulted(FileOp op, std::string_view dosPath) const {
     if (!fault_ || !fault_(op, dosPath)) return false;
@@ -88,6 +109,7 @@ std::optional<fs::path> DosFiles::ResolveIn(std::string_view dosPath, bool follo
     if (!parsed) return std::nullopt;
     const auto drive = drives_.Find(parsed->letter);
     if (!drive) return std::nullopt;
+    if (found_) return dospath::ResolveIn(*found_, drive->root, parsed->parts, followLast);
     return dospath::ResolveIn(drive->root, parsed->parts, followLast);
 }
 
@@ -135,7 +157,9 @@ bool DosFiles::Rename(std::string_view from, std::string_view to) {
     if (!source || !target) return false;
     if (KindOf(*source) == Kind::Missing) return Failed(ENOENT);
     if (*source == *target) return true;  // the same name, perhaps in another case
-    return RenameNoReplace(*source, *target) || Failed();
+    if (!RenameNoReplace(*source, *target)) return Failed();
+    Renamed(*source, *target);
+    return true;
 }
 
 bool DosFiles::ReplaceFile(std::string_view from, std::string_view to, ReadOnlyTarget readOnly) {
@@ -150,6 +174,7 @@ bool DosFiles::ReplaceFile(std::string_view from, std::string_view to, ReadOnlyT
     if (existing == Kind::File && readOnly == ReadOnlyTarget::Refuse && attributes::IsReadOnly(*target))
         return Failed(EACCES);
     if (::rename(source->c_str(), target->c_str()) != 0) return Failed();
+    Renamed(*source, *target);
     return fileio::SyncFolder(target->parent_path()) || Failed();
 }
 
@@ -169,7 +194,9 @@ bool DosFiles::Delete(std::string_view dosPath) {
         break;
     case Kind::Other: break;
     }
-    return ::unlink(path->c_str()) == 0 || Failed();
+    if (::unlink(path->c_str()) != 0) return Failed();
+    Removed(*path);
+    return true;
 }
 
 bool DosFiles::Copy(std::string_view from, std::string_view to) {
@@ -191,7 +218,9 @@ bool DosFiles::HardLink(std::string_view from, std::string_view to) {
     const auto target = ResolveOrFail(to, false);
     if (!source || !target) return false;
     if (IsFolder(*source)) return Failed(EISDIR);
-    return ::link(source->c_str(), target->c_str()) == 0 || Failed();
+    if (::link(source->c_str(), target->c_str()) != 0) return Failed();
+    Made(*target);
+    return true;
 }
 
 }  // namespace platform

@@ -59,7 +59,8 @@ std::optional<std::string> DosFiles::ReadAll(std::string_view dosPath) const {
     if (Faulted(FileOp::Open, dosPath)) return std::nullopt;
     const auto path = ResolveOrFail(dosPath);
     if (!path) return std::nullopt;
-    Fd fd(::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    // The path has its links followed already; one put there since is not.
+    Fd fd(::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.ok()) return Failed(), std::nullopt;
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) return Failed(), std::nullopt;
@@ -89,6 +90,7 @@ bool DosFiles::WriteAll(std::string_view dosPath, std::string_view content) {
     if (Faulted(FileOp::Create, dosPath)) return false;
     Fd fd(::open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (!fd.ok()) return Failed();
+    Made(*path);
     return FinishWrite(*this, dosPath, fd, content);
 }
 
@@ -98,9 +100,10 @@ bool DosFiles::CreateNew(std::string_view dosPath, std::string_view content) {
     if (Faulted(FileOp::Create, dosPath)) return false;
     Fd fd(::open(path->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!fd.ok()) return Failed();
+    Made(*path);
     if (FinishWrite(*this, dosPath, fd, content)) return true;
     const int error = lastError_;
-    ::unlink(path->c_str());
+    if (::unlink(path->c_str()) == 0) Removed(*path);
     return Failed(error);
 }
 
@@ -119,6 +122,7 @@ bool DosFiles::WriteAllAtomically(std::string_view dosPath, std::string_view con
         ::unlink(temporary->c_str());
         return false;
     }
+    Made(*path);
     return fileio::SyncFolder(path->parent_path()) || Failed();
 }
 

@@ -30,29 +30,15 @@ std::vector<std::string_view> Split(std::string_view rest) {
     return parts;
 }
 
-// The entry of `folder` that `name` stands for: the exact spelling when it
-// exists, else the first spelling (in byte order) equal without regard to case.
-std::optional<std::string> FindEntry(const fs::path& folder, const std::string& name) {
+bool IsLink(const fs::path& path) {
     struct stat info {};
-    if (lstat((folder / name).c_str(), &info) == 0) return name;
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) return std::nullopt;
-    std::optional<std::string> best;
-    const std::string folded = Fold(name);
-    while (const dirent* entry = readdir(dir)) {
-        const std::string_view entryName = entry->d_name;
-        if (entryName == "." || entryName == "..") continue;
-        if (Fold(entryName) != folded) continue;
-        if (!best || entryName < *best) best = std::string(entryName);
-    }
-    closedir(dir);
-    return best;
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
 // A symbolic link is followed only while it stays inside the drive.
-std::optional<fs::path> Follow(const fs::path& candidate, const fs::path& root) {
+std::optional<fs::path> Follow(const fs::path& candidate, bool link, const fs::path& root) {
+    if (!link) return candidate;
     std::error_code error;
-    if (!fs::is_symlink(candidate, error)) return candidate;
     fs::path target = fs::canonical(candidate, error);
     if (error || !Within(target, root)) return std::nullopt;
     return target;
@@ -112,24 +98,106 @@ bool Within(const fs::path& inner, const fs::path& outer) {
 
 std::optional<fs::path> ResolveIn(const fs::path& driveRoot, const std::vector<std::string>& parts,
                                   bool followLast) {
+    Found found;
+    return ResolveIn(found, driveRoot, parts, followLast);
+}
+
+std::optional<fs::path> ResolveIn(Found& found, const fs::path& driveRoot, const std::vector<std::string>& parts,
+                                  bool followLast) {
+    const auto root = found.Root(driveRoot);
+    if (!root) return std::nullopt;
     std::error_code error;
-    const fs::path root = fs::canonical(driveRoot, error);
-    if (error || !fs::is_directory(root, error)) return std::nullopt;
-    fs::path current = root;
+    fs::path current = *root;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const bool last = i + 1 == parts.size();
-        const auto entry = FindEntry(current, parts[i]);
+        const auto entry = found.Find(current, parts[i]);
         if (!entry) {
             if (!last) return std::nullopt;
             return current / Upper(parts[i]);
         }
-        if (last && !followLast) return current / *entry;
-        const auto next = Follow(current / *entry, root);
+        if (last && !followLast) return current / entry->name;
+        const auto next = Follow(current / entry->name, entry->link, *root);
         if (!next) return std::nullopt;
         if (!last && !fs::is_directory(*next, error)) return std::nullopt;
         current = *next;
     }
     return current;
+}
+
+std::optional<fs::path> Found::Root(const fs::path& driveRoot) {
+    if (const auto known = roots_.find(driveRoot); known != roots_.end()) return known->second;
+    std::error_code error;
+    fs::path root = fs::canonical(driveRoot, error);
+    if (error || !fs::is_directory(root, error)) return std::nullopt;
+    return roots_.emplace(driveRoot, std::move(root)).first->second;
+}
+
+// The exact spelling when it exists, else the first spelling (in byte
+// order) equal without regard to case.
+std::optional<Found::Entry> Found::Find(const fs::path& folder, const std::string& name) {
+    Folder& known = folders_[folder];
+    if (const auto exact = known.entries.find(name); exact != known.entries.end()) {
+        if (exact->second == Kind::Unknown) exact->second = IsLink(folder / name) ? Kind::Link : Kind::Other;
+        return Entry{name, exact->second == Kind::Link};
+    }
+    if (!known.complete) {
+        struct stat info {};
+        if (lstat((folder / name).c_str(), &info) == 0) {
+            const bool link = S_ISLNK(info.st_mode);
+            known.entries[name] = link ? Kind::Link : Kind::Other;
+            return Entry{name, link};
+        }
+        if (!ReadAll(folder, known)) return std::nullopt;
+    }
+    return Listed(folder, known, name);
+}
+
+std::optional<Found::Entry> Found::Listed(const fs::path& folder, Folder& known, const std::string& name) {
+    const std::string folded = Fold(name);
+    for (auto& [entryName, kind] : known.entries) {
+        if (Fold(entryName) != folded) continue;
+        if (kind == Kind::Unknown) kind = IsLink(folder / entryName) ? Kind::Link : Kind::Other;
+        return Entry{entryName, kind == Kind::Link};
+    }
+    return std::nullopt;
+}
+
+bool Found::ReadAll(const fs::path& folder, Folder& known) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return false;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view entryName = entry->d_name;
+        if (entryName == "." || entryName == "..") continue;
+        const Kind kind = entry->d_type == DT_LNK ? Kind::Link : entry->d_type == DT_UNKNOWN ? Kind::Unknown : Kind::Other;
+        known.entries.emplace(std::string(entryName), kind);
+    }
+    closedir(dir);
+    known.complete = true;
+    return true;
+}
+
+// Only what is already known is kept up to date; a folder not looked into
+// is read when it is.
+void Found::Added(const fs::path& path) { Put(path, Kind::Other); }
+
+void Found::Put(const fs::path& path, Kind kind) {
+    const auto folder = folders_.find(path.parent_path());
+    if (folder != folders_.end()) folder->second.entries[path.filename().string()] = kind;
+}
+
+void Found::Removed(const fs::path& path) {
+    const auto folder = folders_.find(path.parent_path());
+    if (folder != folders_.end()) folder->second.entries.erase(path.filename().string());
+}
+
+void Found::Renamed(const fs::path& from, const fs::path& to) {
+    Kind kind = Kind::Unknown;
+    if (const auto folder = folders_.find(from.parent_path()); folder != folders_.end()) {
+        const auto entry = folder->second.entries.find(from.filename().string());
+        if (entry != folder->second.entries.end()) kind = entry->second;
+    }
+    Removed(from);
+    Put(to, kind);
 }
 
 }  // namespace platform::dospath

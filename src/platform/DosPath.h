@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,45 @@ bool Within(const std::filesystem::path& inner, const std::filesystem::path& out
 // itself: what acts on a name (delete, rename, replace) must never reach
 // the file behind it.
 std::optional<std::filesystem::path> ResolveIn(const std::filesystem::path& driveRoot,
+                                               const std::vector<std::string>& parts, bool followLast = true);
+
+// What a run of steps has found on its way: the canonical folder of each
+// drive and the entries of the folders it looked into, so that each is
+// looked up once. The steps tell it of the names they add and remove; what
+// others change meanwhile it does not see, so it serves only a few steps in
+// a row (one Apply).
+class Found {
+public:
+    // The canonical folder of a drive that is there.
+    std::optional<std::filesystem::path> Root(const std::filesystem::path& driveRoot);
+    // The entry `name` stands for in `folder`, by ResolveIn's rule.
+    struct Entry {
+        std::string name;
+        bool link;
+    };
+    std::optional<Entry> Find(const std::filesystem::path& folder, const std::string& name);
+
+    // A regular file made under that name.
+    void Added(const std::filesystem::path& path);
+    void Removed(const std::filesystem::path& path);
+    void Renamed(const std::filesystem::path& from, const std::filesystem::path& to);
+
+private:
+    enum class Kind { Unknown, Link, Other };
+    struct Folder {
+        std::map<std::string, Kind> entries;  // in byte order
+        bool complete = false;                // every entry read, not only those asked for
+    };
+    void Put(const std::filesystem::path& path, Kind kind);
+    std::optional<Entry> Listed(const std::filesystem::path& folder, Folder& known, const std::string& name);
+    static bool ReadAll(const std::filesystem::path& folder, Folder& known);
+
+    std::map<std::filesystem::path, std::filesystem::path> roots_;
+    std::map<std::filesystem::path, Folder> folders_;
+};
+
+// ResolveIn through what `found` knows, adding what it looks up.
+std::optional<std::filesystem::path> ResolveIn(Found& found, const std::filesystem::path& driveRoot,
                                                const std::vector<std::string>& parts, bool followLast = true);
 
 }  // namespace platform::dospath
