@@ -28,6 +28,19 @@ Kind KindOf(const fs::path& path) {
     return S_ISREG(info.st_mode) ? Kind::File : Kind::Other;
 }
 
+// What a Hold already knows of the name, else what lstat says.
+Kind KindOf(const fs::path& path, const dospath::Found* found) {
+    switch (found ? found->Known(path) : dospath::Found::Kind::Unknown) {
+    case dospath::Found::Kind::Missing: return Kind::Missing;
+    case dospath::Found::Kind::Folder: return Kind::Folder;
+    case dospath::Found::Kind::File: return Kind::File;
+    case dospath::Found::Kind::Link:
+    case dospath::Found::Kind::Other: return Kind::Other;
+    case dospath::Found::Kind::Unknown: break;
+    }
+    return KindOf(path);
+}
+
 bool IsFolder(const fs::path& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -155,7 +168,7 @@ bool DosFiles::Rename(std::string_view from, std::string_view to) {
     const auto source = ResolveOrFail(from, false);
     const auto target = ResolveOrFail(to, false);
     if (!source || !target) return false;
-    if (KindOf(*source) == Kind::Missing) return Failed(ENOENT);
+    if (KindOf(*source, found_.get()) == Kind::Missing) return Failed(ENOENT);
     if (*source == *target) return true;  // the same name, perhaps in another case
     if (!RenameNoReplace(*source, *target)) return Failed();
     Renamed(*source, *target);
@@ -167,9 +180,9 @@ bool DosFiles::ReplaceFile(std::string_view from, std::string_view to, ReadOnlyT
     const auto source = ResolveOrFail(from, false);
     const auto target = ResolveOrFail(to, false);
     if (!source || !target) return false;
-    if (const int error = SourceError(KindOf(*source))) return Failed(error);
+    if (const int error = SourceError(KindOf(*source, found_.get()))) return Failed(error);
     if (*source == *target) return true;
-    const Kind existing = KindOf(*target);
+    const Kind existing = KindOf(*target, found_.get());
     if (existing == Kind::Folder) return Failed(EISDIR);
     if (existing == Kind::File && readOnly == ReadOnlyTarget::Refuse && attributes::IsReadOnly(*target))
         return Failed(EACCES);
@@ -183,7 +196,7 @@ bool DosFiles::ReplaceFile(std::string_view from, std::string_view to, ReadOnlyT
 bool DosFiles::Delete(std::string_view dosPath) {
     const auto path = ResolveOrFail(dosPath, false);
     if (!path) return false;
-    const Kind kind = KindOf(*path);
+    const Kind kind = KindOf(*path, found_.get());
     if (kind == Kind::Missing) return Failed(ENOENT);
     if (Faulted(FileOp::Delete, dosPath)) return false;
     switch (kind) {

@@ -30,9 +30,22 @@ std::vector<std::string_view> Split(std::string_view rest) {
     return parts;
 }
 
-bool IsLink(const fs::path& path) {
+Found::Kind KindAt(const fs::path& path) {
     struct stat info {};
-    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    if (lstat(path.c_str(), &info) != 0) return Found::Kind::Missing;
+    if (S_ISLNK(info.st_mode)) return Found::Kind::Link;
+    if (S_ISDIR(info.st_mode)) return Found::Kind::Folder;
+    return S_ISREG(info.st_mode) ? Found::Kind::File : Found::Kind::Other;
+}
+
+Found::Kind KindOfEntry(unsigned char type) {
+    switch (type) {
+    case DT_LNK: return Found::Kind::Link;
+    case DT_DIR: return Found::Kind::Folder;
+    case DT_REG: return Found::Kind::File;
+    case DT_UNKNOWN: return Found::Kind::Unknown;
+    default: return Found::Kind::Other;
+    }
 }
 
 // A symbolic link is followed only while it stays inside the drive.
@@ -137,15 +150,14 @@ std::optional<fs::path> Found::Root(const fs::path& driveRoot) {
 std::optional<Found::Entry> Found::Find(const fs::path& folder, const std::string& name) {
     Folder& known = folders_[folder];
     if (const auto exact = known.entries.find(name); exact != known.entries.end()) {
-        if (exact->second == Kind::Unknown) exact->second = IsLink(folder / name) ? Kind::Link : Kind::Other;
+        if (exact->second == Kind::Unknown) exact->second = KindAt(folder / name);
         return Entry{name, exact->second == Kind::Link};
     }
     if (!known.complete) {
-        struct stat info {};
-        if (lstat((folder / name).c_str(), &info) == 0) {
-            const bool link = S_ISLNK(info.st_mode);
-            known.entries[name] = link ? Kind::Link : Kind::Other;
-            return Entry{name, link};
+        const Kind kind = KindAt(folder / name);
+        if (kind != Kind::Missing) {
+            known.entries[name] = kind;
+            return Entry{name, kind == Kind::Link};
         }
         if (!ReadAll(folder, known)) return std::nullopt;
     }
@@ -156,7 +168,7 @@ std::optional<Found::Entry> Found::Listed(const fs::path& folder, Folder& known,
     const std::string folded = Fold(name);
     for (auto& [entryName, kind] : known.entries) {
         if (Fold(entryName) != folded) continue;
-        if (kind == Kind::Unknown) kind = IsLink(folder / entryName) ? Kind::Link : Kind::Other;
+        if (kind == Kind::Unknown) kind = KindAt(folder / entryName);
         return Entry{entryName, kind == Kind::Link};
     }
     return std::nullopt;
@@ -168,8 +180,7 @@ bool Found::ReadAll(const fs::path& folder, Folder& known) {
     while (const dirent* entry = readdir(dir)) {
         const std::string_view entryName = entry->d_name;
         if (entryName == "." || entryName == "..") continue;
-        const Kind kind = entry->d_type == DT_LNK ? Kind::Link : entry->d_type == DT_UNKNOWN ? Kind::Unknown : Kind::Other;
-        known.entries.emplace(std::string(entryName), kind);
+        known.entries.emplace(std::string(entryName), KindOfEntry(entry->d_type));
     }
     closedir(dir);
     known.complete = true;
@@ -178,7 +189,15 @@ bool Found::ReadAll(const fs::path& folder, Folder& known) {
 
 // Only what is already known is kept up to date; a folder not looked into
 // is read when it is.
-void Found::Added(const fs::path& path) { Put(path, Kind::Other); }
+void Found::Added(const fs::path& path) { Put(path, Kind::File); }
+
+Found::Kind Found::Known(const fs::path& path) const {
+    const auto folder = folders_.find(path.parent_path());
+    if (folder == folders_.end()) return Kind::Unknown;
+    const auto entry = folder->second.entries.find(path.filename().string());
+    if (entry != folder->second.entries.end()) return entry->second;
+    return folder->second.complete ? Kind::Missing : Kind::Unknown;
+}
 
 void Found::Put(const fs::path& path, Kind kind) {
     const auto folder = folders_.find(path.parent_path());

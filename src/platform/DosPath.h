@@ -58,11 +58,13 @@ public:
 
     // A regular file made under that name.
     void Added(const std::filesystem::path& path);
+    // What lstat would say of a name, where a folder read says it already.
+    enum class Kind { Unknown, Missing, Link, File, Folder, Other };
+    Kind Known(const std::filesystem::path& path) const;
     void Removed(const std::filesystem::path& path);
     void Renamed(const std::filesystem::path& from, const std::filesystem::path& to);
 
 private:
-    enum class Kind { Unknown, Link, Other };
     struct Folder {
         std::map<std::string, Kind> entries;  // in byte order
         bool complete = false;                // every entry read, not only those asked for
