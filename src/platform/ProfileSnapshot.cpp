@@ -47,11 +47,16 @@ std::string_view TrailingBlanksOff(std::string_view text) {
 }  // namespace
 
 // The index looks into the text, so both stay where they were made while
-// the snapshot moves.
+// the snapshot moves. It is made at the first look-up: a snapshot taken
+// only for its bytes never parses them.
 struct ProfileSnapshot::Read {
-    explicit Read(std::string bytes) : text(std::move(bytes)), index(text) {}
+    explicit Read(std::string bytes) : text(std::move(bytes)) {}
+    const ini::Index& Index() const {
+        if (!index) index.emplace(text);
+        return *index;
+    }
     const std::string text;
-    const ini::Index index;
+    mutable std::optional<ini::Index> index;
 };
 
 ProfileSnapshot::ProfileSnapshot() = default;
@@ -67,10 +72,10 @@ const std::string* ProfileSnapshot::Text() const { return read_ ? &read_->text :
 
 win::DWORD ProfileSnapshot::GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
                                                      char* buffer, win::DWORD size) const {
-    if (section == nullptr) return CopyList(read_ ? read_->index.SectionNames() : std::vector<std::string>{}, buffer, size);
-    if (key == nullptr) return CopyList(read_ ? read_->index.KeyNames(section) : std::vector<std::string>{}, buffer, size);
+    if (section == nullptr) return CopyList(read_ ? read_->Index().SectionNames() : std::vector<std::string>{}, buffer, size);
+    if (key == nullptr) return CopyList(read_ ? read_->Index().KeyNames(section) : std::vector<std::string>{}, buffer, size);
     if (read_)
-        if (const auto value = read_->index.Lookup(section, key)) return CopyOut(*value, buffer, size);
+        if (const auto value = read_->Index().Lookup(section, key)) return CopyOut(*value, buffer, size);
     return CopyOut(TrailingBlanksOff(defaultValue == nullptr ? "" : defaultValue), buffer, size);
 }
 
