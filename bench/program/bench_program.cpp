@@ -122,22 +122,37 @@ BENCHMARK(BM_ApplyStepsDirectly)->Unit(benchmark::kMillisecond)->UseRealTime();
 // counter `ratio` is Apply's time over the direct steps' time.
 void BM_ApplyOverDirectSteps(benchmark::State& state) {
     Setting setting;
-    Setting direct;
-    const DirectSteps steps(direct);
+    Setting directDrive;
+    const DirectSteps steps(directDrive);
     app::Application application(*setting.platform, setting.display);
     app::Main(application);
     auto& window = application.frmTarvik();
     using Clock = std::chrono::steady_clock;
     Clock::duration applying{}, directly{};
-    for (auto _ : state) {
+    bool applyFirst = true;
+    const auto apply = [&] {
         const auto start = Clock::now();
         window.chkBootSafe.UserClick();
         window.cmdApply.UserClick();
-        const auto applied = Clock::now();
-        steps.Run(state);
-        directly += Clock::now() - applied;
-        applying += applied - start;
+        applying += Clock::now() - start;
         if (window.cmdApply.Enabled()) state.SkipWithError("the write failed");
+    };
+    const auto direct = [&] {
+        const auto start = Clock::now();
+        steps.Run(state);
+        directly += Clock::now() - start;
+    };
+    // Each goes first every other turn, so that neither always meets the
+    // disk as the other left it.
+    for (auto _ : state) {
+        if (applyFirst) {
+            apply();
+            direct();
+        } else {
+            direct();
+            apply();
+        }
+        applyFirst = !applyFirst;
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["apply_ms"] = std::chrono::duration<double, std::milli>(applying).count() / n;

@@ -30,7 +30,7 @@ std::vector<std::string_view> Split(std::string_view rest) {
     return parts;
 }
 
-Found::Kind KindAt(const fs::path& path) {
+Found::Kind KindAt(const std::string& path) {
     struct stat info {};
     if (lstat(path.c_str(), &info) != 0) return Found::Kind::Missing;
     if (S_ISLNK(info.st_mode)) return Found::Kind::Link;
@@ -115,46 +115,71 @@ std::optional<fs::path> ResolveIn(const fs::path& driveRoot, const std::vector<s
     return ResolveIn(found, driveRoot, parts, followLast);
 }
 
+namespace {
+
+// The folder's path and a name in it, as fs::path's operator/ joins them,
+// without taking the path apart into its parts on the way.
+std::string Join(const std::string& folder, std::string_view name) {
+    std::string joined = folder;
+    if (joined.empty() || joined.back() != '/') joined += '/';
+    joined += name;
+    return joined;
+}
+
+// The folder and the last part of a path made by Join.
+std::pair<std::string_view, std::string_view> Split(const fs::path& path) {
+    const std::string_view native = path.native();
+    const std::size_t slash = native.rfind('/');
+    if (slash == std::string_view::npos) return {{}, native};
+    return {native.substr(0, slash == 0 ? 1 : slash), native.substr(slash + 1)};
+}
+
+}  // namespace
+
 std::optional<fs::path> ResolveIn(Found& found, const fs::path& driveRoot, const std::vector<std::string>& parts,
                                   bool followLast) {
-    const auto root = found.Root(driveRoot);
-    if (!root) return std::nullopt;
+    const fs::path* root = found.Root(driveRoot);
+    if (root == nullptr) return std::nullopt;
     std::error_code error;
-    fs::path current = *root;
+    std::string current = root->native();
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const bool last = i + 1 == parts.size();
         const auto entry = found.Find(current, parts[i]);
         if (!entry) {
             if (!last) return std::nullopt;
-            return current / Upper(parts[i]);
+            return Join(current, Upper(parts[i]));
         }
-        if (last && !followLast) return current / entry->name;
-        const auto next = Follow(current / entry->name, entry->link, *root);
-        if (!next) return std::nullopt;
-        if (!last && !fs::is_directory(*next, error)) return std::nullopt;
-        current = *next;
+        std::string next = Join(current, entry->name);
+        if (last && !followLast) return next;
+        if (entry->link) {
+            const auto target = Follow(next, true, *root);
+            if (!target) return std::nullopt;
+            next = target->native();
+        }
+        if (!last && !fs::is_directory(next, error)) return std::nullopt;
+        current = std::move(next);
     }
     return current;
 }
 
-std::optional<fs::path> Found::Root(const fs::path& driveRoot) {
-    if (const auto known = roots_.find(driveRoot); known != roots_.end()) return known->second;
+const fs::path* Found::Root(const fs::path& driveRoot) {
+    if (const auto known = roots_.find(driveRoot.native()); known != roots_.end()) return &known->second;
     std::error_code error;
     fs::path root = fs::canonical(driveRoot, error);
-    if (error || !fs::is_directory(root, error)) return std::nullopt;
-    return roots_.emplace(driveRoot, std::move(root)).first->second;
+    if (error || !fs::is_directory(root, error)) return nullptr;
+    return &roots_.emplace(driveRoot.native(), std::move(root)).first->second;
 }
 
 // The exact spelling when it exists, else the first spelling (in byte
 // order) equal without regard to case.
-std::optional<Found::Entry> Found::Find(const fs::path& folder, const std::string& name) {
+std::optional<Found::Entry> Found::Find(const std::string& folder, const std::string& name) {
     Folder& known = folders_[folder];
     if (const auto exact = known.entries.find(name); exact != known.entries.end()) {
-        if (exact->second == Kind::Unknown) exact->second = KindAt(folder / name);
+        if (exact->second == Kind::Unknown) exact->second = KindAt(Join(folder, name));
         return Entry{name, exact->second == Kind::Link};
     }
     if (!known.complete) {
-        const Kind kind = KindAt(folder / name);
+        const Kind kind = KindAt(Join(folder, name));
         if (kind != Kind::Missing) {
             known.entries[name] = kind;
             return Entry{name, kind == Kind::Link};
@@ -164,17 +189,16 @@ std::optional<Found::Entry> Found::Find(const fs::path& folder, const std::strin
     return Listed(folder, known, name);
 }
 
-std::optional<Found::Entry> Found::Listed(const fs::path& folder, Folder& known, const std::string& name) {
-    const std::string folded = Fold(name);
+std::optional<Found::Entry> Found::Listed(const std::string& folder, Folder& known, const std::string& name) {
     for (auto& [entryName, kind] : known.entries) {
-        if (Fold(entryName) != folded) continue;
-        if (kind == Kind::Unknown) kind = KindAt(folder / entryName);
+        if (!SameName(entryName, name)) continue;
+        if (kind == Kind::Unknown) kind = KindAt(Join(folder, entryName));
         return Entry{entryName, kind == Kind::Link};
     }
     return std::nullopt;
 }
 
-bool Found::ReadAll(const fs::path& folder, Folder& known) {
+bool Found::ReadAll(const std::string& folder, Folder& known) {
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) return false;
     while (const dirent* entry = readdir(dir)) {
@@ -192,27 +216,33 @@ bool Found::ReadAll(const fs::path& folder, Folder& known) {
 void Found::Added(const fs::path& path) { Put(path, Kind::File); }
 
 Found::Kind Found::Known(const fs::path& path) const {
-    const auto folder = folders_.find(path.parent_path());
+    const auto [folderName, name] = Split(path);
+    const auto folder = folders_.find(folderName);
     if (folder == folders_.end()) return Kind::Unknown;
-    const auto entry = folder->second.entries.find(path.filename().string());
+    const auto entry = folder->second.entries.find(name);
     if (entry != folder->second.entries.end()) return entry->second;
     return folder->second.complete ? Kind::Missing : Kind::Unknown;
 }
 
 void Found::Put(const fs::path& path, Kind kind) {
-    const auto folder = folders_.find(path.parent_path());
-    if (folder != folders_.end()) folder->second.entries[path.filename().string()] = kind;
+    const auto [folderName, name] = Split(path);
+    const auto folder = folders_.find(folderName);
+    if (folder != folders_.end()) folder->second.entries[std::string(name)] = kind;
 }
 
 void Found::Removed(const fs::path& path) {
-    const auto folder = folders_.find(path.parent_path());
-    if (folder != folders_.end()) folder->second.entries.erase(path.filename().string());
+    const auto [folderName, name] = Split(path);
+    const auto folder = folders_.find(folderName);
+    if (folder == folders_.end()) return;
+    const auto entry = folder->second.entries.find(name);
+    if (entry != folder->second.entries.end()) folder->second.entries.erase(entry);
 }
 
 void Found::Renamed(const fs::path& from, const fs::path& to) {
     Kind kind = Kind::Unknown;
-    if (const auto folder = folders_.find(from.parent_path()); folder != folders_.end()) {
-        const auto entry = folder->second.entries.find(from.filename().string());
+    const auto [folderName, name] = Split(from);
+    if (const auto folder = folders_.find(folderName); folder != folders_.end()) {
+        const auto entry = folder->second.entries.find(name);
         if (entry != folder->second.entries.end()) kind = entry->second;
     }
     Removed(from);

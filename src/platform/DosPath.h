@@ -47,14 +47,14 @@ std::optional<std::filesystem::path> ResolveIn(const std::filesystem::path& driv
 // a row (one Apply).
 class Found {
 public:
-    // The canonical folder of a drive that is there.
-    std::optional<std::filesystem::path> Root(const std::filesystem::path& driveRoot);
+    // The canonical folder of a drive that is there; null for one that is not.
+    const std::filesystem::path* Root(const std::filesystem::path& driveRoot);
     // The entry `name` stands for in `folder`, by ResolveIn's rule.
     struct Entry {
         std::string name;
         bool link;
     };
-    std::optional<Entry> Find(const std::filesystem::path& folder, const std::string& name);
+    std::optional<Entry> Find(const std::string& folder, const std::string& name);
 
     // A regular file made under that name.
     void Added(const std::filesystem::path& path);
@@ -66,15 +66,17 @@ public:
 
 private:
     struct Folder {
-        std::map<std::string, Kind> entries;  // in byte order
+        std::map<std::string, Kind, std::less<>> entries;  // in byte order
         bool complete = false;                // every entry read, not only those asked for
     };
     void Put(const std::filesystem::path& path, Kind kind);
-    std::optional<Entry> Listed(const std::filesystem::path& folder, Folder& known, const std::string& name);
-    static bool ReadAll(const std::filesystem::path& folder, Folder& known);
+    std::optional<Entry> Listed(const std::string& folder, Folder& known, const std::string& name);
+    static bool ReadAll(const std::string& folder, Folder& known);
 
-    std::map<std::filesystem::path, std::filesystem::path> roots_;
-    std::map<std::filesystem::path, Folder> folders_;
+    // By the paths' bytes: comparing paths part by part would cost more than
+    // the look-ups save.
+    std::map<std::string, std::filesystem::path, std::less<>> roots_;
+    std::map<std::string, Folder, std::less<>> folders_;
 };
 
 // ResolveIn through what `found` knows, adding what it looks up.
