@@ -141,21 +141,71 @@ struct FoldedEqual {
 template <class Value>
 using ByName = std::unordered_map<std::string_view, Value, FoldedHash, FoldedEqual>;
 
+// The text is gone through once, as far as the look-ups need: the headers
+// are found from the start until the section asked for, and that
+// section's keys are gathered on the way on to the next header.
 struct Index::Impl {
+    static constexpr std::size_t kUnknown = std::string_view::npos;
+
     struct Section {
         std::string_view name;
         std::size_t bodyBegin, bodyEnd;  // the lines after the header, up to the next one
         // The first value of each key, gathered on the first look-up.
-        mutable std::optional<ByName<std::string_view>> keys;
+        std::optional<ByName<std::string_view>> keys;
     };
 
+    explicit Impl(std::string_view all) : text(all), frontier(all) {}
+
     std::string_view text;
-    std::vector<Section> sections;  // every header, in file order
+    LineScanner frontier;           // every line before it has been seen
+    std::vector<Section> sections;  // the headers found so far, in file order
     ByName<std::size_t> first;      // the first section of each name
 
-    const Section* Find(std::string_view section) const {
-        const auto found = first.find(TrimBlanks(section));
-        return found == first.end() ? nullptr : &sections[found->second];
+    void Found(const Line& header) {
+        if (!sections.empty() && sections.back().bodyEnd == kUnknown) sections.back().bodyEnd = header.begin;
+        sections.push_back({header.name, header.next, kUnknown, std::nullopt});
+        first.emplace(header.name, sections.size() - 1);
+    }
+
+    void ReachedTheEnd() {
+        if (!sections.empty() && sections.back().bodyEnd == kUnknown) sections.back().bodyEnd = text.size();
+    }
+
+    // The first section of that name, reading on for it where needed.
+    std::optional<std::size_t> Find(std::string_view section) {
+        const std::string_view name = TrimBlanks(section);
+        if (const auto found = first.find(name); found != first.end()) return found->second;
+        for (Line line; frontier.Next(line);) {
+            if (line.kind != Kind::Section) continue;
+            Found(line);
+            if (dospath::SameName(line.name, name)) return sections.size() - 1;
+        }
+        ReachedTheEnd();
+        return std::nullopt;
+    }
+
+    void ReadAll() {
+        for (Line line; frontier.Next(line);)
+            if (line.kind == Kind::Section) Found(line);
+        ReachedTheEnd();
+    }
+
+    // The section's keys; the last section found is read on the frontier.
+    const ByName<std::string_view>& Keys(std::size_t index) {
+        if (sections[index].keys) return *sections[index].keys;
+        ByName<std::string_view> keys;
+        const auto put = [&](const Line& line) { keys.emplace(line.name, line.value); };
+        if (sections[index].bodyEnd != kUnknown) {
+            ForEachKey(sections[index], put);
+        } else {
+            Line line;
+            while (frontier.Next(line) && line.kind != Kind::Section)
+                if (line.kind == Kind::Key) put(line);
+            if (line.kind == Kind::Section) Found(line);  // may move `sections`
+            else ReachedTheEnd();
+        }
+        sections[index].keys = std::move(keys);
+        return *sections[index].keys;
     }
 
     template <class Visit>
@@ -166,35 +216,23 @@ struct Index::Impl {
     }
 };
 
-Index::Index(std::string_view text) : impl_(std::make_unique<Impl>()) {
-    impl_->text = text;
-    auto& sections = impl_->sections;
-    LineScanner scanner(text);
-    for (Line line; scanner.Next(line);) {
-        if (line.kind != Kind::Section) continue;
-        if (!sections.empty()) sections.back().bodyEnd = line.begin;
-        sections.push_back({line.name, line.next, text.size(), std::nullopt});
-        impl_->first.emplace(line.name, sections.size() - 1);
-    }
-}
+Index::Index(std::string_view text) : impl_(std::make_unique<Impl>(text)) {}
 
 Index::~Index() = default;
 Index::Index(Index&&) noexcept = default;
 Index& Index::operator=(Index&&) noexcept = default;
 
 std::optional<std::string_view> Index::Lookup(std::string_view section, std::string_view key) const {
-    const Impl::Section* found = impl_->Find(section);
-    if (found == nullptr) return std::nullopt;
-    if (!found->keys) {
-        found->keys.emplace();
-        impl_->ForEachKey(*found, [&](const Line& line) { found->keys->emplace(line.name, line.value); });
-    }
-    const auto value = found->keys->find(TrimBlanks(key));
-    if (value == found->keys->end()) return std::nullopt;
+    const auto found = impl_->Find(section);
+    if (!found) return std::nullopt;
+    const auto& keys = impl_->Keys(*found);
+    const auto value = keys.find(TrimBlanks(key));
+    if (value == keys.end()) return std::nullopt;
     return ValueAsRead(value->second);
 }
 
 std::vector<std::string> Index::SectionNames() const {
+    impl_->ReadAll();
     std::vector<std::string> names;
     for (const auto& section : impl_->sections) names.emplace_back(section.name);
     return names;
@@ -202,8 +240,10 @@ std::vector<std::string> Index::SectionNames() const {
 
 std::vector<std::string> Index::KeyNames(std::string_view section) const {
     std::vector<std::string> names;
-    if (const Impl::Section* found = impl_->Find(section))
-        impl_->ForEachKey(*found, [&](const Line& line) { names.emplace_back(line.name); });
+    const auto found = impl_->Find(section);
+    if (!found) return names;
+    (void)impl_->Keys(*found);  // so that the section's end is known
+    impl_->ForEachKey(impl_->sections[*found], [&](const Line& line) { names.emplace_back(line.name); });
     return names;
 }
 

@@ -15,11 +15,12 @@
 // line; the last line needs none.
 namespace platform::ini {
 
-// A text's sections and keys, for as many look-ups as wanted: the section
-// headers are found in one pass over the text, and a section's keys in one
-// pass over that section when it is first asked for, so that every key of a
-// file costs about what one reading of it costs. The free functions below
-// answer through it. The text must outlive it.
+// A text's sections and keys, for as many look-ups as wanted: the text is
+// gone through once, only as far as the look-ups need (the headers up to
+// the section asked for, that section's keys on the way to the next
+// header), so that every key of a file costs about what one reading of it
+// costs. The free functions below answer through it. The text must outlive
+// it.
 class Index {
 public:
     explicit Index(std::string_view text);
