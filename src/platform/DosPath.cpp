@@ -49,10 +49,9 @@ Found::Kind KindOfEntry(unsigned char type) {
 }
 
 // A symbolic link is followed only while it stays inside the drive.
-std::optional<fs::path> Follow(const fs::path& candidate, bool link, const fs::path& root) {
-    if (!link) return candidate;
+std::optional<fs::path> Follow(const fs::path& link, const fs::path& root) {
     std::error_code error;
-    fs::path target = fs::canonical(candidate, error);
+    fs::path target = fs::canonical(link, error);
     if (error || !Within(target, root)) return std::nullopt;
     return target;
 }
@@ -127,7 +126,7 @@ std::string Join(const std::string& folder, std::string_view name) {
 }
 
 // The folder and the last part of a path made by Join.
-std::pair<std::string_view, std::string_view> Split(const fs::path& path) {
+std::pair<std::string_view, std::string_view> FolderAndName(const fs::path& path) {
     const std::string_view native = path.native();
     const std::size_t slash = native.rfind('/');
     if (slash == std::string_view::npos) return {{}, native};
@@ -152,7 +151,7 @@ std::optional<fs::path> ResolveIn(Found& found, const fs::path& driveRoot, const
         std::string next = Join(current, entry->name);
         if (last && !followLast) return next;
         if (entry->link) {
-            const auto target = Follow(next, true, *root);
+            const auto target = Follow(next, *root);
             if (!target) return std::nullopt;
             next = target->native();
         }
@@ -216,7 +215,7 @@ bool Found::ReadAll(const std::string& folder, Folder& known) {
 void Found::Added(const fs::path& path) { Put(path, Kind::File); }
 
 Found::Kind Found::Known(const fs::path& path) const {
-    const auto [folderName, name] = Split(path);
+    const auto [folderName, name] = FolderAndName(path);
     const auto folder = folders_.find(folderName);
     if (folder == folders_.end()) return Kind::Unknown;
     const auto entry = folder->second.entries.find(name);
@@ -225,13 +224,13 @@ Found::Kind Found::Known(const fs::path& path) const {
 }
 
 void Found::Put(const fs::path& path, Kind kind) {
-    const auto [folderName, name] = Split(path);
+    const auto [folderName, name] = FolderAndName(path);
     const auto folder = folders_.find(folderName);
     if (folder != folders_.end()) folder->second.entries[std::string(name)] = kind;
 }
 
 void Found::Removed(const fs::path& path) {
-    const auto [folderName, name] = Split(path);
+    const auto [folderName, name] = FolderAndName(path);
     const auto folder = folders_.find(folderName);
     if (folder == folders_.end()) return;
     const auto entry = folder->second.entries.find(name);
@@ -240,7 +239,7 @@ void Found::Removed(const fs::path& path) {
 
 void Found::Renamed(const fs::path& from, const fs::path& to) {
     Kind kind = Kind::Unknown;
-    const auto [folderName, name] = Split(from);
+    const auto [folderName, name] = FolderAndName(from);
     if (const auto folder = folders_.find(folderName); folder != folders_.end()) {
         const auto entry = folder->second.entries.find(name);
         if (entry != folder->second.entries.end()) kind = entry->second;

@@ -47,27 +47,29 @@ std::optional<std::filesystem::path> ResolveIn(const std::filesystem::path& driv
 // a row (one Apply).
 class Found {
 public:
-    // The canonical folder of a drive that is there; null for one that is not.
-    const std::filesystem::path* Root(const std::filesystem::path& driveRoot);
-    // The entry `name` stands for in `folder`, by ResolveIn's rule.
+    // What lstat would say of a name, where a folder read says it already.
+    enum class Kind { Unknown, Missing, Link, File, Folder, Other };
+    // The entry a name stands for in a folder.
     struct Entry {
         std::string name;
         bool link;
     };
+
+    // The canonical folder of a drive that is there; null for one that is not.
+    const std::filesystem::path* Root(const std::filesystem::path& driveRoot);
+    // The entry `name` stands for in `folder`, by ResolveIn's rule.
     std::optional<Entry> Find(const std::string& folder, const std::string& name);
+    Kind Known(const std::filesystem::path& path) const;
 
     // A regular file made under that name.
     void Added(const std::filesystem::path& path);
-    // What lstat would say of a name, where a folder read says it already.
-    enum class Kind { Unknown, Missing, Link, File, Folder, Other };
-    Kind Known(const std::filesystem::path& path) const;
     void Removed(const std::filesystem::path& path);
     void Renamed(const std::filesystem::path& from, const std::filesystem::path& to);
 
 private:
     struct Folder {
         std::map<std::string, Kind, std::less<>> entries;  // in byte order
-        bool complete = false;                // every entry read, not only those asked for
+        bool complete = false;  // every entry read, not only those asked for
     };
     void Put(const std::filesystem::path& path, Kind kind);
     std::optional<Entry> Listed(const std::string& folder, Folder& known, const std::string& name);

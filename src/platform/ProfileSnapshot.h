@@ -8,8 +8,9 @@
 namespace platform {
 
 // One reading of an INI-form file, for many keys: each answer is the one
-// GetPrivateProfileStringA gave for the file as it was read, which answers
-// through a snapshot of its own. Made by Platform::ReadProfileSnapshot.
+// GetPrivateProfileStringA gives for the file as it was when read (the call
+// itself answers through a snapshot of its own). Made by
+// Platform::ReadProfileSnapshot.
 class ProfileSnapshot {
 public:
     // As a file that is not there: every key gives its default.
