@@ -4,8 +4,9 @@
 // Promises: nothing is written outside the caller's buffer (each buffer is
 // exactly its size, so AddressSanitizer sees a byte too far); the count
 // leaves room for the NUL that follows it; a smaller buffer gets the start
-// of what a larger one gets; a value found is a piece of the file; and every
-// key that the key list names reads as found.
+// of what a larger one gets; a value found is a piece of the file; every
+// key that the key list names reads as found; and one snapshot of the file,
+// asked everything in turn, answers each call as the call does.
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -30,12 +31,20 @@ struct Setting {
     platform::Platform platform{temp.Config()};
 };
 
+struct Reader {
+    const platform::Platform& platform;
+    const platform::ProfileSnapshot& snapshot;
+};
+
 // A call with a buffer of exactly `size` bytes; its text up to the count.
-std::string Call(const platform::Platform& platform, const char* section, const char* key, const char* dflt,
-                 std::size_t size) {
+std::string Call(const Reader& reader, const char* section, const char* key, const char* dflt, std::size_t size) {
     std::vector<char> buffer(std::max<std::size_t>(size, 1), '\x7f');
-    const win::DWORD count = platform.GetPrivateProfileStringA(section, key, dflt, buffer.data(),
-                                                               static_cast<win::DWORD>(size), kFile);
+    const win::DWORD count = reader.platform.GetPrivateProfileStringA(section, key, dflt, buffer.data(),
+                                                                      static_cast<win::DWORD>(size), kFile);
+    std::vector<char> held(buffer.size(), '\x7f');
+    const win::DWORD heldCount =
+        reader.snapshot.GetPrivateProfileStringA(section, key, dflt, held.data(), static_cast<win::DWORD>(size));
+    Require(heldCount == count && held == buffer, "the snapshot answers as the call does");
     if (size == 0) {
         Require(count == 0 && buffer[0] == '\x7f', "a buffer of size 0 is left alone");
         return {};
@@ -57,23 +66,23 @@ std::vector<std::string> Names(const std::string& list) {
     return names;
 }
 
-void CheckValue(const platform::Platform& platform, const std::string& file, const std::string& section,
+void CheckValue(const Reader& reader, const std::string& file, const std::string& section,
                 const std::string& key) {
     const std::size_t room = file.size() + 8;  // the default fits too
-    const std::string full = Call(platform, section.c_str(), key.c_str(), "dflt", room);
+    const std::string full = Call(reader, section.c_str(), key.c_str(), "dflt", room);
     Require(full == "dflt" || file.find(full) != std::string::npos, "a value found is a piece of the file");
     for (const std::size_t size : {0, 1, 2, 8, 255}) {
-        const std::string cut = Call(platform, section.c_str(), key.c_str(), "dflt", size);
+        const std::string cut = Call(reader, section.c_str(), key.c_str(), "dflt", size);
         Require(full.compare(0, cut.size(), cut) == 0, "a smaller buffer gets the start of the value");
     }
 }
 
 // Lists end with NUL and, cut or not, leave the NUL after the count.
-std::vector<std::string> CheckList(const platform::Platform& platform, const std::string& file, const char* section) {
-    const std::string full = Call(platform, section, nullptr, "dflt", file.size() + 2);
+std::vector<std::string> CheckList(const Reader& reader, const std::string& file, const char* section) {
+    const std::string full = Call(reader, section, nullptr, "dflt", file.size() + 2);
     Require(full.empty() || full.back() == '\0', "a list that fits ends each name with NUL");
     for (const std::size_t size : {1, 2, 3, 16}) {
-        const std::string cut = Call(platform, section, nullptr, "dflt", size);
+        const std::string cut = Call(reader, section, nullptr, "dflt", size);
         Require(full.compare(0, cut.size(), cut) == 0, "a smaller buffer gets the start of the list");
     }
     return Names(full);
@@ -86,19 +95,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto fields = fuzzsupport::Fields(data, size, 3);
     const std::string& file = fields[2];
     setting.temp.WriteFile("TEST.INI", file);
-    const platform::Platform& platform = setting.platform;
+    const platform::ProfileSnapshot snapshot = setting.platform.ReadProfileSnapshot(kFile);
+    const Reader reader{setting.platform, snapshot};
 
-    CheckValue(platform, file, fields[0], fields[1]);
-    const auto sections = CheckList(platform, file, nullptr);
+    CheckValue(reader, file, fields[0], fields[1]);
+    const auto sections = CheckList(reader, file, nullptr);
     // A NUL inside a name splits it in the list; such files are read above.
     if (file.find('\0') != std::string::npos) return 0;
     for (std::size_t s = 0; s < std::min<std::size_t>(sections.size(), kMostNames); ++s) {
         const std::string& section = sections[s];
-        const auto keys = CheckList(platform, file, section.c_str());
+        const auto keys = CheckList(reader, file, section.c_str());
         for (std::size_t k = 0; k < std::min<std::size_t>(keys.size(), kMostNames); ++k) {
             const std::string& key = keys[k];
-            const std::string a = Call(platform, section.c_str(), key.c_str(), "\x01", file.size() + 2);
-            const std::string b = Call(platform, section.c_str(), key.c_str(), "\x02", file.size() + 2);
+            const std::string a = Call(reader, section.c_str(), key.c_str(), "\x01", file.size() + 2);
+            const std::string b = Call(reader, section.c_str(), key.c_str(), "\x02", file.size() + 2);
             Require(a == b, "a key the list names is found", section + " / " + key);
         }
     }

@@ -6,6 +6,17 @@
 
 namespace killbench {
 
+Places PlacesOf(const testsupport::TempDrive& temp) {
+    return {temp.DriveFolder(), temp.RegistryFile(), temp.ProgramFolder()};
+}
+
+void PrepareDrive(const testsupport::TempDrive& temp) {
+    temp.WriteFile("MSDOS.SYS", testsupport::SampleMsdosSys());
+    temp.SetDosAttributes("MSDOS.SYS", win::ATTR_READONLY | win::ATTR_HIDDEN | win::ATTR_SYSTEM);
+    HeadlessRun run(PlacesOf(temp));
+    run.Program().Store().WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
+}
+
 HeadlessRun::HeadlessRun(const Places& places) {
     platform::PlatformConfig config;
     config.drives.Map('C', places.drive);

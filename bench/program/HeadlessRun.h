@@ -12,6 +12,7 @@
 #include "windows/frmTarvik/frmTarvik.h"
 #include "platform/Platform.h"
 #include "support/ScriptedDisplay.h"
+#include "support/TempDrive.h"
 
 namespace killbench {
 
@@ -20,6 +21,8 @@ struct Places {
     std::filesystem::path registry;
     std::filesystem::path programFolder;
 };
+
+Places PlacesOf(const testsupport::TempDrive& temp);
 
 class HeadlessRun {
 public:
@@ -41,5 +44,9 @@ private:
     std::unique_ptr<app::Application> application_;
     windows::frmTarvik* window_ = nullptr;
 };
+
+// A drive whose MSDOS.SYS is the sample's, with its attributes, and a
+// registry past the first run.
+void PrepareDrive(const testsupport::TempDrive& temp);
 
 }  // namespace killbench

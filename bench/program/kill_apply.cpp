@@ -31,21 +31,10 @@ namespace {
 namespace fs = std::filesystem;
 using killbench::HeadlessRun;
 using killbench::Places;
+using killbench::PlacesOf;
+using killbench::PrepareDrive;
 
 constexpr win::BYTE kSystemAttributes = win::ATTR_READONLY | win::ATTR_HIDDEN | win::ATTR_SYSTEM;
-
-Places PlacesOf(const testsupport::TempDrive& temp) {
-    return {temp.DriveFolder(), temp.RegistryFile(), temp.ProgramFolder()};
-}
-
-// A drive whose MSDOS.SYS is the sample's, with its attributes, and a
-// registry past the first run.
-void PrepareDrive(const testsupport::TempDrive& temp) {
-    temp.WriteFile("MSDOS.SYS", testsupport::SampleMsdosSys());
-    temp.SetDosAttributes("MSDOS.SYS", kSystemAttributes);
-    HeadlessRun run(PlacesOf(temp));
-    run.Program().Store().WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
-}
 
 // What a whole MSDOS.SYS can be: the sample, and the two files the Apply
 // loop alternates between (the clock is fixed). Also how long one Apply

@@ -1,7 +1,10 @@
 #pragma once
 #include <string>
 
-namespace platform { class Platform; }
+namespace platform {
+class Platform;
+class ProfileSnapshot;
+}  // namespace platform
 namespace tk { class Display; }
 
 namespace msdossys {
@@ -11,6 +14,10 @@ namespace msdossys {
 // comes back cut to 254 characters. Texts are UTF-8 (the file is ANSI).
 std::string ReadIniValue(const platform::Platform& platform, const std::string& section, const std::string& key,
                          const std::string& defaultValue, const std::string& file);
+// The same from a file read once (Platform::ReadProfileSnapshot), for the
+// many keys of one load.
+std::string ReadIniValue(const platform::ProfileSnapshot& file, const std::string& section, const std::string& key,
+                         const std::string& defaultValue);
 
 // Sets one key in place through WritePrivateProfileStringA, the value
 // trimmed of spaces. Returns "OK", or "Error" after telling the user.

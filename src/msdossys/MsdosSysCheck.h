@@ -20,6 +20,14 @@ struct MsdosSysCheck {
     std::string reason;  // the system's, for an unreadable one
 };
 
+// MSDOS.SYS of a drive read once: the file for every key of one load (or
+// the bytes a write keeps as MSDOS.OLD), and what was found.
+struct MsdosSysRead {
+    platform::ProfileSnapshot file;
+    MsdosSysCheck check;
+};
+
+MsdosSysRead ReadMsdosSys(const platform::Platform& platform, char drive);
 MsdosSysCheck CheckMsdosSys(const platform::Platform& platform, char drive);
 
 }  // namespace msdossys

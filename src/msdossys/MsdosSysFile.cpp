@@ -58,9 +58,9 @@ std::string LeftAfterFailure(const FileOutcome& outcome, const std::string& sys,
 }
 
 FileOutcome WriteMsdosSys(platform::Platform& platform, char drive, const MsdosSysValues& values,
-                          const std::string& appVersion) {
+                          const std::string& appVersion, const std::string* current) {
     const auto lines = BuildMsdosSysLines(values, platform.ProductName(), appVersion, platform.Now());
-    return ReplaceMsdosSys(platform.Files(), drive, lines);
+    return ReplaceMsdosSys(platform.Files(), drive, lines, current);
 }
 
 std::vector<std::string> BuildMsdosSysLines(const MsdosSysValues& values, const std::string& productName,

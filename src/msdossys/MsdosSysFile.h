@@ -50,7 +50,10 @@ std::string LeftAfterFailure(const FileOutcome& outcome, const std::string& sys,
 // the copy take MSDOS.OLD's place (no attributes) and the new file
 // MSDOS.SYS's. A write that fails leaves MSDOS.SYS, MSDOS.OLD and the root
 // folder as they were.
-FileOutcome ReplaceMsdosSys(platform::DosFiles& files, char drive, const std::vector<std::string>& lines);
+// `current`, when given, is MSDOS.SYS as the caller has just read it, kept
+// as MSDOS.OLD without reading the file again.
+FileOutcome ReplaceMsdosSys(platform::DosFiles& files, char drive, const std::vector<std::string>& lines,
+                            const std::string* current = nullptr);
 
 // Writes the lines (each ended by CR LF) as the drive's MSDOS.SYS in place of
 // the old one, atomically, and gives it read-only, hidden and system; keeps
@@ -71,6 +74,6 @@ std::optional<std::string> FinishInterruptedWrite(platform::DosFiles& files, cha
 // A new MSDOS.SYS from the values, written by ReplaceMsdosSys; line 25
 // names the platform's product, the version and the platform's clock.
 FileOutcome WriteMsdosSys(platform::Platform& platform, char drive, const MsdosSysValues& values,
-                          const std::string& appVersion);
+                          const std::string& appVersion, const std::string* current = nullptr);
 
 }  // namespace msdossys

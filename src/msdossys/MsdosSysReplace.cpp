@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <optional>
 
 #include "msdossys/MsdosSysFile.h"
@@ -65,20 +66,27 @@ StepError WriteNew(DosFiles& files, const Names& names, const std::string& conte
     return std::nullopt;
 }
 
-StepError ReadPrevious(DosFiles& files, const Names& names, bool keepOld, Previous& previous) {
-    previous.exists = files.Exists(names.sys);
+// `current`: the bytes of MSDOS.SYS as the caller has just read them.
+StepError ReadPrevious(DosFiles& files, const Names& names, bool keepOld, const std::string* current,
+                       Previous& previous) {
+    previous.exists = current != nullptr || files.Exists(names.sys);
     if (!previous.exists) return std::nullopt;
     const auto attributes = files.GetAttributes(names.sys);
     if (!attributes) return Why(files, "the attributes of " + files.Describe(names.sys) + " could not be read");
     previous.attributes = *attributes;
     if (!keepOld) return std::nullopt;
-    auto bytes = files.ReadAll(names.sys);
-    if (!bytes) return Why(files, files.Describe(names.sys) + " could not be read");
-    previous.bytes = std::move(*bytes);
-    previous.oldExists = files.Exists(names.old);
-    if (!previous.oldExists) return std::nullopt;
+    if (current != nullptr) {
+        previous.bytes = *current;
+    } else {
+        auto bytes = files.ReadAll(names.sys);
+        if (!bytes) return Why(files, files.Describe(names.sys) + " could not be read");
+        previous.bytes = std::move(*bytes);
+    }
+    // One look tells whether MSDOS.OLD is there and what it carries.
     const auto oldAttributes = files.GetAttributes(names.old);
-    auto oldBytes = files.ReadAll(names.old);
+    previous.oldExists = oldAttributes || files.LastError() != ENOENT;
+    if (!previous.oldExists) return std::nullopt;
+    auto oldBytes = oldAttributes ? files.ReadAll(names.old) : std::nullopt;
     if (!oldAttributes || !oldBytes) return Why(files, files.Describe(names.old) + " could not be read");
     previous.oldAttributes = *oldAttributes;
     previous.oldBytes = std::move(*oldBytes);
@@ -108,13 +116,15 @@ StepError RestoreOld(DosFiles& files, const Names& names, const Previous& previo
     return Why(files, "the previous " + files.Describe(names.old) + " could not be put back");
 }
 
-FileOutcome Replace(DosFiles& files, char drive, const std::string& content, bool keepOld) {
+FileOutcome Replace(DosFiles& files, char drive, const std::string& content, bool keepOld,
+                    const std::string* current = nullptr) {
+    const DosFiles::Hold hold(files);  // the root and the four names looked up once
     const Names names{MsdosSysPath(drive), MsdosOldPath(drive), TempPath(drive), OldTempPath(drive)};
     Previous previous;
     bool oldReplaced = false;
     // Everything that can fail is tried before MSDOS.OLD is touched.
     StepError error = ClearWorkingNames(files, names, keepOld);
-    if (!error) error = ReadPrevious(files, names, keepOld, previous);
+    if (!error) error = ReadPrevious(files, names, keepOld, current, previous);
     if (!error) error = WriteNew(files, names, content);
     if (!error && keepOld && previous.exists) {
         error = KeepAsOld(files, names, previous);
@@ -140,6 +150,7 @@ FileOutcome Replace(DosFiles& files, char drive, const std::string& content, boo
 }  // namespace
 
 std::optional<std::string> FinishInterruptedWrite(DosFiles& files, char drive) {
+    const DosFiles::Hold hold(files);
     const Names names{MsdosSysPath(drive), MsdosOldPath(drive), TempPath(drive), OldTempPath(drive)};
     if (!files.Exists(names.sys)) {
         const auto attributes = files.GetAttributes(names.tmp);
@@ -152,8 +163,9 @@ std::optional<std::string> FinishInterruptedWrite(DosFiles& files, char drive) {
     return ClearWorkingNames(files, names, true);
 }
 
-FileOutcome ReplaceMsdosSys(DosFiles& files, char drive, const std::vector<std::string>& lines) {
-    return Replace(files, drive, Content(lines), true);
+FileOutcome ReplaceMsdosSys(DosFiles& files, char drive, const std::vector<std::string>& lines,
+                            const std::string* current) {
+    return Replace(files, drive, Content(lines), true, current);
 }
 
 FileOutcome RewriteMsdosSys(DosFiles& files, char drive, const std::vector<std::string>& lines) {

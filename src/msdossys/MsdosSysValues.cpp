@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "msdossys/IniValue.h"
+#include "msdossys/MsdosSysCheck.h"
 #include "msdossys/MsdosSysFile.h"
 #include "msdossys/OptionsTable.h"
 
@@ -28,12 +29,14 @@ std::string& MsdosSysValues::operator[](std::string_view key) { return Find(*thi
 const std::string& MsdosSysValues::operator[](std::string_view key) const { return Find(*this, key); }
 
 MsdosSysValues ReadMsdosSysValues(const platform::Platform& platform, char drive) {
-    const std::string file = MsdosSysPath(drive);
+    return ReadMsdosSysValues(ReadMsdosSys(platform, drive).file);
+}
+
+MsdosSysValues ReadMsdosSysValues(const platform::ProfileSnapshot& file) {
     MsdosSysValues values;
     for (std::size_t i = 0; i < kOptions.size(); ++i)
-        values.options[i] = ReadIniValue(platform, "Options", kOptions[i].key, kOptions[i].defaultValue, file);
-    for (std::size_t i = 0; i < kPathKeys.size(); ++i)
-        values.paths[i] = ReadIniValue(platform, "Paths", kPathKeys[i], "", file);
+        values.options[i] = ReadIniValue(file, "Options", kOptions[i].key, kOptions[i].defaultValue);
+    for (std::size_t i = 0; i < kPathKeys.size(); ++i) values.paths[i] = ReadIniValue(file, "Paths", kPathKeys[i], "");
     return values;
 }
 

@@ -5,7 +5,10 @@
 #include <string_view>
 #include <utility>
 
-namespace platform { class Platform; }
+namespace platform {
+class Platform;
+class ProfileSnapshot;
+}  // namespace platform
 
 namespace msdossys {
 
@@ -29,5 +32,7 @@ struct MsdosSysValues {
 // Reads every key of the table from the drive's MSDOS.SYS, each with its
 // default when the key, the section or the file is missing.
 MsdosSysValues ReadMsdosSysValues(const platform::Platform& platform, char drive);
+// The same from MSDOS.SYS as read once (ReadMsdosSys).
+MsdosSysValues ReadMsdosSysValues(const platform::ProfileSnapshot& file);
 
 }  // namespace msdossys

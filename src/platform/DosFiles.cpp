@@ -28,6 +28,19 @@ Kind KindOf(const fs::path& path) {
     return S_ISREG(info.st_mode) ? Kind::File : Kind::Other;
 }
 
+// What a Hold already knows of the name, else what lstat says.
+Kind KindOf(const fs::path& path, const dospath::Found* found) {
+    switch (found ? found->Known(path) : dospath::Found::Kind::Unknown) {
+    case dospath::Found::Kind::Missing: return Kind::Missing;
+    case dospath::Found::Kind::Folder: return Kind::Folder;
+    case dospath::Found::Kind::File: return Kind::File;
+    case dospath::Found::Kind::Link:
+    case dospath::Found::Kind::Other: return Kind::Other;
+    case dospath::Found::Kind::Unknown: break;
+    }
+    return KindOf(path);
+}
+
 bool IsFolder(const fs::path& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -59,6 +72,27 @@ int SourceError(Kind kind) {
 }  // namespace
 
 DosFiles::DosFiles(const DriveMap& drives) : drives_(drives) {}
+DosFiles::~DosFiles() = default;
+
+DosFiles::Hold::Hold(const DosFiles& files) : files_(files) {
+    if (files_.holds_++ == 0) files_.found_ = std::make_unique<dospath::Found>();
+}
+
+DosFiles::Hold::~Hold() {
+    if (--files_.holds_ == 0) files_.found_.reset();
+}
+
+void DosFiles::Made(const fs::path& path) const {
+    if (found_) found_->Added(path);
+}
+
+void DosFiles::Removed(const fs::path& path) const {
+    if (found_) found_->Removed(path);
+}
+
+void DosFiles::Renamed(const fs::path& from, const fs::path& to) const {
+    if (found_) found_->Renamed(from, to);
+}
 
 bool DosFiles::Faulted(FileOp op, std::string_view dosPath) const {
     if (!fault_ || !fault_(op, dosPath)) return false;
@@ -88,6 +122,7 @@ std::optional<fs::path> DosFiles::ResolveIn(std::string_view dosPath, bool follo
     if (!parsed) return std::nullopt;
     const auto drive = drives_.Find(parsed->letter);
     if (!drive) return std::nullopt;
+    if (found_) return dospath::ResolveIn(*found_, drive->root, parsed->parts, followLast);
     return dospath::ResolveIn(drive->root, parsed->parts, followLast);
 }
 
@@ -133,9 +168,11 @@ bool DosFiles::Rename(std::string_view from, std::string_view to) {
     const auto source = ResolveOrFail(from, false);
     const auto target = ResolveOrFail(to, false);
     if (!source || !target) return false;
-    if (KindOf(*source) == Kind::Missing) return Failed(ENOENT);
+    if (KindOf(*source, found_.get()) == Kind::Missing) return Failed(ENOENT);
     if (*source == *target) return true;  // the same name, perhaps in another case
-    return RenameNoReplace(*source, *target) || Failed();
+    if (!RenameNoReplace(*source, *target)) return Failed();
+    Renamed(*source, *target);
+    return true;
 }
 
 bool DosFiles::ReplaceFile(std::string_view from, std::string_view to, ReadOnlyTarget readOnly) {
@@ -143,13 +180,14 @@ bool DosFiles::ReplaceFile(std::string_view from, std::string_view to, ReadOnlyT
     const auto source = ResolveOrFail(from, false);
     const auto target = ResolveOrFail(to, false);
     if (!source || !target) return false;
-    if (const int error = SourceError(KindOf(*source))) return Failed(error);
+    if (const int error = SourceError(KindOf(*source, found_.get()))) return Failed(error);
     if (*source == *target) return true;
-    const Kind existing = KindOf(*target);
+    const Kind existing = KindOf(*target, found_.get());
     if (existing == Kind::Folder) return Failed(EISDIR);
     if (existing == Kind::File && readOnly == ReadOnlyTarget::Refuse && attributes::IsReadOnly(*target))
         return Failed(EACCES);
     if (::rename(source->c_str(), target->c_str()) != 0) return Failed();
+    Renamed(*source, *target);
     return fileio::SyncFolder(target->parent_path()) || Failed();
 }
 
@@ -158,7 +196,7 @@ bool DosFiles::ReplaceFile(std::string_view from, std::string_view to, ReadOnlyT
 bool DosFiles::Delete(std::string_view dosPath) {
     const auto path = ResolveOrFail(dosPath, false);
     if (!path) return false;
-    const Kind kind = KindOf(*path);
+    const Kind kind = KindOf(*path, found_.get());
     if (kind == Kind::Missing) return Failed(ENOENT);
     if (Faulted(FileOp::Delete, dosPath)) return false;
     switch (kind) {
@@ -169,7 +207,9 @@ bool DosFiles::Delete(std::string_view dosPath) {
         break;
     case Kind::Other: break;
     }
-    return ::unlink(path->c_str()) == 0 || Failed();
+    if (::unlink(path->c_str()) != 0) return Failed();
+    Removed(*path);
+    return true;
 }
 
 bool DosFiles::Copy(std::string_view from, std::string_view to) {
@@ -191,7 +231,9 @@ bool DosFiles::HardLink(std::string_view from, std::string_view to) {
     const auto target = ResolveOrFail(to, false);
     if (!source || !target) return false;
     if (IsFolder(*source)) return Failed(EISDIR);
-    return ::link(source->c_str(), target->c_str()) == 0 || Failed();
+    if (::link(source->c_str(), target->c_str()) != 0) return Failed();
+    Made(*target);
+    return true;
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,8 @@
 #include "platform/WinTypes.h"
 
 namespace platform {
+
+namespace dospath { class Found; }
 
 // What can fail in the file layer; a test can make any of them fail on
 // purpose through the fault hook.
@@ -42,6 +45,22 @@ enum class FileOp { Open, Read, Create, Write, Flush, Close, Rename, Delete, Cop
 class DosFiles {
 public:
     explicit DosFiles(const DriveMap& drives);
+    ~DosFiles();
+
+    // While a Hold lives, each drive's folder is found once and each folder
+    // it looks into is read once; the members' own creates, renames and
+    // deletions keep what was found true. For the few steps of one write,
+    // during which nothing else renames the files it works on.
+    class Hold {
+    public:
+        explicit Hold(const DosFiles& files);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        const DosFiles& files_;
+    };
 
     // The Linux path a DOS path stands for; none when its drive is unmapped,
     // the path would leave the drive's folder, or a folder on the way is
@@ -111,9 +130,17 @@ private:
     std::optional<std::filesystem::path> ResolveName(std::string_view dosPath) const;
     std::optional<std::filesystem::path> ResolveOrFail(std::string_view dosPath, bool followLast = true) const;
 
+    // For the layer's own use: what a Hold has found, told of a name made,
+    // removed or renamed.
+    void Made(const std::filesystem::path& path) const;
+    void Removed(const std::filesystem::path& path) const;
+    void Renamed(const std::filesystem::path& from, const std::filesystem::path& to) const;
+
     const DriveMap& drives_;
     FaultHook fault_;
     mutable int lastError_ = 0;
+    mutable std::unique_ptr<dospath::Found> found_;  // while held
+    mutable int holds_ = 0;
 };
 
 }  // namespace platform

@@ -59,13 +59,15 @@ std::optional<std::string> DosFiles::ReadAll(std::string_view dosPath) const {
     if (Faulted(FileOp::Open, dosPath)) return std::nullopt;
     const auto path = ResolveOrFail(dosPath);
     if (!path) return std::nullopt;
-    Fd fd(::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    // The path has its links followed already; one put there since is not.
+    Fd fd(::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.ok()) return Failed(), std::nullopt;
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) return Failed(), std::nullopt;
     if (S_ISDIR(info.st_mode)) return Failed(EISDIR), std::nullopt;
     if (!S_ISREG(info.st_mode)) return Failed(kNotRegularFile), std::nullopt;
     std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));  // one allocation, whatever the size
     if (Faulted(FileOp::Read, dosPath)) return std::nullopt;
     if (!fileio::ReadWhole(fd.get(), bytes)) return Failed(), std::nullopt;
     if (Faulted(FileOp::Close, dosPath)) return std::nullopt;
@@ -89,6 +91,7 @@ bool DosFiles::WriteAll(std::string_view dosPath, std::string_view content) {
     if (Faulted(FileOp::Create, dosPath)) return false;
     Fd fd(::open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (!fd.ok()) return Failed();
+    Made(*path);
     return FinishWrite(*this, dosPath, fd, content);
 }
 
@@ -98,9 +101,10 @@ bool DosFiles::CreateNew(std::string_view dosPath, std::string_view content) {
     if (Faulted(FileOp::Create, dosPath)) return false;
     Fd fd(::open(path->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!fd.ok()) return Failed();
+    Made(*path);
     if (FinishWrite(*this, dosPath, fd, content)) return true;
     const int error = lastError_;
-    ::unlink(path->c_str());
+    if (::unlink(path->c_str()) == 0) Removed(*path);
     return Failed(error);
 }
 
@@ -119,6 +123,7 @@ bool DosFiles::WriteAllAtomically(std::string_view dosPath, std::string_view con
         ::unlink(temporary->c_str());
         return false;
     }
+    Made(*path);
     return fileio::SyncFolder(path->parent_path()) || Failed();
 }
 

@@ -1,5 +1,9 @@
 #include "platform/IniFile.h"
 
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
 #include "platform/DosPath.h"
 
 namespace platform::ini {
@@ -37,18 +41,44 @@ Line Classify(std::string_view text, std::size_t begin, std::size_t end, std::si
     return line;
 }
 
+// The lines of a text one after the other, without holding them: the
+// line ends are found with memchr, each kind's next one remembered until
+// the scan passes it.
+class LineScanner {
+public:
+    explicit LineScanner(std::string_view text)
+        : text_(text), cr_(Find('\r', 0)), lf_(Find('\n', 0)) {}
+
+    bool Next(Line& line) {
+        if (begin_ >= text_.size()) return false;
+        if (cr_ < begin_) cr_ = Find('\r', begin_);
+        if (lf_ < begin_) lf_ = Find('\n', begin_);
+        const std::size_t end = std::min(cr_, lf_);
+        std::size_t next = end;
+        if (end < text_.size()) {
+            next = end + 1;
+            if (text_[end] == '\r' && next < text_.size() && text_[next] == '\n') ++next;
+        }
+        line = Classify(text_, begin_, end, next);
+        begin_ = next;
+        return true;
+    }
+
+private:
+    std::size_t Find(char c, std::size_t from) const {
+        const void* found = std::memchr(text_.data() + from, c, text_.size() - from);
+        return found == nullptr ? text_.size() : static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
+    }
+
+    std::string_view text_;
+    std::size_t begin_ = 0;
+    std::size_t cr_, lf_;
+};
+
 std::vector<Line> Lines(std::string_view text) {
     std::vector<Line> lines;
-    std::size_t begin = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n') continue;
-        std::size_t next = i + 1;
-        if (text[i] == '\r' && next < text.size() && text[next] == '\n') ++next;
-        lines.push_back(Classify(text, begin, i, next));
-        begin = next;
-        i = next - 1;
-    }
-    if (begin < text.size()) lines.push_back(Classify(text, begin, text.size(), text.size()));
+    LineScanner scanner(text);
+    for (Line line; scanner.Next(line);) lines.push_back(line);
     return lines;
 }
 
@@ -94,6 +124,129 @@ std::string Spliced(std::string_view text, std::size_t from, std::size_t to, std
 
 }  // namespace
 
+// Names match as Matches does, without making folded copies.
+struct FoldedHash {
+    std::size_t operator()(std::string_view name) const {
+        std::size_t hash = 14695981039346656037ull;
+        for (char c : name) {
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        }
+        return hash;
+    }
+};
+struct FoldedEqual {
+    bool operator()(std::string_view a, std::string_view b) const { return dospath::SameName(a, b); }
+};
+template <class Value>
+using ByName = std::unordered_map<std::string_view, Value, FoldedHash, FoldedEqual>;
+
+// The text is gone through once, as far as the look-ups need: the headers
+// are found from the start until the section asked for, and that
+// section's keys are gathered on the way on to the next header.
+struct Index::Impl {
+    static constexpr std::size_t kUnknown = std::string_view::npos;
+
+    struct Section {
+        std::string_view name;
+        std::size_t bodyBegin, bodyEnd;  // the lines after the header, up to the next one
+        // The first value of each key, gathered on the first look-up.
+        std::optional<ByName<std::string_view>> keys;
+    };
+
+    explicit Impl(std::string_view all) : text(all), frontier(all) {}
+
+    std::string_view text;
+    LineScanner frontier;           // every line before it has been seen
+    std::vector<Section> sections;  // the headers found so far, in file order
+    ByName<std::size_t> first;      // the first section of each name
+
+    void Found(const Line& header) {
+        if (!sections.empty() && sections.back().bodyEnd == kUnknown) sections.back().bodyEnd = header.begin;
+        sections.push_back({header.name, header.next, kUnknown, std::nullopt});
+        first.emplace(header.name, sections.size() - 1);
+    }
+
+    void ReachedTheEnd() {
+        if (!sections.empty() && sections.back().bodyEnd == kUnknown) sections.back().bodyEnd = text.size();
+    }
+
+    // The first section of that name, reading on for it where needed.
+    std::optional<std::size_t> Find(std::string_view section) {
+        const std::string_view name = TrimBlanks(section);
+        if (const auto found = first.find(name); found != first.end()) return found->second;
+        for (Line line; frontier.Next(line);) {
+            if (line.kind != Kind::Section) continue;
+            Found(line);
+            if (dospath::SameName(line.name, name)) return sections.size() - 1;
+        }
+        ReachedTheEnd();
+        return std::nullopt;
+    }
+
+    void ReadAll() {
+        for (Line line; frontier.Next(line);)
+            if (line.kind == Kind::Section) Found(line);
+        ReachedTheEnd();
+    }
+
+    // The section's keys; the last section found is read on the frontier.
+    const ByName<std::string_view>& Keys(std::size_t index) {
+        if (sections[index].keys) return *sections[index].keys;
+        ByName<std::string_view> keys;
+        const auto put = [&](const Line& line) { keys.emplace(line.name, line.value); };
+        if (sections[index].bodyEnd != kUnknown) {
+            ForEachKey(sections[index], put);
+        } else {
+            Line line;
+            while (frontier.Next(line) && line.kind != Kind::Section)
+                if (line.kind == Kind::Key) put(line);
+            if (line.kind == Kind::Section) Found(line);  // may move `sections`
+            else ReachedTheEnd();
+        }
+        sections[index].keys = std::move(keys);
+        return *sections[index].keys;
+    }
+
+    template <class Visit>
+    void ForEachKey(const Section& section, Visit visit) const {
+        LineScanner scanner(text.substr(section.bodyBegin, section.bodyEnd - section.bodyBegin));
+        for (Line line; scanner.Next(line);)
+            if (line.kind == Kind::Key) visit(line);
+    }
+};
+
+Index::Index(std::string_view text) : impl_(std::make_unique<Impl>(text)) {}
+
+Index::~Index() = default;
+Index::Index(Index&&) noexcept = default;
+Index& Index::operator=(Index&&) noexcept = default;
+
+std::optional<std::string_view> Index::Lookup(std::string_view section, std::string_view key) const {
+    const auto found = impl_->Find(section);
+    if (!found) return std::nullopt;
+    const auto& keys = impl_->Keys(*found);
+    const auto value = keys.find(TrimBlanks(key));
+    if (value == keys.end()) return std::nullopt;
+    return ValueAsRead(value->second);
+}
+
+std::vector<std::string> Index::SectionNames() const {
+    impl_->ReadAll();
+    std::vector<std::string> names;
+    for (const auto& section : impl_->sections) names.emplace_back(section.name);
+    return names;
+}
+
+std::vector<std::string> Index::KeyNames(std::string_view section) const {
+    std::vector<std::string> names;
+    const auto found = impl_->Find(section);
+    if (!found) return names;
+    (void)impl_->Keys(*found);  // so that the section's end is known
+    impl_->ForEachKey(impl_->sections[*found], [&](const Line& line) { names.emplace_back(line.name); });
+    return names;
+}
+
 bool IsSectionName(std::string_view section) { return section.find_first_of("\r\n]") == std::string_view::npos; }
 
 bool IsKeyName(std::string_view key) {
@@ -113,28 +266,14 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 std::optional<std::string> Lookup(std::string_view text, std::string_view section, std::string_view key) {
-    const auto lines = Lines(text);
-    const auto range = FindSection(lines, section);
-    if (!range) return std::nullopt;
-    const auto found = FindKey(lines, *range, key);
-    if (!found) return std::nullopt;
-    return std::string(ValueAsRead(lines[*found].value));
+    if (const auto value = Index(text).Lookup(section, key)) return std::string(*value);
+    return std::nullopt;
 }
 
-std::vector<std::string> SectionNames(std::string_view text) {
-    std::vector<std::string> names;
-    for (const auto& line : Lines(text))
-        if (line.kind == Kind::Section) names.emplace_back(line.name);
-    return names;
-}
+std::vector<std::string> SectionNames(std::string_view text) { return Index(text).SectionNames(); }
 
 std::vector<std::string> KeyNames(std::string_view text, std::string_view section) {
-    const auto lines = Lines(text);
-    std::vector<std::string> names;
-    if (const auto range = FindSection(lines, section))
-        for (std::size_t i = range->header + 1; i < range->end; ++i)
-            if (lines[i].kind == Kind::Key) names.emplace_back(lines[i].name);
-    return names;
+    return Index(text).KeyNames(section);
 }
 
 std::string SetValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,9 +15,32 @@
 // line; the last line needs none.
 namespace platform::ini {
 
+// A text's sections and keys, for as many look-ups as wanted: the text is
+// gone through once, only as far as the look-ups need (the headers up to
+// the section asked for, that section's keys on the way to the next
+// header), so that every key of a file costs about what one reading of it
+// costs. The free functions below answer through it. The text must outlive
+// it.
+class Index {
+public:
+    explicit Index(std::string_view text);
+    ~Index();
+    Index(Index&&) noexcept;
+    Index& operator=(Index&&) noexcept;
+
+    // The value as read: without its blanks and one pair of quotes.
+    std::optional<std::string_view> Lookup(std::string_view section, std::string_view key) const;
+    std::vector<std::string> SectionNames() const;
+    // The keys of the first matching section, in file order.
+    std::vector<std::string> KeyNames(std::string_view section) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
 std::optional<std::string> Lookup(std::string_view text, std::string_view section, std::string_view key);
 std::vector<std::string> SectionNames(std::string_view text);
-// The keys of the first matching section, in file order.
 std::vector<std::string> KeyNames(std::string_view text, std::string_view section);
 
 // The text with the key set to "key=value": in place where the key is (its

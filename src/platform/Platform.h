@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/DosFiles.h"
 #include "platform/DriveMap.h"
+#include "platform/ProfileSnapshot.h"
 #include "platform/WinTypes.h"
 
 namespace platform {
@@ -68,6 +69,10 @@ public:
                                         char* buffer, win::DWORD size, const char* fileName) const;
     win::BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                          const char* fileName);
+    // The file (an ANSI path) read once, for many GetPrivateProfileStringA
+    // answers; a file that cannot be read answers as a missing one, and
+    // Files().LastError() says why.
+    ProfileSnapshot ReadProfileSnapshot(const char* fileName) const;
 
     win::BOOL ExitWindowsEx(win::UINT flags, win::DWORD reserved);
 

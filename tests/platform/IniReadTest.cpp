@@ -67,6 +67,22 @@ TEST_P(IniRead, GivesTheValueAsWindowsDoes) {
     EXPECT_EQ(buffer[count], '\0');
 }
 
+// A snapshot of the file answers as the call does, also after it has
+// answered for other keys and sections first.
+TEST_P(IniRead, ASnapshotAnswersAsTheCallDoes) {
+    const ReadCase& c = GetParam();
+    temp.WriteFile("TEST.INI", c.file);
+    const platform::Platform platform(temp.Config());
+    const platform::ProfileSnapshot snapshot = platform.ReadProfileSnapshot("C:\\TEST.INI");
+    std::string buffer(255, '\x01');
+    for (const char* other : {"A", "B", "Options"}) snapshot.GetPrivateProfileStringA(other, "L", "", buffer.data(), 255);
+    for (int round = 0; round < 2; ++round) {
+        const win::DWORD count = snapshot.GetPrivateProfileStringA(c.section, c.key, c.defaultValue, buffer.data(), 255);
+        EXPECT_EQ(buffer.substr(0, count), c.expected);
+        EXPECT_EQ(buffer[count], '\0');
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, IniRead, ::testing::ValuesIn(kReads), [](const auto& info) {
     std::string name;
     for (const char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
@@ -84,6 +100,41 @@ protected:
         return buffer.substr(0, count);
     }
 };
+
+// Every pair of these sections and keys, the name lists and small buffers,
+// on one file that has all the reader's cases: the snapshot and the call
+// give the same bytes and counts.
+TEST_F(IniReadFile, ASnapshotAnswersEveryKeyAsTheCallDoes) {
+    temp.WriteFile("TEST.INI",
+                   "K=before\r\n[A]\r\nK = 1\r\nk=2\r\n;L=3\r\nL='q'\nM=\"x'\r[b]\r\nK=b\r\n"
+                   " [ a ] ; again\r\nK=again\r\nN=late\r\n[C]\r\nnothing here\r\n[]\r\n=empty\r\nK=last");
+    const platform::ProfileSnapshot snapshot = platform.ReadProfileSnapshot("C:\\TEST.INI");
+    const char* sections[] = {"A", "a", " A ", "B", "C", "", "D", nullptr};
+    const char* keys[] = {"K", "k", "L", ";L", "M", "N", "", "X", nullptr};
+    for (const char* section : sections) {
+        for (const char* key : keys) {
+            for (win::DWORD size : {255u, 3u, 1u}) {
+                SCOPED_TRACE(std::string(section ? section : "(null)") + " / " + (key ? key : "(null)") + " / " +
+                             std::to_string(size));
+                std::string byCall(64, '\x01');
+                std::string bySnapshot(64, '\x01');
+                const win::DWORD callCount =
+                    platform.GetPrivateProfileStringA(section, key, "dflt", byCall.data(), size, "C:\\TEST.INI");
+                const win::DWORD snapshotCount =
+                    snapshot.GetPrivateProfileStringA(section, key, "dflt", bySnapshot.data(), size);
+                EXPECT_EQ(snapshotCount, callCount);
+                EXPECT_EQ(bySnapshot, byCall);
+            }
+        }
+    }
+}
+
+TEST_F(IniReadFile, ASnapshotOfAMissingFileGivesTheDefaults) {
+    const platform::ProfileSnapshot snapshot = platform.ReadProfileSnapshot("C:\\NONE.INI");
+    EXPECT_FALSE(snapshot.FileRead());
+    const win::DWORD count = snapshot.GetPrivateProfileStringA("Options", "BootGUI", "none", buffer.data(), 255);
+    EXPECT_EQ(buffer.substr(0, count), "none");
+}
 
 TEST_F(IniReadFile, ALongValueIsCutToTheBuffer) {
     const std::string value(300, 'v');

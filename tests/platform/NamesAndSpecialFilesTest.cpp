@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
 #include "support/TempDrive.h"
 
@@ -99,6 +100,51 @@ TEST(SpecialFiles, AreNotReadAndSaySo) {
     EXPECT_FALSE(files.ReadAll("C:\\FOLDER"));
     EXPECT_EQ(EISDIR, files.LastError());
     ::close(writer);
+}
+
+}  // namespace
+
+namespace {
+
+// The steps of a write, once as they are and once inside a Hold, which looks
+// the root and its names up only once: the same outcome at every step, its
+// own new, renamed and removed names seen, and no link followed out.
+TEST(HeldNames, AHoldGivesTheSameOutcomeAtEveryStep) {
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held" : "not held");
+        testsupport::TempDrive temp;
+        platform::Platform platform(temp.Config());
+        DosFiles& files = platform.Files();
+        temp.WriteFile("msdos.sys", "old");
+        temp.WriteFile(temp.Root() / "outside", "not the drive's");
+        fs::create_symlink(temp.Root() / "outside", temp.Path("MSDOS.OLD"));
+        fs::create_directory(temp.Path("MSDOS.$$O"));
+        std::optional<DosFiles::Hold> hold;
+        if (held) hold.emplace(files);
+
+        EXPECT_EQ(files.ReadAll("C:\\MSDOS.SYS"), "old");
+        EXPECT_FALSE(files.ReadAll("C:\\MSDOS.OLD")) << "a link out of the drive";
+        EXPECT_FALSE(files.Exists("C:\\MSDOS.$$$"));
+        EXPECT_TRUE(files.CreateNew("C:\\MSDOS.$$$", "new"));
+        EXPECT_FALSE(files.CreateNew("C:\\msdos.$$$", "again"));
+        EXPECT_EQ(EEXIST, files.LastError());
+        EXPECT_EQ(files.ReadAll("C:\\msdos.$$$"), "new");
+        EXPECT_FALSE(files.ReplaceFile("C:\\MSDOS.$$$", "C:\\MSDOS.$$O"));
+        EXPECT_EQ(EISDIR, files.LastError());
+        EXPECT_TRUE(files.ReplaceFile("C:\\MSDOS.$$$", "C:\\MSDOS.SYS"));
+        EXPECT_EQ(temp.ReadFile("msdos.sys"), "new") << "the name that was there, in its own case";
+        EXPECT_FALSE(files.Exists("C:\\MSDOS.$$$"));
+        EXPECT_FALSE(files.Delete("C:\\MSDOS.$$$"));
+        EXPECT_EQ(ENOENT, files.LastError());
+        EXPECT_TRUE(files.Rename("C:\\MSDOS.SYS", "C:\\MSDOS.NEW"));
+        EXPECT_FALSE(files.Exists("C:\\MSDOS.SYS"));
+        EXPECT_EQ(files.ReadAll("C:\\MSDOS.NEW"), "new");
+        EXPECT_TRUE(files.Delete("C:\\MSDOS.OLD")) << "the link, as a name";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(temp.Path("MSDOS.OLD"))));
+        EXPECT_EQ(temp.ReadFile(temp.Root() / "outside"), "not the drive's");
+        EXPECT_TRUE(files.CreateNew("C:\\MSDOS.OLD", "copy"));
+        EXPECT_EQ(files.ReadAll("C:\\MSDOS.OLD"), "copy");
+    }
 }
 
 }  // namespace

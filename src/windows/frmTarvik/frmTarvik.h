@@ -17,6 +17,8 @@
 
 namespace run { class Program; }
 
+namespace msdossys { struct MsdosSysCheck; }
+
 namespace windows {
 
 // A check-box value of MSDOS.SYS that the window cannot show (empty, not a
@@ -238,6 +240,9 @@ private:
     void ShowPaths();
     // The three [Paths] values of MSDOS.SYS into the globals and the labels.
     void ShowPathValues(const msdossys::MsdosSysValues& values);
+    // LoadMsdosSys and LoadMsdosSysShowingDefaults on values already read.
+    std::vector<UnshownOption> ShowMsdosSysValues(const msdossys::MsdosSysValues& values, UnshownValue rule);
+    void ShowMsdosSysShowingDefaults(const msdossys::MsdosSysValues& values);
     void OnBootKeysClick();
     void EnableBootDelay();
 
@@ -277,10 +282,13 @@ private:
     // What is wrong with MSDOS.SYS of the boot drive, told
     // (frmTarvik_msdossys.cpp).
     void TellMsdosSysNotFound(const std::string& letter);
-    void TellIfMsdosSysUnusable();
+    void TellIfMsdosSysUnusable(const msdossys::MsdosSysCheck& check);
     // False, after telling the user, when the boot drive has no MSDOS.SYS
     // that a write could replace.
-    bool MsdosSysCanBeReplaced();
+    bool MsdosSysCanBeReplaced(const msdossys::MsdosSysCheck& check);
+    // WriteMsdosSys keeping `current`, the bytes of MSDOS.SYS just read, as
+    // MSDOS.OLD; with none, the write reads them itself.
+    bool WriteMsdosSys(const std::string* current);
 
     // Help, the defaults and the restore of the Configuration page
     // (frmTarvik_configuration.cpp).

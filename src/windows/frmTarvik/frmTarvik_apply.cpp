@@ -2,6 +2,7 @@
 #include "toolkit/ClassicNumbers.h"
 #include "run/Program.h"
 #include "windows/frmTarvik/frmTarvik.h"
+#include "msdossys/MsdosSysCheck.h"
 #include "platform/Platform.h"
 #include "profiles/WindowSettings.h"
 
@@ -33,9 +34,15 @@ void frmTarvik::OnOKClick() {
 
 // A new file in place of a missing one would start Windows without its
 // [Paths], and one that cannot be read leaves nothing to keep as MSDOS.OLD.
+// The file is read once, for the check and as the MSDOS.OLD to keep, and
+// the drive's root and names are looked up once for the read and the write.
 bool frmTarvik::WriteOverMsdosSys() {
-    if (program_.SettingsChanged && !MsdosSysCanBeReplaced()) return false;
-    return WriteMsdosSys();
+    if (!program_.SettingsChanged) return true;
+    const platform::DosFiles::Hold hold(program_.GetPlatform().Files());
+    const msdossys::MsdosSysRead current =
+        msdossys::ReadMsdosSys(program_.GetPlatform(), program_.BootDriveLetter());
+    if (!MsdosSysCanBeReplaced(current.check)) return false;
+    return WriteMsdosSys(current.file.Text());
 }
 
 void frmTarvik::OnCancelClick() {

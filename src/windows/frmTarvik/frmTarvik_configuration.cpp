@@ -1,6 +1,7 @@
 // The Configuration page's Help, "Load MSDOS.SYS Defaults" and "Restore
 // Original Configuration".
 #include "msdossys/Defaults.h"
+#include "msdossys/MsdosSysCheck.h"
 #include "msdossys/OriginalBackup.h"
 #include "run/Program.h"
 #include "run/WindowPlacement.h"
@@ -23,7 +24,8 @@ void frmTarvik::OnHelpClick() {
 // A drive without MSDOS.SYS refuses as Apply does: a file made of the
 // defaults alone would have no [Paths].
 bool frmTarvik::LoadMsdosDefaults() {
-    if (!MsdosSysCanBeReplaced()) return false;
+    if (!MsdosSysCanBeReplaced(msdossys::CheckMsdosSys(program_.GetPlatform(), program_.BootDriveLetter())))
+        return false;
     if (!msdossys::WriteMsdosSysDefaults(program_.GetPlatform(), program_.GetDisplay(), program_.BootDriveLetter()))
         return false;
     ReloadFromMsdosSys();

@@ -9,6 +9,7 @@
 #include "toolkit/ClassicNumbers.h"
 #include "run/Program.h"
 #include "run/WindowPlacement.h"
+#include "msdossys/MsdosSysCheck.h"
 #include "msdossys/MsdosSysFile.h"
 #include "platform/Platform.h"
 #include "profiles/WindowSettings.h"
@@ -96,9 +97,11 @@ void frmTarvik::FinishInterruptedWrite() {
 
 // The user learns at once when the boot drive has no MSDOS.SYS to show; the
 // window then shows the defaults.
+// MSDOS.SYS is read once for both.
 void frmTarvik::LoadOptionsAtStart() {
-    TellIfMsdosSysUnusable();
-    LoadMsdosSysShowingDefaults();
+    const msdossys::MsdosSysRead read = msdossys::ReadMsdosSys(program_.GetPlatform(), program_.BootDriveLetter());
+    TellIfMsdosSysUnusable(read.check);
+    ShowMsdosSysShowingDefaults(msdossys::ReadMsdosSysValues(read.file));
 }
 
 }  // namespace windows

@@ -12,7 +12,11 @@ const char* const kConfigurationError = "Configuration Error";
 }  // namespace
 
 void frmTarvik::LoadMsdosSysShowingDefaults() {
-    const std::vector<UnshownOption> unshown = LoadMsdosSys(UnshownValue::ShowsTheDefault);
+    ShowMsdosSysShowingDefaults(msdossys::ReadMsdosSysValues(program_.GetPlatform(), program_.BootDriveLetter()));
+}
+
+void frmTarvik::ShowMsdosSysShowingDefaults(const msdossys::MsdosSysValues& values) {
+    const std::vector<UnshownOption> unshown = ShowMsdosSysValues(values, UnshownValue::ShowsTheDefault);
     if (!unshown.empty()) TellUnshownValues(unshown, BootMsdosSys());
 }
 
@@ -37,9 +41,8 @@ void frmTarvik::TellMsdosSysNotFound(const std::string& letter) {
 
 // As the change of drive tells of a missing file; one that is there but
 // cannot be read is named with its reason.
-void frmTarvik::TellIfMsdosSysUnusable() {
+void frmTarvik::TellIfMsdosSysUnusable(const msdossys::MsdosSysCheck& check) {
     const std::string file = BootMsdosSys();
-    const msdossys::MsdosSysCheck check = msdossys::CheckMsdosSys(program_.GetPlatform(), file[0]);
     switch (check.found) {
     case msdossys::MsdosSysCheck::Found::Readable: return;
     case msdossys::MsdosSysCheck::Found::Missing: TellMsdosSysNotFound(file.substr(0, 1)); return;
@@ -52,9 +55,8 @@ void frmTarvik::TellIfMsdosSysUnusable() {
     }
 }
 
-bool frmTarvik::MsdosSysCanBeReplaced() {
+bool frmTarvik::MsdosSysCanBeReplaced(const msdossys::MsdosSysCheck& check) {
     const std::string file = BootMsdosSys();
-    const msdossys::MsdosSysCheck check = msdossys::CheckMsdosSys(program_.GetPlatform(), file[0]);
     if (check.found == msdossys::MsdosSysCheck::Found::Readable) return true;
     const std::string drive = "Drive " + file.substr(0, 2);
     const std::string described = program_.GetPlatform().Files().Describe(file);

@@ -1,4 +1,5 @@
 // Reading MSDOS.SYS of the boot drive into the main window's controls.
+#include "msdossys/MsdosSysValues.h"
 #include "msdossys/OptionsTable.h"
 #include "platform/Platform.h"
 #include "run/Program.h"
@@ -27,8 +28,10 @@ bool ShowCheckBoxValue(tk::CheckBox& box, const std::string& text) {
 
 // The values are read first, then assigned in the table's order.
 std::vector<UnshownOption> frmTarvik::LoadMsdosSys(UnshownValue rule) {
-    const msdossys::MsdosSysValues values =
-        msdossys::ReadMsdosSysValues(program_.GetPlatform(), program_.BootDriveLetter());
+    return ShowMsdosSysValues(msdossys::ReadMsdosSysValues(program_.GetPlatform(), program_.BootDriveLetter()), rule);
+}
+
+std::vector<UnshownOption> frmTarvik::ShowMsdosSysValues(const msdossys::MsdosSysValues& values, UnshownValue rule) {
     std::vector<UnshownOption> unshown = ShowOptionValues(values, rule, EqualDelayText::RunsItsChange);
     if (rule == UnshownValue::StopsTheLoad && !unshown.empty()) return unshown;
     EnableBootDelay();

@@ -24,10 +24,14 @@ msdossys::MsdosSysValues frmTarvik::ShownValues() const {
 
 bool frmTarvik::WriteMsdosSys() {
     if (!program_.SettingsChanged) return true;
+    return WriteMsdosSys(nullptr);
+}
+
+bool frmTarvik::WriteMsdosSys(const std::string* current) {
     auto& platform = program_.GetPlatform();
     const char drive = program_.BootDriveLetter();
     const msdossys::FileOutcome outcome =
-        msdossys::WriteMsdosSys(platform, drive, ShownValues(), program_.AppVersion);
+        msdossys::WriteMsdosSys(platform, drive, ShownValues(), program_.AppVersion, current);
     if (outcome.ok) return true;
 
     const std::string file = platform.Files().Describe(msdossys::MsdosSysPath(drive));
