@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/ImageDrive.h"
 #include "platform/Platform.h"
 
 namespace qtui {
@@ -144,7 +145,12 @@ std::optional<std::string> MapDrive(platform::DriveMap& drives, std::string& let
         return "--drive " + option + ": the drive " + letter + ": is given twice";
     }
     lettersGiven += letter;
-    const std::filesystem::path root = drives.Find(letter)->root;
+    const platform::DriveMap::Drive drive = *drives.Find(letter);
+    if (drive.image) {
+        if (auto why = platform::CheckDiskImage(drive)) return "--drive " + option + ": " + *why;
+        return std::nullopt;
+    }
+    const std::filesystem::path root = drive.root;
     std::error_code ec;
     if (std::filesystem::is_directory(root, ec)) return std::nullopt;
     if (std::filesystem::exists(root, ec)) return "--drive " + option + ": " + root.string() + " is not a folder";
