@@ -70,18 +70,31 @@ public:
     };
 
 private:
-    struct Place;  // a parsed path: its folder's parts and its last name
+    struct Place {
+        std::vector<std::string> folder;
+        std::string name;  // empty for the root
+    };
     std::optional<Place> PlaceOf(std::string_view dosPath) const;
-    // The entries of a folder, or none (with the error recorded).
+    // "t:/FOLDER/NAME": the name in the place's folder, as mtools takes it.
+    static std::string InImage(const Place& place, const std::string& name);
+    // The entries of a folder, or null (with the error recorded).
     const std::vector<Entry>* Listing(const std::vector<std::string>& folder);
+    // The place's entry, null when there is none; none when the folder
+    // could not be listed.
+    std::optional<const Entry*> Look(const Place& place);
+    // The place's entry, or null with the error recorded (ENOENT when missing).
     const Entry* Find(const Place& place);
     bool Usable(bool forWriting) const;
     mtools::Result Run(const std::string& command, const std::vector<std::string>& arguments);
     bool RunWrite(const std::string& command, const std::vector<std::string>& arguments);
-    bool PutBytes(std::string_view dosPath, const Place& place, std::string_view content, const char* clash);
     bool Flushed(std::string_view dosPath);
-    void Forget();
     bool Fail(const mtools::Result& result) const;
+    void Forget();
+    bool PutBytes(std::string_view dosPath, const Place& place, std::string_view content, const char* clash);
+    // Removes what a failed write left under the name; returns false with
+    // the failure's reason kept.
+    bool Undo(const Place& place, const std::string& name);
+    bool Move(std::string_view from, std::string_view to, bool replace, DosFiles::ReadOnlyTarget readOnly);
 
     const DosFiles& files_;
     DriveMap::Drive drive_;

@@ -175,6 +175,12 @@ Result Session::Run(const std::string& command, const std::vector<std::string>& 
     return result;
 }
 
+std::string Result::Said() const {
+    std::string line = err.substr(0, err.find('\n'));
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    return line;
+}
+
 std::string DrivePath(const std::vector<std::string>& parts) {
     std::string path(1, kDrive);
     path += ":/";

@@ -18,6 +18,8 @@ struct Result {
     int status = -1;     // its exit status; -1 when it did not exit by itself
     std::string out, err;
     bool Ok() const { return spawnError == 0 && status == 0; }
+    // The first line mtools wrote on its standard error.
+    std::string Said() const;
 };
 
 // The mtools drive letter the configuration gives the image.
