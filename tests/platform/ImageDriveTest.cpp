@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "platform/DosFiles.h"
 #include "platform/ImageDrive.h"
@@ -108,6 +110,7 @@ TEST_P(ImageFiles, ReadWriteAndAttributesGoToTheFatFileSystem) {
     EXPECT_FALSE(files.ReplaceFile("C:\\MSDOS.$$$", "C:\\MSDOS.SYS"));
     EXPECT_EQ(EACCES, files.LastError());
     ASSERT_TRUE(files.ReplaceFile("C:\\MSDOS.$$$", "C:\\MSDOS.SYS", platform::DosFiles::ReadOnlyTarget::Replace));
+    ASSERT_TRUE(files.ReplaceFile("C:\\msdos.sys", "C:\\MSDOS.SYS")) << "the same name in another case";
     ASSERT_TRUE(files.WriteAllAtomically("C:\\CONFIG.SYS", "files=30\r\n"));
     ASSERT_TRUE(files.Rename("C:\\CONFIG.SYS", "C:\\CONFIG.OLD"));
 
@@ -123,6 +126,22 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ImageFiles,
                          ::testing::Values(ImageKind::Floppy, ImageKind::Fat16Disk, ImageKind::Fat32Disk,
                                            ImageKind::FixedVhd),
                          [](const auto& info) { return testsupport::KindName(info.param); });
+
+// What was read is kept only while the image stays as it was: a change
+// made from outside (past the granularity of the file times) is seen.
+TEST(ImageReads, SeeAChangeMadeFromOutside) {
+    DiskImage image(ImageKind::Floppy);
+    image.Put("MSDOS.SYS", "first");
+    platform::DriveMap drives;
+    drives.MapImage('C', image.File());
+    platform::DosFiles files(drives);
+    ASSERT_EQ("first", files.ReadAll("C:\\MSDOS.SYS"));
+    ASSERT_EQ("first", files.ReadAll("C:\\MSDOS.SYS"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    image.Put("MSDOS.SYS", "other", win::ATTR_HIDDEN);
+    EXPECT_EQ("other", files.ReadAll("C:\\MSDOS.SYS"));
+    EXPECT_EQ(win::ATTR_HIDDEN, files.GetAttributes("C:\\MSDOS.SYS"));
+}
 
 // What mtools would take as a pattern, or as more than a name, is no name.
 TEST(ImageNames, ThatMtoolsWouldExpandAreRefused) {

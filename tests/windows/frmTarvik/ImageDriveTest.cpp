@@ -9,6 +9,7 @@
 #include "support/DiskImages.h"
 #include "support/OrdinaryUser.h"
 #include "support/ProgramRun.h"
+#include "windows/frmWelcome/frmWelcome.h"
 
 namespace programtest {
 namespace {
@@ -88,6 +89,27 @@ INSTANTIATE_TEST_SUITE_P(Kinds, OnImage,
                          ::testing::Values(ImageKind::Floppy, ImageKind::Fat16Disk, ImageKind::Fat32Disk,
                                            ImageKind::FixedVhd),
                          [](const auto& info) { return testsupport::KindName(info.param); });
+
+// The welcome wizard finds MSDOS.SYS in the image and backs it up; the
+// clean-up after it takes the BootFailSafe lines out inside the image.
+TEST(ImageBootDrive, TheFirstRunBacksUpAndCleansUpInTheImage) {
+    DiskImage image(ImageKind::Fat32Disk);
+    const std::string found = MsdosSysWith({{"BootSafe", "0"}, {"BootFailSafe", "1"}});
+    image.Put("MSDOS.SYS", found, kSystemAttributes);
+    ProgramRun run(ProgramRun::OnImage{image.File()});
+    run.Display().OnModal("frmWelcome", [](tk::Form& f) {
+        auto& w = static_cast<windows::frmWelcome&>(f);
+        EXPECT_EQ("c:", w.drvBootDrive.Drive().substr(0, 2));
+        EXPECT_TRUE(w.cmdOK.UserClick());
+    });
+    ASSERT_TRUE(run.Start());
+    EXPECT_EQ(found, run.BackupBytes());
+    EXPECT_EQ(MsdosSysWith({{"BootSafe", "0"}}), image.Bytes("MSDOS.SYS"));
+    EXPECT_EQ(kSystemAttributes, image.Attributes("MSDOS.SYS").value_or(0) & kSystemAttributes);
+    EXPECT_EQ((std::set<std::string>{"MSDOS.SYS"}), image.RootNames());
+    const auto check = image.Fsck();
+    EXPECT_TRUE(check.clean) << check.said;
+}
 
 // The host is not the machine being configured.
 TEST(ImageBootDrive, OKRestartsNothingAndTellsToRestartTheVirtualMachine) {
