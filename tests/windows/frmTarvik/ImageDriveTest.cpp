@@ -2,7 +2,9 @@
 // writing, defaults and restore as on a folder, checked with mtools and
 // fsck.fat; and OK restarts nothing of this machine.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <sstream>
 
@@ -109,6 +111,26 @@ TEST(ImageBootDrive, TheFirstRunBacksUpAndCleansUpInTheImage) {
     EXPECT_EQ((std::set<std::string>{"MSDOS.SYS"}), image.RootNames());
     const auto check = image.Fsck();
     EXPECT_TRUE(check.clean) << check.said;
+}
+
+// Another program's lock, as a running QEMU holds one, taken after the
+// start's check: the window says why it cannot read MSDOS.SYS.
+TEST(ImageBootDrive, AnImageInUseIsToldAsSuchNotAsAMissingFile) {
+    DiskImage image(ImageKind::Floppy);
+    image.Put("MSDOS.SYS", TypicalMsdosSys(), kSystemAttributes);
+    const int other = ::open(image.File().c_str(), O_RDWR | O_CLOEXEC);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    ASSERT_EQ(0, ::fcntl(other, F_OFD_SETLK, &lock));
+    ProgramRun run(ProgramRun::OnImage{image.File()});
+    run.StoreNotFirstRun();
+    ASSERT_TRUE(run.Start());
+    ::close(other);
+    const auto& boxes = run.Display().Boxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes[0].text.find("could not be read"), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find("in use by another program"), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(TypicalMsdosSys(), image.Bytes("MSDOS.SYS"));
 }
 
 // The host is not the machine being configured.
