@@ -65,7 +65,14 @@ public:
             names.insert(platform::dospath::Upper(entry.path().filename().string()));
         return names;
     }
-    bool LostClusters() const { return image_ && !image_->Fsck().clean; }
+    // What fsck.fat -n says of the volume; mended afterwards, so that each
+    // kill is counted by itself.
+    testsupport::DiskImage::Check CheckAndMend() const {
+        if (!image_) return {true, false, {}};
+        auto check = image_->Fsck();
+        if (!check.clean) image_->Repair();
+        return check;
+    }
     // The killed process's mtools child dies with it; the image is free
     // once it has gone.
     void WaitUntilFree() const {
@@ -150,7 +157,8 @@ bool WaitUntilApplying(int readEnd) {
 struct Figures {
     int kills = 0;
     int wholeAfterKill = 0, attributedAfterKill = 0, oldWholeAfterKill = 0;
-    int startsThrough = 0, wholeAfterStart = 0, attributedAfterStart = 0, clean = 0, lostClusters = 0;
+    int startsThrough = 0, wholeAfterStart = 0, attributedAfterStart = 0, clean = 0;
+    int fsckClean = 0, lostClusters = 0;
 };
 
 bool Whole(const Drive& drive, const Loop& loop, const char* name) {
@@ -203,7 +211,10 @@ bool KillOnce(const Drive& drive, const Loop& loop, std::mt19937& random,
     figures.wholeAfterStart += Whole(drive, loop, "MSDOS.SYS");
     figures.attributedAfterStart += Attributed(drive);
     figures.clean += RootClean(drive);
-    figures.lostClusters += drive.LostClusters();
+    const auto check = drive.CheckAndMend();
+    figures.fsckClean += check.clean;
+    figures.lostClusters += check.lostClusters;
+    if (!check.clean && !check.lostClusters) std::fprintf(stderr, "kill_apply: fsck.fat -n: %s\n", check.said.c_str());
     return true;
 }
 
@@ -218,7 +229,9 @@ void Print(const Figures& f, bool onImage) {
     line("MSDOS.SYS whole", f.wholeAfterStart);
     line("MSDOS.SYS read-only, hidden and system", f.attributedAfterStart);
     line("root clean (no MSDOS.$$$ or MSDOS.$$O)", f.clean);
-    if (onImage) line("fsck.fat -n found lost clusters", f.lostClusters);
+    if (!onImage) return;
+    line("fsck.fat -n found nothing wrong", f.fsckClean);
+    line("fsck.fat -n found lost clusters", f.lostClusters);
 }
 
 }  // namespace

@@ -135,6 +135,10 @@ bool ImageDrive::Fail(const mtools::Result& result) const {
     if (result.spawnError == ENOENT)
         return files_.FailedBecause("mtools (the Debian package mtools) is not installed");
     if (result.spawnError != 0) return files_.Failed(result.spawnError);
+    if (result.timedOut)
+        return files_.FailedBecause("mtools did not finish within " + std::to_string(mtools::kTimeLimitSeconds) +
+                                    " seconds, so the FAT file system in the disk image may be damaged; " +
+                                    kCheckTheImage);
     const std::string said = result.Said();
     return files_.FailedBecause(said.empty() ? "mtools failed" : "mtools: " + said);
 }

@@ -16,6 +16,10 @@
 
 namespace platform {
 
+// What a user can do about a damaged file system in an image.
+inline constexpr const char* kCheckTheImage =
+    "check the image with fsck.fat -a (Debian package dosfstools) while Tarvik 95 is not running";
+
 // The image file of a drive, opened and locked: an open-file-description
 // write lock on the whole file (a read lock when the file is read-only), as
 // QEMU takes on the images it runs, so that neither changes the image under
@@ -95,6 +99,8 @@ private:
     // the failure's reason kept.
     bool Undo(const Place& place, const std::string& name);
     bool Move(std::string_view from, std::string_view to, bool replace, DosFiles::ReadOnlyTarget readOnly);
+    // Whether mtools may free the file's clusters; records why not.
+    bool MayFree(const Place& place, const Entry& entry);
 
     const DosFiles& files_;
     DriveMap::Drive drive_;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <set>
 
 #include "platform/DosPath.h"
 #include "platform/ImageDrive.h"
@@ -16,6 +18,37 @@ namespace {
 using Entry = ImageDrive::Entry;
 
 bool IsReadOnly(const Entry& entry) { return (entry.attributes & win::ATTR_READONLY) != 0; }
+
+// mshowfat's "T:/NAME <6-8> <12>": every cluster a data cluster, none twice.
+bool SoundChain(const std::string& shown) {
+    std::set<unsigned long> seen;
+    for (std::size_t open = shown.find('<'); open != std::string::npos; open = shown.find('<', open + 1)) {
+        char* end = nullptr;
+        const unsigned long first = std::strtoul(shown.c_str() + open + 1, &end, 10);
+        const unsigned long last = *end == '-' ? std::strtoul(end + 1, &end, 10) : first;
+        if (*end != '>' || first < 2 || last < first) return false;
+        for (unsigned long c = first; c <= last; ++c)
+            if (!seen.insert(c).second) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// mtools frees a file's clusters by following its chain: one that runs
+// into a free cluster, as a copy cut off before its FAT was written leaves
+// it, would have mtools free cluster 0 and damage the whole file system.
+bool ImageDrive::MayFree(const Place& place, const Entry& entry) {
+    if (entry.folder) return true;
+    const mtools::Result shown = Run("mshowfat", {InImage(place, entry.name)});
+    if (!shown.Ok()) return Fail(shown);
+    if (SoundChain(shown.out)) return true;
+    return files_.FailedBecause(std::string("Its clusters in the disk image are damaged, as a write that was cut "
+                                            "off may leave them, so it cannot be removed safely; ") +
+                                kCheckTheImage);
+}
+
+namespace {
 
 }  // namespace
 
@@ -84,6 +117,7 @@ bool ImageDrive::Move(std::string_view from, std::string_view to, bool replace, 
         if (old->folder) return files_.Failed(EISDIR);
         if (IsReadOnly(*old) && readOnly == DosFiles::ReadOnlyTarget::Refuse) return files_.Failed(EACCES);
         name = old->name;
+        if (!MayFree(*target, *old)) return false;
     }
     return RunWrite("mmove", {"-D", replace ? "o" : "s", sourcePath, InImage(*target, name)}) && Flushed(to);
 }
@@ -99,7 +133,7 @@ bool ImageDrive::Delete(std::string_view dosPath) {
     if (files_.Faulted(FileOp::Delete, dosPath)) return false;
     if (entry->folder) return files_.Failed(EISDIR);
     if (IsReadOnly(*entry)) return files_.Failed(EACCES);
-    if (!Usable(true)) return false;
+    if (!Usable(true) || !MayFree(*place, *entry)) return false;
     return RunWrite("mdel", {InImage(*place, entry->name)}) && Flushed(dosPath);
 }
 
@@ -136,6 +170,7 @@ bool ImageDrive::WriteAll(std::string_view dosPath, std::string_view content) {
         if (old->folder) return files_.Failed(EISDIR);
         if (IsReadOnly(*old)) return files_.Failed(EACCES);
         place->name = old->name;
+        if (!MayFree(*place, *old)) return false;
     }
     if (files_.Faulted(FileOp::Create, dosPath)) return false;
     return PutBytes(dosPath, *place, content, "o");

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -85,15 +86,20 @@ struct Pipes {
     ::_exit(127);
 }
 
-// Reads both pipes to their end, whichever the child fills first.
-void Collect(Pipes& pipes, Result& result) {
+// Reads both pipes to their end, whichever the child fills first; false
+// when the time limit ran out first.
+bool Collect(Pipes& pipes, Result& result) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kTimeLimitSeconds);
     ::close(std::exchange(pipes.out[1], -1));
     ::close(std::exchange(pipes.err[1], -1));
     std::array<pollfd, 2> ends{{{pipes.out[0], POLLIN, 0}, {pipes.err[0], POLLIN, 0}}};
     std::array<std::string*, 2> into{&result.out, &result.err};
     int open = 2;
     while (open > 0) {
-        if (::poll(ends.data(), ends.size(), -1) < 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        const int ready = ::poll(ends.data(), ends.size(), static_cast<int>(left.count()));
+        if (ready < 0) {
             if (errno == EINTR) continue;
             break;
         }
@@ -109,6 +115,7 @@ void Collect(Pipes& pipes, Result& result) {
             }
         }
     }
+    return true;
 }
 
 }  // namespace
@@ -166,7 +173,10 @@ Result Session::Run(const std::string& command, const std::vector<std::string>& 
         pipes.CloseAll();
         return result;
     }
-    Collect(pipes, result);
+    if (!Collect(pipes, result)) {
+        ::kill(pid, SIGKILL);
+        result.timedOut = true;
+    }
     pipes.CloseAll();
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {

@@ -16,11 +16,15 @@ namespace platform::mtools {
 struct Result {
     int spawnError = 0;  // errno when the command could not be started
     int status = -1;     // its exit status; -1 when it did not exit by itself
+    bool timedOut = false;  // killed after kTimeLimit
     std::string out, err;
     bool Ok() const { return spawnError == 0 && status == 0; }
     // The first line mtools wrote on its standard error.
     std::string Said() const;
 };
+
+// How long a command may take: mtools may go round a damaged FAT for ever.
+inline constexpr int kTimeLimitSeconds = 30;
 
 // The mtools drive letter the configuration gives the image.
 inline constexpr char kDrive = 't';

@@ -36,6 +36,7 @@ public:
     std::set<std::string> RootNames() const;
     // Only an image: fsck.fat -n on its volume.
     testsupport::DiskImage::Check Fsck() const { return image_->Fsck(); }
+    void Repair() const { image_->Repair(); }
 
 private:
     testsupport::TempDrive temp_;

@@ -143,6 +143,31 @@ TEST(ImageReads, SeeAChangeMadeFromOutside) {
     EXPECT_EQ(win::ATTR_HIDDEN, files.GetAttributes("C:\\MSDOS.SYS"));
 }
 
+// mtools frees a chain by following it; one that runs into free clusters
+// (a copy cut off before its FAT was written) would have it free cluster 0
+// and damage the whole file system. Such a file is left for fsck.fat.
+TEST(DamagedChains, AreNeverFreedByMtools) {
+    DiskImage image(ImageKind::Fat16Disk);
+    image.Put("MSDOS.SYS", "[Options]\r\n", kSystem);
+    image.Put("MSDOS.$$$", std::string(1500, 'x'));
+    image.Put("MSDOS.OLD", std::string(1500, 'o'));
+    image.BreakChain("MSDOS.$$$");
+    image.BreakChain("MSDOS.OLD");
+    platform::DriveMap drives;
+    drives.MapImage('C', image.File());
+    platform::DosFiles files(drives);
+    EXPECT_FALSE(files.Delete("C:\\MSDOS.$$$"));
+    EXPECT_NE(files.LastErrorText().find("fsck.fat -a"), std::string::npos) << files.LastErrorText();
+    ASSERT_TRUE(files.CreateNew("C:\\MSDOS.$$O", "new"));
+    EXPECT_FALSE(files.ReplaceFile("C:\\MSDOS.$$O", "C:\\MSDOS.OLD"));
+    EXPECT_FALSE(files.WriteAll("C:\\MSDOS.OLD", "again"));
+    EXPECT_EQ("[Options]\r\n", image.Bytes("MSDOS.SYS"));
+    const auto check = image.Fsck();
+    EXPECT_EQ(check.said.find("Both FATs"), std::string::npos) << check.said;
+    image.Repair();
+    EXPECT_TRUE(image.Fsck().clean);
+}
+
 // What mtools would take as a pattern, or as more than a name, is no name.
 TEST(ImageNames, ThatMtoolsWouldExpandAreRefused) {
     DiskImage image(ImageKind::Floppy);

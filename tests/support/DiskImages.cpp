@@ -202,6 +202,43 @@ DiskImage::Check DiskImage::Fsck() const {
     return {ran.status == 0, said.find("lusters") != std::string::npos && ran.status != 0, said};
 }
 
+void DiskImage::BreakChain(const std::string& name) const {
+    if (kind_ == ImageKind::Floppy || kind_ == ImageKind::Fat32Disk) throw std::logic_error("FAT16 images only");
+    const Ran shown = RunCommand({"mshowfat", "-i", Image(), "::/" + name}, folder_);
+    std::fstream image(file_, std::ios::in | std::ios::out | std::ios::binary);
+    std::string boot(512, '\0');
+    image.seekg(static_cast<std::streamoff>(offset_));
+    image.read(boot.data(), 512);
+    const auto le16 = [&boot](std::size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(boot[at]) | static_cast<unsigned char>(boot[at + 1]) << 8);
+    };
+    const std::uint64_t fatStart = offset_ + std::uint64_t{le16(14)} * le16(11);
+    const std::uint64_t fatBytes = std::uint64_t{le16(22)} * le16(11);
+    for (std::size_t open = shown.out.find('<'); open != std::string::npos; open = shown.out.find('<', open + 1)) {
+        char* end = nullptr;
+        const unsigned long first = std::strtoul(shown.out.c_str() + open + 1, &end, 10);
+        const unsigned long last = *end == '-' ? std::strtoul(end + 1, &end, 10) : first;
+        for (unsigned long cluster = first; cluster <= last; ++cluster)
+            for (std::uint64_t fat = 0; fat < static_cast<unsigned char>(boot[16]); ++fat) {
+                image.seekp(static_cast<std::streamoff>(fatStart + fat * fatBytes + cluster * 2));
+                image.write("\0\0", 2);
+            }
+    }
+    if (!image) throw std::runtime_error("cannot break the chain of " + name);
+}
+
+void DiskImage::Repair() const {
+    const fs::path volume = folder_ / "volume.img";
+    const std::string sectors = "count=" + std::to_string(volumeBytes_ / kSector);
+    const std::string at = std::to_string(offset_ / kSector);
+    Must({"dd", "if=" + file_.string(), "of=" + volume.string(), "bs=512", "skip=" + at, sectors, "status=none"});
+    RunCommand({"fsck.fat", "-a", "-w", volume.string()});
+    Must({"dd", "if=" + volume.string(), "of=" + file_.string(), "bs=512", "seek=" + at, sectors, "conv=notrunc",
+          "status=none"});
+    std::error_code error;
+    fs::remove(volume, error);
+}
+
 void WriteForeignImage(const fs::path& file, const std::string& format) {
     std::string bytes(65536, '\0');
     if (format == "QCOW2") bytes.replace(0, 8, std::string("QFI\xfb\0\0\0\3", 8));

@@ -51,6 +51,12 @@ public:
         std::string said;
     };
     Check Fsck() const;
+    // Marks the clusters of the file free in both FATs, as a copy cut off
+    // before its FAT was written leaves them (FAT16 images only).
+    void BreakChain(const std::string& name) const;
+    // fsck.fat -a on the volume, written back into the image: what a kill
+    // left is mended before the next one is counted.
+    void Repair() const;
 
 private:
     std::string Image() const;  // mtools' -i argument, with the offset
