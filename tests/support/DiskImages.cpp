@@ -95,6 +95,8 @@ Ran RunCommand(const std::vector<std::string>& argv, const fs::path& home) {
         for (const std::string& w : argv) words.push_back(const_cast<char*>(w.c_str()));
         words.push_back(nullptr);
         ::execvp(words[0], words.data());
+        // fsck.fat lives in /usr/sbin, which an ordinary user's PATH may lack.
+        ::execv(("/usr/sbin/" + argv[0]).c_str(), words.data());
         ::_exit(127);
     }
     int status = 0;
