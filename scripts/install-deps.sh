@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing
-# (locales-all: the tests read the digit grouping of real locales).
+# (locales-all: the tests read the digit grouping of real locales; mtools:
+# drives that are disk images, which the program reaches through it;
+# dosfstools: the tests check those images with fsck.fat).
 # With --fuzz, also clang and its libFuzzer runtime for scripts/fuzz.sh.
 # Safe to run again; needs root (or sudo) only when something is missing.
 set -euo pipefail
@@ -11,6 +13,7 @@ packages=(
   qt6-base-dev libgl-dev
   xvfb xauth fonts-liberation fonts-dejavu-core
   locales-all
+  mtools dosfstools
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -19,7 +19,8 @@ void PrepareDrive(const testsupport::TempDrive& temp) {
 
 HeadlessRun::HeadlessRun(const Places& places) {
     platform::PlatformConfig config;
-    config.drives.Map('C', places.drive);
+    if (std::filesystem::is_regular_file(places.drive)) config.drives.MapImage('C', places.drive);
+    else config.drives.Map('C', places.drive);
     config.registryFile = places.registry;
     config.programFolder = places.programFolder;
     platform_ = std::make_unique<platform::Platform>(std::move(config));

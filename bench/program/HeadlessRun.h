@@ -1,6 +1,6 @@
 #pragma once
 // One start of the program without a screen, as the front end makes it, on
-// a drive folder (as C:), a registry file and a program folder that outlive
+// a drive folder or disk image file (as C:), a registry file and a program folder that outlive
 // it: the next start finds what this one left. The clock is fixed, so that
 // every Apply of the same options writes the same bytes; the person answers
 // OK to every message (a question stops the run, as in the tests).

@@ -18,6 +18,7 @@
 #include "run/Program.h"
 #include "windows/frmTarvik/frmTarvik.h"
 #include "platform/Platform.h"
+#include "support/DiskImages.h"
 #include "support/SampleDrive.h"
 #include "support/ScriptedDisplay.h"
 #include "support/TempDrive.h"
@@ -41,6 +42,58 @@ struct Setting {
     testsupport::ScriptedDisplay display;
     std::unique_ptr<platform::Platform> platform;
 };
+
+// The same drive C as a FAT16 hard disk image, made with mtools.
+struct ImageSetting {
+    ImageSetting() : image(testsupport::ImageKind::Fat16Disk) {
+        image.Put("MSDOS.SYS", testsupport::SampleMsdosSys(), kSystemAttributes);
+        platform::Platform first(Config());
+        testsupport::ScriptedDisplay display;
+        run::Program program(first, display);
+        program.Store().WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
+    }
+    platform::PlatformConfig Config() const {
+        platform::PlatformConfig config = temp.Config();
+        config.drives.MapImage('C', image.File());
+        return config;
+    }
+    testsupport::TempDrive temp;
+    testsupport::DiskImage image;
+};
+
+// A start's window load and one Apply, with a platform of its own as each
+// start has, on a folder drive (0) and on a disk image drive (1).
+void BM_StartLoadAndApply(benchmark::State& state) {
+    Setting folder;
+    ImageSetting image;
+    const platform::PlatformConfig config = state.range(0) == 0 ? folder.temp.Config() : image.Config();
+    for (auto _ : state) {
+        platform::Platform platform(config);
+        testsupport::ScriptedDisplay display;
+        app::Application application(platform, display);
+        app::Main(application);
+        auto& window = application.frmTarvik();
+        (void)window.tabTarvik.UserSelectTab(0);
+        window.chkBootSafe.UserClick();
+        window.cmdApply.UserClick();
+        if (window.cmdApply.Enabled()) state.SkipWithError("the write failed");
+    }
+}
+BENCHMARK(BM_StartLoadAndApply)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The window load alone, each with a platform of its own.
+void BM_StartLoad(benchmark::State& state) {
+    Setting folder;
+    ImageSetting image;
+    const platform::PlatformConfig config = state.range(0) == 0 ? folder.temp.Config() : image.Config();
+    for (auto _ : state) {
+        platform::Platform platform(config);
+        testsupport::ScriptedDisplay display;
+        app::Application application(platform, display);
+        benchmark::DoNotOptimize(&application.frmTarvik());
+    }
+}
+BENCHMARK(BM_StartLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole Apply: a new MSDOS.SYS written beside the old one and flushed,
 // MSDOS.OLD kept, attributes set, then the swap.

@@ -5,7 +5,7 @@
 # hidden and system, and how many left the root clean of the working files
 # after the next start. Builds what it runs in BUILD_DIR (default build/).
 #
-#   bench/program/kill_apply.sh [KILLS [SEED]]    (TARVIK_BUILD_DIR for another build)
+#   bench/program/kill_apply.sh [--image] [KILLS [SEED]]    (TARVIK_BUILD_DIR for another build)
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${TARVIK_BUILD_DIR:-$root/build}

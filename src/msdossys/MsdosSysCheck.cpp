@@ -10,7 +10,10 @@ namespace {
 MsdosSysCheck CheckUnread(const platform::Platform& platform, char drive, const std::string& reason) {
     const platform::DosFiles& files = platform.Files();
     const std::string path = MsdosSysPath(drive);
-    if (files.Exists(path)) return {MsdosSysCheck::Found::Unreadable, reason};
+    // A drive that cannot be used at all (an image in use elsewhere) is not
+    // a drive without the file.
+    if (files.LastError() == platform::DosFiles::kImageProblem || files.Exists(path))
+        return {MsdosSysCheck::Found::Unreadable, reason};
     // On a drive that can be read, a name in its root that resolves to
     // nothing is a link leading out of the drive or to nothing at all.
     if (platform.Drives().Ready(drive) && !files.Resolve(path))

@@ -152,6 +152,9 @@ FileOutcome Replace(DosFiles& files, char drive, const std::string& content, boo
 std::optional<std::string> FinishInterruptedWrite(DosFiles& files, char drive) {
     const DosFiles::Hold hold(files);
     const Names names{MsdosSysPath(drive), MsdosOldPath(drive), TempPath(drive), OldTempPath(drive)};
+    // A drive whose root cannot be seen (one not ready, an image in use
+    // elsewhere) has nothing to put right; the reading that follows says why.
+    if (!files.Exists(RootPath(drive, ""))) return std::nullopt;
     if (!files.Exists(names.sys)) {
         const auto attributes = files.GetAttributes(names.tmp);
         const bool complete = attributes && (*attributes & kSystemFileAttributes) == kSystemFileAttributes &&

@@ -11,6 +11,7 @@
 #include "platform/Attributes.h"
 #include "platform/DosPath.h"
 #include "platform/FileIo.h"
+#include "platform/ImageDrive.h"
 
 namespace platform {
 namespace {
@@ -105,13 +106,21 @@ bool DosFiles::Failed(int error) const {
     return false;
 }
 
+bool DosFiles::FailedBecause(std::string why) const {
+    lastError_ = kImageProblem;
+    lastErrorText_ = std::move(why);
+    return false;
+}
+
 std::string DosFiles::LastErrorText() const {
     if (lastError_ == kNotRegularFile) return "Not a regular file";
+    if (lastError_ == kImageProblem) return lastErrorText_;
     if (lastError_ == 0) return "No error";
     return std::strerror(lastError_);
 }
 
 std::string DosFiles::Describe(std::string_view dosPath) const {
+    if (ImageDrive* image = ImageOf(dosPath)) return image->Describe(dosPath);
     const auto path = ResolveName(dosPath);
     if (!path) return std::string(dosPath);
     return std::string(dosPath) + " (" + path->string() + ")";
@@ -126,7 +135,10 @@ std::optional<fs::path> DosFiles::ResolveIn(std::string_view dosPath, bool follo
     return dospath::ResolveIn(drive->root, parsed->parts, followLast);
 }
 
-std::optional<fs::path> DosFiles::Resolve(std::string_view dosPath) const { return ResolveIn(dosPath, true); }
+std::optional<fs::path> DosFiles::Resolve(std::string_view dosPath) const {
+    if (ImageDrive* image = ImageOf(dosPath)) return image->Resolve(dosPath);
+    return ResolveIn(dosPath, true);
+}
 
 std::optional<fs::path> DosFiles::ResolveName(std::string_view dosPath) const { return ResolveIn(dosPath, false); }
 
@@ -139,6 +151,7 @@ std::optional<fs::path> DosFiles::ResolveOrFail(std::string_view dosPath, bool f
 }
 
 bool DosFiles::Exists(std::string_view dosPath, bool includeHiddenSystem) const {
+    if (ImageDrive* image = ImageOf(dosPath)) return image->Exists(dosPath, includeHiddenSystem);
     const auto path = Resolve(dosPath);
     if (!path) return false;
     const auto attributes = attributes::Get(*path);
@@ -147,6 +160,7 @@ bool DosFiles::Exists(std::string_view dosPath, bool includeHiddenSystem) const 
 }
 
 std::optional<win::BYTE> DosFiles::GetAttributes(std::string_view dosPath) const {
+    if (ImageDrive* image = ImageOf(dosPath)) return image->GetAttributes(dosPath);
     if (Faulted(FileOp::GetAttributes, dosPath)) return std::nullopt;
     const auto path = ResolveOrFail(dosPath);
     if (!path) return std::nullopt;
@@ -156,6 +170,7 @@ std::optional<win::BYTE> DosFiles::GetAttributes(std::string_view dosPath) const
 }
 
 bool DosFiles::SetAttributes(std::string_view dosPath, win::BYTE attributes) {
+    if (ImageDrive* image = ImageOf(dosPath)) return image->SetAttributes(dosPath, attributes);
     if (Faulted(FileOp::SetAttributes, dosPath)) return false;
     const auto path = ResolveOrFail(dosPath);
     if (!path) return false;
@@ -164,6 +179,8 @@ bool DosFiles::SetAttributes(std::string_view dosPath, win::BYTE attributes) {
 
 // Windows renames a read-only file but never over an existing one.
 bool DosFiles::Rename(std::string_view from, std::string_view to) {
+    if (ImageDrive* image = ImageOf(from); image || ImageOf(to))
+        return image == ImageOf(to) ? image->Rename(from, to) : Failed(EXDEV);
     if (Faulted(FileOp::Rename, from)) return false;
     const auto source = ResolveOrFail(from, false);
     const auto target = ResolveOrFail(to, false);
@@ -176,6 +193,8 @@ bool DosFiles::Rename(std::string_view from, std::string_view to) {
 }
 
 bool DosFiles::ReplaceFile(std::string_view from, std::string_view to, ReadOnlyTarget readOnly) {
+    if (ImageDrive* image = ImageOf(from); image || ImageOf(to))
+        return image == ImageOf(to) ? image->ReplaceFile(from, to, readOnly) : Failed(EXDEV);
     if (Faulted(FileOp::Rename, from)) return false;
     const auto source = ResolveOrFail(from, false);
     const auto target = ResolveOrFail(to, false);
@@ -194,6 +213,7 @@ bool DosFiles::ReplaceFile(std::string_view from, std::string_view to, ReadOnlyT
 // The read-only attribute protects a file from deletion also for root.
 // A name that is not there is not there, whatever the fault hook says.
 bool DosFiles::Delete(std::string_view dosPath) {
+    if (ImageDrive* image = ImageOf(dosPath)) return image->Delete(dosPath);
     const auto path = ResolveOrFail(dosPath, false);
     if (!path) return false;
     const Kind kind = KindOf(*path, found_.get());
@@ -213,6 +233,7 @@ bool DosFiles::Delete(std::string_view dosPath) {
 }
 
 bool DosFiles::Copy(std::string_view from, std::string_view to) {
+    if (ImageOf(from) || ImageOf(to)) return CopyWithImage(from, to);
     if (Faulted(FileOp::Copy, from)) return false;
     const auto source = ResolveOrFail(from);
     const auto target = ResolveOrFail(to);
@@ -226,6 +247,7 @@ bool DosFiles::Copy(std::string_view from, std::string_view to) {
 }
 
 bool DosFiles::HardLink(std::string_view from, std::string_view to) {
+    if (ImageOf(from) || ImageOf(to)) return Failed(EPERM);  // FAT has no second names
     if (Faulted(FileOp::Link, from)) return false;
     const auto source = ResolveOrFail(from);
     const auto target = ResolveOrFail(to, false);

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 namespace platform {
 
 namespace dospath { class Found; }
+class ImageDrive;
 
 // What can fail in the file layer; a test can make any of them fail on
 // purpose through the fault hook.
@@ -36,6 +38,9 @@ enum class FileOp { Open, Read, Create, Write, Flush, Close, Rename, Delete, Cop
 // Deleting, renaming and replacing act on the name itself: a symbolic link
 // there is the link, never the file it points to. Reading opens only a
 // regular file and never waits (a FIFO or a device is refused).
+//
+// A drive that is a disk image file is reached through mtools (ImageDrive)
+// with the same rules; its attributes are the FAT attribute byte.
 //
 // DOS paths here are UTF-8, as Linux names are; the A functions of Platform
 // take ANSI paths and convert them. Resolve, Exists and Describe only look
@@ -74,6 +79,9 @@ public:
     // The errno of the last member that failed (EIO for a fault made on
     // purpose, kNotRegularFile for a FIFO, device or socket), and its text.
     static constexpr int kNotRegularFile = -1;
+    // A disk image that cannot be used or written, or a failed mtools
+    // command; LastErrorText says which.
+    static constexpr int kImageProblem = -2;
     int LastError() const { return lastError_; }
     std::string LastErrorText() const;
 
@@ -122,6 +130,8 @@ public:
     bool Faulted(FileOp op, std::string_view dosPath) const;
     // For the layer's own use: records errno (or the code) and returns false.
     bool Failed(int error = 0) const;
+    // For the layer's own use: records a kImageProblem with its text.
+    bool FailedBecause(std::string why) const;
 
 private:
     // With followLast false, the name itself: a last part that is a link is
@@ -135,12 +145,19 @@ private:
     void Made(const std::filesystem::path& path) const;
     void Removed(const std::filesystem::path& path) const;
     void Renamed(const std::filesystem::path& from, const std::filesystem::path& to) const;
+    // The image drive a path is on, opened on first use and kept (with its
+    // lock) while this object lives; null for a folder drive.
+    ImageDrive* ImageOf(std::string_view dosPath) const;
+    // Copy where either side is on a disk image: read, write, no attributes.
+    bool CopyWithImage(std::string_view from, std::string_view to);
 
     const DriveMap& drives_;
     FaultHook fault_;
     mutable int lastError_ = 0;
     mutable std::unique_ptr<dospath::Found> found_;  // while held
     mutable int holds_ = 0;
+    mutable std::string lastErrorText_;
+    mutable std::map<char, std::unique_ptr<ImageDrive>> images_;
 };
 
 }  // namespace platform

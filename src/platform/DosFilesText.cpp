@@ -8,6 +8,7 @@
 #include "platform/Attributes.h"
 #include "platform/DosFiles.h"
 #include "platform/FileIo.h"
+#include "platform/ImageDrive.h"
 #include "platform/TextLines.h"
 
 namespace platform {
@@ -56,6 +57,7 @@ void TakeOver(const fs::path& old, const fs::path& fresh, int freshFd) {
 // Opened without waiting, and read only when it is a regular file: a FIFO
 // would hang the program and a device may never end.
 std::optional<std::string> DosFiles::ReadAll(std::string_view dosPath) const {
+    if (ImageDrive* image = ImageOf(dosPath)) return image->ReadAll(dosPath);
     if (Faulted(FileOp::Open, dosPath)) return std::nullopt;
     const auto path = ResolveOrFail(dosPath);
     if (!path) return std::nullopt;
@@ -86,6 +88,7 @@ bool DosFiles::WriteLines(std::string_view dosPath, const std::vector<std::strin
 }
 
 bool DosFiles::WriteAll(std::string_view dosPath, std::string_view content) {
+    if (ImageDrive* image = ImageOf(dosPath)) return image->WriteAll(dosPath, content);
     const auto path = ResolveOrFail(dosPath);
     if (!path || !Writable(*this, *path)) return false;
     if (Faulted(FileOp::Create, dosPath)) return false;
@@ -96,6 +99,7 @@ bool DosFiles::WriteAll(std::string_view dosPath, std::string_view content) {
 }
 
 bool DosFiles::CreateNew(std::string_view dosPath, std::string_view content) {
+    if (ImageDrive* image = ImageOf(dosPath)) return image->CreateNew(dosPath, content);
     const auto path = ResolveOrFail(dosPath, false);
     if (!path) return false;
     if (Faulted(FileOp::Create, dosPath)) return false;
@@ -110,6 +114,7 @@ bool DosFiles::CreateNew(std::string_view dosPath, std::string_view content) {
 
 // Either the old content or the new one is on disk, never a part.
 bool DosFiles::WriteAllAtomically(std::string_view dosPath, std::string_view content) {
+    if (ImageDrive* image = ImageOf(dosPath)) return image->WriteAllAtomically(dosPath, content);
     const auto path = ResolveOrFail(dosPath);
     if (!path || !Writable(*this, *path)) return false;
     if (Faulted(FileOp::Create, dosPath)) return false;

@@ -1,6 +1,8 @@
 #include "platform/DriveMap.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <array>
 #include <cctype>
@@ -58,6 +60,14 @@ void DriveMap::Map(char letter, std::filesystem::path root, win::UINT type) {
     drives_[*upper] = Drive{*upper, absolute, type};
 }
 
+void DriveMap::MapImage(char letter, std::filesystem::path file, int partition, win::UINT type) {
+    Map(letter, std::move(file), type);
+    if (const auto upper = DriveLetter(letter)) {
+        drives_[*upper].image = true;
+        drives_[*upper].partition = partition;
+    }
+}
+
 void DriveMap::Unmap(char letter) {
     if (const auto upper = DriveLetter(letter)) drives_.erase(*upper);
 }
@@ -82,7 +92,31 @@ std::optional<std::string> DriveMap::MapFromOption(std::string_view option) {
         }
     }
     if (path.empty()) return Problem(option, "the folder is missing; write L=PATH.");
-    Map(*letter, std::filesystem::path(path), type);
+    return MapPath(*letter, path, type, option);
+}
+
+// "FILE@N" is partition N of the image FILE, unless the whole text names
+// something itself.
+std::optional<std::string> DriveMap::MapPath(char letter, std::string_view path, win::UINT type,
+                                             std::string_view option) {
+    std::error_code error;
+    const std::filesystem::path whole(path);
+    if (std::filesystem::is_regular_file(whole, error)) {
+        MapImage(letter, whole, 0, type);
+        return std::nullopt;
+    }
+    const auto at = path.rfind('@');
+    if (at != std::string_view::npos && !std::filesystem::exists(whole, error)) {
+        const std::string_view number = path.substr(at + 1);
+        const std::filesystem::path file(path.substr(0, at));
+        if (std::filesystem::is_regular_file(file, error)) {
+            if (number.size() != 1 || number[0] < '1' || number[0] > '4')
+                return Problem(option, "the partition after @ is one of 1 to 4.");
+            MapImage(letter, file, number[0] - '0', type);
+            return std::nullopt;
+        }
+    }
+    Map(letter, whole, type);
     return std::nullopt;
 }
 
@@ -100,9 +134,20 @@ std::vector<DriveMap::Drive> DriveMap::Drives() const {
     return all;
 }
 
+bool DriveMap::IsImage(char letter) const {
+    const auto found = drives_.find(letter);
+    return found != drives_.end() && found->second.image;
+}
+
 bool DriveMap::Ready(char letter) const {
     const auto drive = Find(letter);
     if (!drive) return false;
+    if (drive->image) {
+        const int fd = ::open(drive->root.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) return false;
+        ::close(fd);
+        return true;
+    }
     DIR* folder = opendir(drive->root.c_str());
     if (folder == nullptr) return false;
     closedir(folder);

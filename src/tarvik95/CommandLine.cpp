@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/ImageDrive.h"
 #include "platform/Platform.h"
 
 namespace qtui {
@@ -144,7 +145,12 @@ std::optional<std::string> MapDrive(platform::DriveMap& drives, std::string& let
         return "--drive " + option + ": the drive " + letter + ": is given twice";
     }
     lettersGiven += letter;
-    const std::filesystem::path root = drives.Find(letter)->root;
+    const platform::DriveMap::Drive drive = *drives.Find(letter);
+    if (drive.image) {
+        if (auto why = platform::CheckDiskImage(drive)) return "--drive " + option + ": " + *why;
+        return std::nullopt;
+    }
+    const std::filesystem::path root = drive.root;
     std::error_code ec;
     if (std::filesystem::is_directory(root, ec)) return std::nullopt;
     if (std::filesystem::exists(root, ec)) return "--drive " + option + ": " + root.string() + " is not a folder";
@@ -177,6 +183,11 @@ std::string HelpText() {
            "                         TYPE is fixed (the default), removable, cdrom, remote or\n"
            "                         ramdisk. Repeat the option for more drives, each letter\n"
            "                         once. Z: is / unless mapped otherwise.\n"
+           "  --drive L=FILE[@N][:TYPE]\n"
+           "                         show the disk image FILE as drive L: (a FAT volume, an MBR\n"
+           "                         hard disk image or a fixed VHD), read and written through\n"
+           "                         mtools; N (1 to 4) chooses the partition, the active one by\n"
+           "                         default. Shut the virtual machine down first.\n"
            "  --registry FILE        keep the settings and profiles in FILE instead of\n"
            "                         $XDG_CONFIG_HOME/tarvik95/registry.db\n"
            "  -h, --help             show this text and exit\n"

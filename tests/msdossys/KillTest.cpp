@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <chrono>
 #include <random>
 #include <string>
@@ -13,6 +15,8 @@
 
 #include "child/msdossys_writer_content.h"
 #include "TestDrive.h"
+#include "platform/DosFiles.h"
+#include "msdossys/MsdosSysFile.h"
 
 namespace {
 
@@ -86,6 +90,80 @@ TEST(MsdosSysKill, AKilledWriterNeverLeavesMsdosSysIncomplete) {
     EXPECT_EQ(msdossyschild::WriterContent(0), drive.Bytes("MSDOS.SYS"));
     EXPECT_EQ(kSystemAttributes, drive.Attributes("MSDOS.SYS"));
     EXPECT_EQ((std::set<std::string>{"MSDOS.OLD", "MSDOS.SYS"}), drive.RootNames());
+}
+
+}  // namespace
+
+namespace {
+
+// The descendants of a killed writer die with it; the image is free again
+// once the last of them has gone.
+bool WaitUntilUnlocked(const std::filesystem::path& image) {
+    for (int tries = 0; tries < 2000; ++tries) {
+        const int fd = ::open(image.c_str(), O_RDWR | O_CLOEXEC);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        const bool free = fd >= 0 && ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type == F_UNLCK;
+        if (fd >= 0) ::close(fd);
+        if (free) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// On a disk image the writer runs mtools, which keeps no journal: a kill
+// inside the rename may leave MSDOS.SYS missing beside the complete new
+// file, and the next start finishes it. Lost clusters are counted, not
+// refused.
+TEST(MsdosSysKill, OnADiskImageTheNextStartAlwaysFindsACompleteMsdosSys) {
+    TestDrive drive(testsupport::ImageKind::Fat16Disk);
+    drive.Put("MSDOS.SYS", kFirstFile, kSystemAttributes);
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> pauseMicroseconds(0, 60000);
+    int lost = 0, damaged = 0;
+    constexpr int kRounds = 12;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        auto [pid, readEnd] = StartWriter(drive.Where());
+        ASSERT_GT(pid, 0);
+        const bool writing = WaitUntilWriting(readEnd);
+        std::this_thread::sleep_for(std::chrono::microseconds(pauseMicroseconds(random)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ::close(readEnd);
+        ASSERT_TRUE(writing) << "the writer did not get going";
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
+        ASSERT_TRUE(WaitUntilUnlocked(drive.Where()));
+
+        // The next start, which holds the image only while it runs. A
+        // working file cut off inside mcopy is left for fsck.fat, as the
+        // user is told; after it the next start goes through.
+        const auto nextStart = [&drive] {
+            platform::DriveMap drives;
+            drives.MapImage('C', drive.Where());
+            platform::DosFiles files(drives);
+            return msdossys::FinishInterruptedWrite(files, 'C');
+        };
+        if (const auto error = nextStart()) {
+            ASSERT_NE(error->find("fsck.fat -a"), std::string::npos) << *error;
+            ++damaged;
+            drive.Repair();
+            ASSERT_EQ(std::nullopt, nextStart());
+        }
+        ASSERT_TRUE(IsComplete(drive.Bytes("MSDOS.SYS"), false)) << "MSDOS.SYS is not a whole file";
+        ASSERT_EQ(kSystemAttributes, drive.Attributes("MSDOS.SYS").value_or(0) & kSystemAttributes);
+        EXPECT_EQ((std::set<std::string>{"MSDOS.OLD", "MSDOS.SYS"}), drive.RootNames());
+        const auto check = drive.Fsck();
+        lost += check.lostClusters;
+        EXPECT_TRUE(check.clean || check.lostClusters) << check.said;
+        if (!check.clean) drive.Repair();
+    }
+    ::testing::Test::RecordProperty("killsLeavingLostClusters", lost);
+    ::testing::Test::RecordProperty("killsLeavingAWorkingFileForFsck", damaged);
+    std::printf("%d of %d kills left lost clusters, %d a working file for fsck.fat\n", lost, kRounds, damaged);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -183,10 +184,18 @@ const FaultCase kFaults[] = {
     {"new file cannot take MSDOS.SYS's place", FileOp::Rename, "C:\\MSDOS.$$$", ") could not be replaced"},
 };
 
-TEST(ReplaceMsdosSysFaults, AFailedStepLeavesTheDriveAsItWas) {
+// A folder drive, and the same on a disk image.
+std::unique_ptr<TestDrive> MakeDrive(bool onImage) {
+    return onImage ? std::make_unique<TestDrive>(testsupport::ImageKind::Fat16Disk) : std::make_unique<TestDrive>();
+}
+
+class ReplaceMsdosSysFaultsOn : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ReplaceMsdosSysFaultsOn, AFailedStepLeavesTheDriveAsItWas) {
     for (const FaultCase& fault : kFaults) {
         SCOPED_TRACE(fault.name);
-        TestDrive drive;
+        const auto made = MakeDrive(GetParam());
+        TestDrive& drive = *made;
         drive.Put("MSDOS.SYS", kPrevious, kArchived);
         drive.Put("MSDOS.OLD", kOlder, win::ATTR_HIDDEN);
         int hits = 0;
@@ -203,15 +212,22 @@ TEST(ReplaceMsdosSysFaults, AFailedStepLeavesTheDriveAsItWas) {
         EXPECT_EQ("", outcome.oldNotRestored);
         EXPECT_NE(std::string::npos, outcome.failedStep.find(fault.reportedText)) << outcome.failedStep;
         EXPECT_NE(std::string::npos, outcome.failedStep.find(": Input/output error")) << outcome.failedStep;
-        EXPECT_NE(std::string::npos, outcome.failedStep.find(drive.Temp().DriveFolder().string()))
+        EXPECT_NE(std::string::npos, outcome.failedStep.find(drive.Where()))
             << "the Linux path is named: " << outcome.failedStep;
         EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.SYS"));
         EXPECT_EQ(kArchived, drive.Attributes("MSDOS.SYS"));
         EXPECT_EQ(kOlder, drive.Bytes("MSDOS.OLD"));
         EXPECT_EQ(win::ATTR_HIDDEN, drive.Attributes("MSDOS.OLD"));
         EXPECT_EQ((std::set<std::string>{"MSDOS.OLD", "MSDOS.SYS"}), drive.RootNames());
+        if (GetParam()) {
+            const auto check = drive.Fsck();
+            EXPECT_TRUE(check.clean) << check.said;
+        }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Drives, ReplaceMsdosSysFaultsOn, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Image" : "Folder"; });
 
 // MSDOS.OLD was replaced before the new file failed to take MSDOS.SYS's
 // place, and putting it back fails too: MSDOS.SYS is still whole, and the
@@ -324,8 +340,10 @@ TEST(FinishInterruptedWrite, CleansUpOrFinishesTheReplacement) {
         {"MSDOS.SYS missing, the new file only read-only: it goes", false, win::ATTR_READONLY, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TestDrive drive;
+      for (const bool onImage : {false, true}) {
+        SCOPED_TRACE(std::string(c.name) + (onImage ? ", on an image" : ""));
+        const auto made = MakeDrive(onImage);
+        TestDrive& drive = *made;
         if (c.sys) drive.Put("MSDOS.SYS", kPrevious, kSystemAttributes);
         drive.Put("MSDOS.OLD", kOlder, 0);
         drive.Put("MSDOS.$$$", Content(NewLines()), c.tmpAttributes);
@@ -342,6 +360,7 @@ TEST(FinishInterruptedWrite, CleansUpOrFinishesTheReplacement) {
             EXPECT_EQ(Content(NewLines()), drive.Bytes("MSDOS.SYS"));
             EXPECT_EQ(kSystemAttributes, drive.Attributes("MSDOS.SYS"));
         }
+      }
     }
 }
 

@@ -126,7 +126,7 @@ TEST(CommandLineTest, ADriveThatCannotBeMappedStopsTheStart) {
     };
     const std::vector<Case> cases = {
         {{"C=/no/such/folder/anywhere"}, "the folder /no/such/folder/anywhere does not exist", ""},
-        {{"C=" + file}, ": " + file + " is not a folder", "does not exist"},
+        {{"C=" + file}, ": the file is neither a folder nor a disk image Tarvik 95 can read", "does not exist"},
         {{"C"}, "--drive C:", ""},
         {{"C=/tmp:floppy"}, "--drive C=/tmp:floppy:", ""},
         {{"C=" + c, "c=/tmp"}, "--drive c=/tmp: the drive C: is given twice", ""},

@@ -10,6 +10,7 @@
 #include "QtProgramRun.h"
 #include "profiles/SettingsStore.h"
 #include "support/ScriptedDisplay.h"
+#include "support/DiskImages.h"
 #include "support/TempDrive.h"
 
 namespace qttest {
@@ -80,6 +81,8 @@ TEST_F(Tarvik95ProcessTest, ABadStartEndsWithOneLineAndStatusTwo) {
     temp.WriteFile(temp.Root() / "corrupt.db", std::string(4096, 'x'));
     const QString corrupt = QString::fromStdString((temp.Root() / "corrupt.db").string());
     const QString typo = QString::fromStdString((temp.Root() / "typo" / "registry.db").string());
+    testsupport::WriteForeignImage(temp.Root() / "win95.qcow2", "QCOW2");
+    const QString qcow2 = QString::fromStdString((temp.Root() / "win95.qcow2").string());
     QProcessEnvironment offscreen = Session();
     offscreen.insert("QT_QPA_PLATFORM", "offscreen");
     QProcessEnvironment deadDisplay = Session();
@@ -94,7 +97,10 @@ TEST_F(Tarvik95ProcessTest, ABadStartEndsWithOneLineAndStatusTwo) {
         {"unknown option", {"--frobnicate"}, Session(), {"tarvik95: unknown option --frobnicate"}},
         {"one dash for two", {"-drive", DriveC()}, Session(), {"unknown option -drive", "--drive"}},
         {"missing folder", {"--drive", "C=/no/such/folder"}, Session(), {"does not exist"}},
-        {"file for a folder", {"--drive", "C=/etc/passwd"}, Session(), {"/etc/passwd is not a folder"}},
+        {"file for a folder", {"--drive", "C=/etc/passwd"}, Session(),
+         {"--drive C=/etc/passwd: the file is neither a folder nor a disk image Tarvik 95 can read"}},
+        {"image of another format", {"--drive", "C=" + qcow2}, Session(),
+         {"a QCOW2 disk image", "qemu-img convert -O raw " + qcow2}},
         {"drive given twice", {"--drive", DriveC(), "--drive", "C=/tmp"}, Session(), {"C: is given twice"}},
         {"bad drive type", {"--drive", DriveC() + ":floppy"}, Session(), {"--drive"}},
         {"no display", {"--drive", DriveC()}, Session(), {"needs a graphical desktop"}},

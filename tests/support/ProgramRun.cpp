@@ -54,6 +54,12 @@ ProgramRun::ProgramRun(Setup setup) {
     MakeProgram(std::move(config));
 }
 
+ProgramRun::ProgramRun(OnImage image) {
+    platform::PlatformConfig config = temp_.Config();
+    config.drives.MapImage('C', image.file);
+    MakeProgram(std::move(config));
+}
+
 void ProgramRun::MakeProgram(platform::PlatformConfig config) {
     platform_ = std::make_unique<platform::Platform>(std::move(config));
     platform_->SetClock(std::make_shared<FixedClock>());

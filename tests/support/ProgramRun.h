@@ -53,6 +53,11 @@ public:
         std::vector<std::string> arguments;
     };
     explicit ProgramRun(Setup setup);
+    // Drive C: is this disk image file.
+    struct OnImage {
+        std::filesystem::path file;
+    };
+    explicit ProgramRun(OnImage image);
     ~ProgramRun();
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;

@@ -28,8 +28,25 @@ void frmTarvik::OnApplyClick() {
 void frmTarvik::OnOKClick() {
     SaveWindowSettings();
     if (cmdApply.Enabled() && !WriteOverMsdosSys()) return;
-    if (std::optional<unsigned> flags = RestartFlags()) RequestRestart(*flags);
+    if (std::optional<unsigned> flags = RestartFlags()) {
+        if (BootDriveIsDiskImage()) TellRestartVirtualMachine();
+        else RequestRestart(*flags);
+    }
     program_.GetDisplay().EndProgram();
+}
+
+// The log-off, shut-down and restart would reach this machine, not the
+// virtual machine whose disk the boot drive is.
+bool frmTarvik::BootDriveIsDiskImage() const {
+    return program_.GetPlatform().Drives().IsImage(program_.BootDriveLetter());
+}
+
+void frmTarvik::TellRestartVirtualMachine() {
+    const std::string drive(1, program_.BootDriveLetter());
+    program_.GetDisplay().MsgBox("The boot drive " + drive +
+                                     ": is the disk image of a virtual machine, so this computer is not "
+                                     "restarted.\r\n\r\nRestart the virtual machine for the new options to take effect.",
+                                 tk::vbExclamation);
 }
 
 // A new file in place of a missing one would start Windows without its

@@ -1,10 +1,12 @@
-// Writes MSDOS.SYS of drive C (the folder given as the only argument) again
+// Writes MSDOS.SYS of drive C (the folder or disk image given as the only
+// argument) again
 // and again, alternating two contents, until it is killed. After its first
 // complete write it sends one byte on standard output, so the kill test knows
 // the loop runs.
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 #include "msdossys/MsdosSysFile.h"
 #include "msdossys_writer_content.h"
@@ -12,11 +14,14 @@
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s DRIVE-FOLDER\n", argv[0]);
+        std::fprintf(stderr, "usage: %s DRIVE-FOLDER-OR-IMAGE\n", argv[0]);
         return 2;
     }
     platform::DriveMap drives;
-    drives.Map('C', argv[1]);
+    if (const auto error = drives.MapFromOption(std::string("C=") + argv[1])) {
+        std::fprintf(stderr, "%s\n", error->c_str());
+        return 2;
+    }
     platform::DosFiles files(drives);
     const auto first = msdossyschild::WriterLines(0);
     const auto second = msdossyschild::WriterLines(1);

@@ -1,0 +1,234 @@
+// Drives that are disk image files: which files are taken, and the file
+// operations on real images made with mtools.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "platform/DosFiles.h"
+#include "platform/ImageDrive.h"
+#include "support/DiskImages.h"
+#include "support/OrdinaryUser.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::DiskImage;
+using testsupport::ImageKind;
+
+constexpr win::BYTE kSystem = win::ATTR_READONLY | win::ATTR_HIDDEN | win::ATTR_SYSTEM;
+
+platform::DriveMap::Drive ImageAsC(const fs::path& file, int partition = 0) {
+    platform::DriveMap drives;
+    drives.MapImage('C', file, partition);
+    return *drives.Find('C');
+}
+
+struct Refused {
+    std::string name;
+    std::string format;    // for WriteForeignImage; empty: the bytes below
+    std::string bytes;
+    std::string mentions;  // in the one line
+};
+void PrintTo(const Refused& c, std::ostream* os) { *os << c.name; }
+
+class OtherFiles : public ::testing::TestWithParam<Refused> {};
+
+TEST_P(OtherFiles, AreRefusedInOneLineThatSaysWhatTheyAre) {
+    const Refused& c = GetParam();
+    DiskImage any(ImageKind::Floppy);  // for a folder that goes at the end
+    const fs::path file = any.File().parent_path() / ("other." + c.name);
+    if (c.format.empty()) std::ofstream(file, std::ios::binary) << c.bytes;
+    else testsupport::WriteForeignImage(file, c.format);
+    const auto before = fs::file_size(file);
+    const auto why = platform::CheckDiskImage(ImageAsC(file));
+    ASSERT_TRUE(why);
+    EXPECT_NE(why->find(c.mentions), std::string::npos) << *why;
+    EXPECT_EQ(why->find('\n'), std::string::npos) << *why;
+    EXPECT_EQ(before, fs::file_size(file));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OtherFiles,
+    ::testing::Values(Refused{"qcow2", "QCOW2", "", "a QCOW2 disk image, which Tarvik 95 cannot read; make a raw copy "
+                                                   "with \"qemu-img convert -O raw"},
+                      Refused{"vdi", "VDI", "", "a VDI disk image"}, Refused{"vmdk", "VMDK", "", "a VMDK disk image"},
+                      Refused{"vhdx", "VHDX", "", "a VHDX disk image"},
+                      Refused{"vhd", "dynamic VHD", "", "a dynamic VHD disk image"},
+                      Refused{"text", "", std::string(4096, 'x'),
+                              "is neither a folder nor a disk image Tarvik 95 can read"},
+                      Refused{"empty", "", "", "is neither a folder nor a disk image Tarvik 95 can read"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(DiskImagePartitions, TheActiveOneOrTheOneAskedForIsUsed) {
+    DiskImage disk(ImageKind::Fat16Disk);
+    EXPECT_EQ(std::nullopt, platform::CheckDiskImage(ImageAsC(disk.File())));
+    EXPECT_EQ(std::nullopt, platform::CheckDiskImage(ImageAsC(disk.File(), 1)));
+    const auto missing = platform::CheckDiskImage(ImageAsC(disk.File(), 3));
+    ASSERT_TRUE(missing);
+    EXPECT_NE(missing->find("has no partition 3"), std::string::npos) << *missing;
+
+    DiskImage floppy(ImageKind::Floppy);
+    const auto bare = platform::CheckDiskImage(ImageAsC(floppy.File(), 1));
+    ASSERT_TRUE(bare);
+    EXPECT_NE(bare->find("leave out @1"), std::string::npos) << *bare;
+
+    platform::DriveMap drives;
+    EXPECT_EQ(std::nullopt, drives.MapFromOption("C=" + disk.File().string() + "@1:removable"));
+    EXPECT_TRUE(drives.Find('C')->image);
+    EXPECT_EQ(1, drives.Find('C')->partition);
+    EXPECT_EQ(win::DRIVE_REMOVABLE, drives.Find('C')->type);
+    EXPECT_NE(std::nullopt, drives.MapFromOption("C=" + disk.File().string() + "@5"));
+}
+
+class ImageFiles : public ::testing::TestWithParam<ImageKind> {
+protected:
+    ImageFiles() : image(GetParam()) { drives.MapImage('C', image.File()); }
+    DiskImage image;
+    platform::DriveMap drives;
+};
+
+TEST_P(ImageFiles, ReadWriteAndAttributesGoToTheFatFileSystem) {
+    image.Put("MSDOS.SYS", "[Options]\r\nBootGUI=1\r\n", kSystem);
+    platform::DosFiles files(drives);
+    EXPECT_EQ("[Options]\r\nBootGUI=1\r\n", files.ReadAll("c:\\msdos.sys"));
+    EXPECT_EQ(kSystem, files.GetAttributes("C:\\MSDOS.SYS"));
+    EXPECT_TRUE(files.Exists("C:\\MSDOS.SYS"));
+    EXPECT_FALSE(files.Exists("C:\\MSDOS.SYS", false));
+    EXPECT_FALSE(files.Delete("C:\\MSDOS.SYS"));
+    EXPECT_EQ(EACCES, files.LastError()) << "read-only refuses deletion";
+
+    ASSERT_TRUE(files.CreateNew("C:\\msdos.$$$", "new\r\n"));
+    EXPECT_FALSE(files.CreateNew("C:\\MSDOS.$$$", "again"));
+    EXPECT_EQ(EEXIST, files.LastError());
+    ASSERT_TRUE(files.SetAttributes("C:\\MSDOS.$$$", kSystem));
+    EXPECT_FALSE(files.ReplaceFile("C:\\MSDOS.$$$", "C:\\MSDOS.SYS"));
+    EXPECT_EQ(EACCES, files.LastError());
+    ASSERT_TRUE(files.ReplaceFile("C:\\MSDOS.$$$", "C:\\MSDOS.SYS", platform::DosFiles::ReadOnlyTarget::Replace));
+    ASSERT_TRUE(files.ReplaceFile("C:\\msdos.sys", "C:\\MSDOS.SYS")) << "the same name in another case";
+    ASSERT_TRUE(files.WriteAllAtomically("C:\\CONFIG.SYS", "files=30\r\n"));
+    ASSERT_TRUE(files.Rename("C:\\CONFIG.SYS", "C:\\CONFIG.OLD"));
+
+    EXPECT_EQ("new\r\n", image.Bytes("MSDOS.SYS"));
+    EXPECT_EQ(kSystem, image.Attributes("MSDOS.SYS"));
+    EXPECT_EQ("files=30\r\n", image.Bytes("CONFIG.OLD"));
+    EXPECT_EQ((std::set<std::string>{"MSDOS.SYS", "CONFIG.OLD"}), image.RootNames());
+    const auto check = image.Fsck();
+    EXPECT_TRUE(check.clean) << check.said;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ImageFiles,
+                         ::testing::Values(ImageKind::Floppy, ImageKind::Fat16Disk, ImageKind::Fat32Disk,
+                                           ImageKind::FixedVhd),
+                         [](const auto& info) { return testsupport::KindName(info.param); });
+
+// What was read is kept only while the image stays as it was: a change
+// made from outside (past the granularity of the file times) is seen.
+TEST(ImageReads, SeeAChangeMadeFromOutside) {
+    DiskImage image(ImageKind::Floppy);
+    image.Put("MSDOS.SYS", "first");
+    platform::DriveMap drives;
+    drives.MapImage('C', image.File());
+    platform::DosFiles files(drives);
+    ASSERT_EQ("first", files.ReadAll("C:\\MSDOS.SYS"));
+    ASSERT_EQ("first", files.ReadAll("C:\\MSDOS.SYS"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    image.Put("MSDOS.SYS", "other", win::ATTR_HIDDEN);
+    EXPECT_EQ("other", files.ReadAll("C:\\MSDOS.SYS"));
+    EXPECT_EQ(win::ATTR_HIDDEN, files.GetAttributes("C:\\MSDOS.SYS"));
+}
+
+// mtools frees a chain by following it; one that runs into free clusters
+// (a copy cut off before its FAT was written) would have it free cluster 0
+// and damage the whole file system. Such a file is left for fsck.fat.
+TEST(DamagedChains, AreNeverFreedByMtools) {
+    DiskImage image(ImageKind::Fat16Disk);
+    image.Put("MSDOS.SYS", "[Options]\r\n", kSystem);
+    image.Put("MSDOS.$$$", std::string(1500, 'x'));
+    image.Put("MSDOS.OLD", std::string(1500, 'o'));
+    image.BreakChain("MSDOS.$$$");
+    image.BreakChain("MSDOS.OLD");
+    platform::DriveMap drives;
+    drives.MapImage('C', image.File());
+    platform::DosFiles files(drives);
+    EXPECT_FALSE(files.Delete("C:\\MSDOS.$$$"));
+    EXPECT_NE(files.LastErrorText().find("fsck.fat -a"), std::string::npos) << files.LastErrorText();
+    ASSERT_TRUE(files.CreateNew("C:\\MSDOS.$$O", "new"));
+    EXPECT_FALSE(files.ReplaceFile("C:\\MSDOS.$$O", "C:\\MSDOS.OLD"));
+    EXPECT_FALSE(files.WriteAll("C:\\MSDOS.OLD", "again"));
+    EXPECT_EQ("[Options]\r\n", image.Bytes("MSDOS.SYS"));
+    const auto check = image.Fsck();
+    EXPECT_EQ(check.said.find("Both FATs"), std::string::npos) << check.said;
+    image.Repair();
+    EXPECT_TRUE(image.Fsck().clean);
+}
+
+// What mtools would take as a pattern, or as more than a name, is no name.
+TEST(ImageNames, ThatMtoolsWouldExpandAreRefused) {
+    DiskImage image(ImageKind::Floppy);
+    image.Put("MSDOS.SYS", "x");
+    image.Put("MSDOS.OLD", "old");
+    platform::DriveMap drives;
+    drives.MapImage('C', image.File());
+    platform::DosFiles files(drives);
+    for (const char* path : {"C:\\MSDOS.*", "C:\\MSDOS.S?S", "C:\\MSDOS.[SO]*", "C:\\A:B", "C:\\\"X\""}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(files.ReadAll(path));
+        EXPECT_FALSE(files.Delete(path));
+        EXPECT_EQ(platform::DosFiles::kImageProblem, files.LastError());
+    }
+    EXPECT_EQ((std::set<std::string>{"MSDOS.SYS", "MSDOS.OLD"}), image.RootNames());
+}
+
+TEST(ImageLock, AnImageInUseIsRefusedAndOursKeepsOthersOut) {
+    DiskImage image(ImageKind::Floppy);
+    image.Put("MSDOS.SYS", "x");
+    platform::DriveMap drives;
+    drives.MapImage('C', image.File());
+    {
+        // Another program's lock, as a running QEMU holds one.
+        const int other = ::open(image.File().c_str(), O_RDWR | O_CLOEXEC);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        ASSERT_EQ(0, ::fcntl(other, F_OFD_SETLK, &lock));
+        platform::DosFiles files(drives);
+        EXPECT_FALSE(files.ReadAll("C:\\MSDOS.SYS"));
+        EXPECT_NE(files.LastErrorText().find("in use by another program"), std::string::npos) << files.LastErrorText();
+        const auto why = platform::CheckDiskImage(*drives.Find('C'));
+        ASSERT_TRUE(why);
+        EXPECT_NE(why->find("shut it down first"), std::string::npos) << *why;
+        ::close(other);
+    }
+    platform::DosFiles files(drives);
+    ASSERT_EQ("x", files.ReadAll("C:\\MSDOS.SYS"));
+    const int other = ::open(image.File().c_str(), O_RDWR | O_CLOEXEC);
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    EXPECT_NE(0, ::fcntl(other, F_OFD_SETLK, &lock)) << "while we work on it, nobody else may";
+    ::close(other);
+}
+
+// Run also as an ordinary user, for whom the permission bits hold.
+TEST(ReadOnlyImage, IsReadButNeverWritten) {
+    DiskImage image(ImageKind::Fat16Disk);
+    image.Put("MSDOS.SYS", "[Options]\r\n", kSystem);
+    ::chmod(image.File().c_str(), 0444);
+    const auto before = fs::last_write_time(image.File());
+    platform::DriveMap drives;
+    drives.MapImage('C', image.File());
+    platform::DosFiles files(drives);
+    EXPECT_EQ("[Options]\r\n", files.ReadAll("C:\\MSDOS.SYS"));
+    if (testsupport::RunsAsOrdinaryUser()) {
+        EXPECT_FALSE(files.CreateNew("C:\\MSDOS.$$$", "x"));
+        EXPECT_EQ("The disk image file is read-only", files.LastErrorText());
+        EXPECT_FALSE(files.SetAttributes("C:\\MSDOS.SYS", 0));
+        EXPECT_EQ(before, fs::last_write_time(image.File()));
+    }
+}
+
+}  // namespace
