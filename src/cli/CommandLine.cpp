@@ -54,13 +54,21 @@ public:
             return {std::nullopt, app_.exit(e)};
         } catch (const CLI::ParseError& e) {
             std::fprintf(stderr, "tarvik95-cli: %s\n(tarvik95-cli --help lists the subcommands and options)\n",
-                         e.what());
+                         Why(e).c_str());
             return {std::nullopt, kBadCommandLine};
         }
         return {line_, kDone};
     }
 
 private:
+    // A word where the subcommand should be is named as such.
+    std::string Why(const CLI::ParseError& e) const {
+        const std::vector<std::string> left = app_.remaining();
+        if (app_.get_subcommands().empty() && !left.empty() && left.front().rfind('-', 0) != 0)
+            return "there is no subcommand " + left.front();
+        return e.what();
+    }
+
     void AddGlobalOptions() {
         app_.add_option("--drive", line_.platform.drives,
                         "Show the folder PATH as drive L:; TYPE is fixed (the\n"

@@ -29,7 +29,9 @@ int DriveIndex(const tk::DriveListBox& list, char letter) {
 // ends the program.
 void WorkWizard(Session& session, windows::frmWelcome& wizard, const std::string& bootDrive) {
     HeadlessDisplay& display = session.Display();
-    if (!bootDrive.empty()) {
+    // A drive the wizard proposed and the person did not take: nothing more
+    // is asked.
+    if (!display.QuestionRefused() && !bootDrive.empty()) {
         const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(bootDrive[0])));
         const int index = DriveIndex(wizard.drvBootDrive, letter);
         if (index < 0) {
