@@ -27,7 +27,7 @@ public:
         setUniformItemSizes(true);
         viewport()->setMouseTracking(true);
         connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
-            if (control() && row >= 0) control()->UserSelect(row);
+            if (control() && row >= 0 && !focusing_) control()->UserSelect(row);
             Resync();
         });
         connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
@@ -47,10 +47,21 @@ public:
         if (index < 0) clearSelection();
     }
 
+protected:
+    // Qt makes the first row current when the focus arrives at a list
+    // without one; a list box then shows only its focus, and selects
+    // nothing until the person does.
+    void focusInEvent(QFocusEvent* e) override {
+        focusing_ = true;
+        Reporting::focusInEvent(e);
+        focusing_ = false;
+    }
+
 private:
     void Resync() {
         if (control()) ShowIndex(control()->ListIndex());
     }
+    bool focusing_ = false;
 };
 
 class ListBoxPeerQt : public PeerBase<tk::ListBoxPeer, ListBoxWidget> {

@@ -120,6 +120,9 @@ public:
     void SetZOrder(bool toFront) override {
         if (w_) Restack(*w_, toFront);
     }
+    void TakeFocus() override {
+        if (w_) w_->setFocus(Qt::OtherFocusReason);
+    }
 
 protected:
     W* w() const { return w_.data(); }

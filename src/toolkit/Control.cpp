@@ -101,6 +101,10 @@ void Control::SendToBack() {
     if (auto* p = BasePeer()) p->SetZOrder(false);
 }
 
+void Control::SetFocus() {
+    if (auto* p = BasePeer()) p->TakeFocus();
+}
+
 bool Control::UserFocus() {
     return AsUser([this] { Fire(GotFocus); });
 }

@@ -74,6 +74,10 @@ public:
     void BringToFront();
     void SendToBack();
 
+    // Gives the control the keyboard focus; headless, nothing holds it. A
+    // front end reports the focus arriving as it reports the user's moves.
+    void SetFocus();
+
     std::function<void()> GotFocus;
     std::function<void()> MouseMove;
 

@@ -34,11 +34,18 @@ void ListControl::Clear() {
 }
 
 void ListControl::AddItem(const std::string& item) {
-    auto at = sorted_ ? std::upper_bound(items_.begin(), items_.end(), item, LessNoCase) : items_.end();
-    const int pos = static_cast<int>(at - items_.begin());
-    items_.insert(at, item);
-    // The selection stays on the same item.
-    if (listIndex_ >= pos) ++listIndex_;
+    AddItems({item});
+}
+
+void ListControl::AddItems(const std::vector<std::string>& items) {
+    if (items.empty()) return;
+    for (const std::string& item : items) {
+        auto at = sorted_ ? std::upper_bound(items_.begin(), items_.end(), item, LessNoCase) : items_.end();
+        const int pos = static_cast<int>(at - items_.begin());
+        items_.insert(at, item);
+        // The selection stays on the same item.
+        if (listIndex_ >= pos) ++listIndex_;
+    }
     PushItems();
     PushIndex();
 }

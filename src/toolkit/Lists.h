@@ -24,6 +24,8 @@ public:
     // (without regard to case, as the classic list box does); otherwise at
     // the end.
     void AddItem(const std::string& item);
+    // Each item as AddItem adds it, the front end told once at the end.
+    void AddItems(const std::vector<std::string>& items);
     void RemoveItem(int index);
     int ListCount() const { return static_cast<int>(items_.size()); }
     const std::string& List(int index) const { return items_.at(static_cast<std::size_t>(index)); }

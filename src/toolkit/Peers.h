@@ -42,6 +42,8 @@ public:
     virtual void SetFont(const Font& f) = 0;
     virtual void SetColors(Color fore, Color back) = 0;
     virtual void SetZOrder(bool toFront) = 0;
+    // The keyboard focus, now or when the control's window is next active.
+    virtual void TakeFocus() {}
 };
 
 class LabelPeer : public ControlPeer {

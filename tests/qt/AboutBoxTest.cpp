@@ -34,27 +34,6 @@ protected:
         out.close();
         run.Platform().SetMemInfoFile(memInfo_.toStdString());
     }
-    // Runs `act` once `find` gives the dialog, shown: a click opens it at
-    // once, an access key a moment later (the button animates its press).
-    static constexpr int kAttempts = 200;  // 10 ms apart
-    template <class Dialog>
-    static void WhenShown(std::function<Dialog*()> find, std::function<void(Dialog&, QWidget&)> act,
-                          int attempts = kAttempts) {
-        QTimer::singleShot(attempts == kAttempts ? 0 : 10, [=] {
-            Dialog* dialog = find();
-            if (dialog == nullptr || !dialog->IsVisible()) {
-                if (attempts > 0) return WhenShown(find, act, attempts - 1);
-                ADD_FAILURE() << typeid(Dialog).name() << " did not open";
-                return;
-            }
-            QWidget& w = Window(*dialog);
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
-            w.activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-            EXPECT_EQ(QApplication::activeModalWidget(), &w);
-            act(*dialog, w);
-        });
-    }
     windows::frmAbout* About() { return Main().frmAbout.IfLoaded(); }
     const QString memInfo_ = QString::fromStdString(testing::TempDir()) +
                              QString("/tarvik-about-meminfo-%1").arg(QCoreApplication::applicationPid());

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QStyle>
 
+#include "QtTestSupport.h"
 #include "qt/Fonts.h"
 
 namespace qttest {
@@ -51,6 +52,20 @@ std::optional<QRect> CaptionRect(const QWidget& w) {
     const QString title = w.accessibleName();
     if (title.isEmpty()) return std::nullopt;
     return QRect(room.left() + 2, 0, fm.horizontalAdvance(title), fm.height());
+}
+
+void ExpectWhole(const tk::Form& form) {
+    QWidget& window = Window(form);
+    for (const tk::Control* c : form.Controls()) {
+        QWidget& w = Widget(*c);
+        if (!w.isVisibleTo(&window)) continue;
+        SCOPED_TRACE(c->Name());
+        const QRect inWindow(w.mapTo(&window, QPoint(0, 0)), w.size());
+        EXPECT_TRUE(window.rect().contains(inWindow)) << "cut off by the window's edge";
+        if (const std::optional<QRect> text = CaptionRect(w)) {
+            EXPECT_TRUE(CaptionRoom(w).adjusted(0, 0, 0, 1).contains(*text)) << "cut off";
+        }
+    }
 }
 
 }  // namespace qttest

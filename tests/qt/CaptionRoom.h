@@ -6,6 +6,7 @@
 #include <optional>
 
 class QWidget;
+namespace tk { class Form; }
 
 namespace qttest {
 
@@ -15,5 +16,8 @@ namespace qttest {
 std::optional<QRect> CaptionRect(const QWidget& w);
 // Where the caption may go inside the widget.
 QRect CaptionRoom(const QWidget& w);
+
+// Every visible control of the window inside it, and no caption cut off.
+void ExpectWhole(const tk::Form& form);
 
 }  // namespace qttest

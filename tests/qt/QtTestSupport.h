@@ -3,10 +3,15 @@
 // reaching the widgets of a window's controls.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPoint>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <deque>
+#include <functional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "qt/PeerSupport.h"
@@ -56,5 +61,27 @@ void Settle(int ms = 0);
 
 // Where a check box or option button reacts: on its indicator.
 QPoint IndicatorPoint(const QWidget& w);
+
+// Runs `act` once `find` gives the dialog, shown and active: a click opens
+// it at once, an access key a moment later (the button animates its press).
+constexpr int kWhenShownAttempts = 200;  // 10 ms apart
+template <class Dialog>
+void WhenShown(std::function<Dialog*()> find, std::function<void(Dialog&, QWidget&)> act,
+               int attempts = kWhenShownAttempts) {
+    QTimer::singleShot(attempts == kWhenShownAttempts ? 0 : 10, [=] {
+        Dialog* dialog = find();
+        if (dialog == nullptr || !dialog->IsVisible()) {
+            if (attempts > 0) return WhenShown(find, act, attempts - 1);
+            ADD_FAILURE() << typeid(Dialog).name() << " did not open";
+            return;
+        }
+        QWidget& w = Window(*dialog);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_EQ(QApplication::activeModalWidget(), &w);
+        act(*dialog, w);
+    });
+}
 
 }  // namespace qttest

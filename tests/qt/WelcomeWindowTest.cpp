@@ -18,22 +18,6 @@
 namespace qttest {
 namespace {
 
-// Every control inside the window and no caption cut off; long texts wrap
-// inside their labels.
-void ExpectWhole(const tk::Form& form) {
-    QWidget& window = Window(form);
-    for (const tk::Control* c : form.Controls()) {
-        QWidget& w = Widget(*c);
-        if (!w.isVisibleTo(&window)) continue;
-        SCOPED_TRACE(c->Name());
-        const QRect inWindow(w.mapTo(&window, QPoint(0, 0)), w.size());
-        EXPECT_TRUE(window.rect().contains(inWindow)) << "cut off by the window's edge";
-        if (const std::optional<QRect> text = CaptionRect(w)) {
-            EXPECT_TRUE(CaptionRoom(w).adjusted(0, 0, 0, 1).contains(*text)) << "cut off";
-        }
-    }
-}
-
 TEST(WelcomeWindowTest, ShowsWholeOpensTheHelpAndEnterPressesOK) {
     QtProgramRun run;
     run.Program().Store().WriteStoreValue("Tarvik 95", "Settings", "First Run", "Yes");

@@ -37,7 +37,7 @@ void frmTarvik::ConnectEvents() {
         option->Click = [this] { OnRestartOptionClick(true); };
     }
     ConnectConfigurationButtons();
-    // The profile buttons have no action yet.
+    ConnectProfileButtons();
 }
 
 void frmTarvik::MarkChanged() {

@@ -12,6 +12,8 @@
 #include "toolkit/Toolkit.h"
 #include "windows/frmBootHelp/frmBootHelp.h"
 #include "windows/frmAbout/frmAbout.h"
+#include "windows/frmDisplayProfile/frmDisplayProfile.h"
+#include "windows/frmSaveProfile/frmSaveProfile.h"
 
 namespace run { class Program; }
 
@@ -32,6 +34,15 @@ enum class UnshownValue {
     StopsTheLoad,
     // Every other load: the key's default is shown and the load goes on.
     ShowsTheDefault,
+};
+
+// Whether a load that puts into a delay field the text it already shows
+// runs the field's change handling all the same.
+enum class EqualDelayText {
+    // MSDOS.SYS's loads: the text as laid out is held to the range too.
+    RunsItsChange,
+    // A profile's load: an equal value changes nothing, as a user's would.
+    ChangesNothing,
 };
 
 // The main window: the seven option pages on a tab strip, the help panel and
@@ -61,6 +72,12 @@ public:
     // boot drive: shows the default for a value it cannot show and tells
     // the user of all such keys in one message.
     void LoadMsdosSysShowingDefaults();
+    // The selected profile of the list into the option controls, as the
+    // user would set them, then told and marked as changed.
+    void LoadProfile(const tk::ListBox& list);
+    // Refills the profile list from the store; nothing is then selected.
+    void RefreshProfileList();
+
     // Refills the boot-menu list for the network setting and selects the
     // entry the default boot menu number names (none when it names none).
     void FillBootMenuOptions();
@@ -201,6 +218,9 @@ public:
 
     // The About box; declared after the controls.
     tk::FormSlot<windows::frmAbout> frmAbout;
+    // The profile dialogs of the Profiles page.
+    tk::FormSlot<windows::frmSaveProfile> frmSaveProfile;
+    tk::FormSlot<windows::frmDisplayProfile> frmDisplayProfile;
 
 private:
     // Layout (frmTarvik_layout.cpp).
@@ -220,7 +240,12 @@ private:
     void ShowBootDrive();
     void FinishInterruptedWrite();
     void LoadOptionsAtStart();
-    void TellUnshownValues(const std::vector<UnshownOption>& unshown);
+    // The values of the options in the controls, each through its own change
+    // handling; returns those a check box could not show.
+    std::vector<UnshownOption> ShowOptionValues(const msdossys::MsdosSysValues& values, UnshownValue rule,
+                                                EqualDelayText equalDelay);
+    // `where` names what holds the keys: "C:\MSDOS.SYS", a profile.
+    void TellUnshownValues(const std::vector<UnshownOption>& unshown, const std::string& where);
     void OnTabClick();
     void ShowPaths();
     // The three [Paths] values of MSDOS.SYS into the globals and the labels.
@@ -292,6 +317,18 @@ private:
 
     // The About button: the About box, modal over this window (frmTarvik.cpp).
     void OnAboutClick();
+
+    // The Profiles page (frmTarvik_profiles.cpp).
+    void ConnectProfileButtons();
+    void EnableProfileButtons(bool enabled);
+    void OnSaveProfileClick();
+    void OnDeleteProfileClick();
+    void OnLoadProfileClick();
+    void OnDisplayProfileClick();
+    // Save and Delete leave the list refreshed and the focus in it.
+    void RefreshProfileListAndFocus();
+    void SaveProfile(const std::string& name);
+    void DeleteProfile();
 };
 
 }  // namespace windows

@@ -119,7 +119,16 @@ frmTarvik::frmTarvik(run::Program& program)
                          "Shut Down && &Restart The Computer"),
       chkForceTasks(*this, PageFrame(Page::Restart), "chkForceTasks", {90, 1935, 4965, 240},
                     "&Force Unresponding Tasks To Close"),
-      frmAbout([this] { return std::make_unique<windows::frmAbout>(program_); }) {
+      frmAbout([this] { return std::make_unique<windows::frmAbout>(program_); }),
+      frmSaveProfile([this] {
+          return std::make_unique<windows::frmSaveProfile>(program_, lstProfiles.Text(),
+                                                           [this](const std::string& name) { SaveProfile(name); });
+      }),
+      frmDisplayProfile([this] {
+          return std::make_unique<windows::frmDisplayProfile>(
+              program_, lstProfiles.Text(),
+              windows::frmDisplayProfile::Actions{[this] { LoadProfile(lstProfiles); }, [this] { DeleteProfile(); }});
+      }) {
     MakeFixedDialog();
     SetFont(kWindowFont);
     SetUpStyles();

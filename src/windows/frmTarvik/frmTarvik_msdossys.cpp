@@ -13,13 +13,13 @@ const char* const kConfigurationError = "Configuration Error";
 
 void frmTarvik::LoadMsdosSysShowingDefaults() {
     const std::vector<UnshownOption> unshown = LoadMsdosSys(UnshownValue::ShowsTheDefault);
-    if (!unshown.empty()) TellUnshownValues(unshown);
+    if (!unshown.empty()) TellUnshownValues(unshown, BootMsdosSys());
 }
 
-void frmTarvik::TellUnshownValues(const std::vector<UnshownOption>& unshown) {
+void frmTarvik::TellUnshownValues(const std::vector<UnshownOption>& unshown, const std::string& where) {
     const std::string& q = program_.Quote;
     const bool one = unshown.size() == 1;
-    std::string text = std::string(one ? "This key in " : "These keys in ") + BootMsdosSys() +
+    std::string text = std::string(one ? "This key in " : "These keys in ") + where +
                        (one ? " holds a value" : " hold values") + " that cannot be shown, so " +
                        (one ? "its default is" : "their defaults are") + " shown instead:\r\n";
     for (const UnshownOption& option : unshown) {

@@ -17,6 +17,7 @@ void frmTarvik::OnTabClick() {
     fraTab(p).SetEnabled(true);
 
     if (static_cast<Page>(p) == Page::Configuration) ShowPaths();
+    if (static_cast<Page>(p) == Page::Profiles) RefreshProfileList();
 }
 
 // The paths of the MSDOS.SYS in use, for information.

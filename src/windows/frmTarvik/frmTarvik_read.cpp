@@ -25,12 +25,21 @@ bool ShowCheckBoxValue(tk::CheckBox& box, const std::string& text) {
 
 }  // namespace
 
-// The values are read first, then assigned in the table's order; each
-// assignment runs the control's own change handling before the next, as a
-// user's change would.
+// The values are read first, then assigned in the table's order.
 std::vector<UnshownOption> frmTarvik::LoadMsdosSys(UnshownValue rule) {
     const msdossys::MsdosSysValues values =
         msdossys::ReadMsdosSysValues(program_.GetPlatform(), program_.BootDriveLetter());
+    std::vector<UnshownOption> unshown = ShowOptionValues(values, rule, EqualDelayText::RunsItsChange);
+    if (rule == UnshownValue::StopsTheLoad && !unshown.empty()) return unshown;
+    EnableBootDelay();
+    ShowPathValues(values);
+    return unshown;
+}
+
+// Each assignment runs the control's own change handling before the next,
+// as a user's change would.
+std::vector<UnshownOption> frmTarvik::ShowOptionValues(const msdossys::MsdosSysValues& values, UnshownValue rule,
+                                                       EqualDelayText equalDelay) {
     std::vector<UnshownOption> unshown;
     for (std::size_t i = 0; i < msdossys::kOptions.size(); ++i) {
         const msdossys::Option& option = msdossys::kOptions[i];
@@ -43,7 +52,7 @@ std::vector<UnshownOption> frmTarvik::LoadMsdosSys(UnshownValue rule) {
             const std::string number = tk::NumberText(tk::Val(v));
             // A value that happens to match the text as laid out ("99")
             // changes nothing, yet it must be held to the field's range too.
-            if (number == text.Text() && text.Change) text.Change();
+            if (equalDelay == EqualDelayText::RunsItsChange && number == text.Text() && text.Change) text.Change();
             text.SetText(number);
             std::optional<long long> whole = tk::ParseWholeNumber(text.Text());
             if (whole && *whole >= spin.Max() && *whole <= spin.Min()) (void)spin.SetValue(static_cast<int>(*whole));
@@ -63,8 +72,6 @@ std::vector<UnshownOption> frmTarvik::LoadMsdosSys(UnshownValue rule) {
         }
         }
     }
-    EnableBootDelay();
-    ShowPathValues(values);
     return unshown;
 }
 

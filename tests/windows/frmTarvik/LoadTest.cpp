@@ -210,14 +210,6 @@ TEST_F(LoadedWindow, ClearingBootKeysDisablesTheBootDelayButNotItsArrows) {
     EXPECT_TRUE(w().lblBootDelay.Enabled());
 }
 
-TEST_F(LoadedWindow, TheProfileButtonsDoNothingYet) {
-    ASSERT_TRUE(w().tabTarvik.UserSelectTab(4));
-    EXPECT_TRUE(w().cmdSaveProfile.UserClick());
-    EXPECT_FALSE(run.Ended());
-    EXPECT_TRUE(run.Display().Boxes().empty());
-    EXPECT_FALSE(w().cmdApply.Enabled());
-}
-
 TEST_F(LoadedWindow, TheDriveListShowsEveryDriveOfTheMap) {
     const auto& drives = w().drvBootDrive.Drives();
     ASSERT_EQ(2u, drives.size());

@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+
+#include "msdossys/MsdosSysValues.h"
+#include "profiles/SettingsStore.h"
+
+namespace tk { class Display; }
+
+namespace profiles {
+
+// A profile is the section "Profiles\" and its name below the application
+// key, holding the sixteen [Options] values as texts.
+std::string ProfileSection(const std::string& name);
+
+// Writes the sixteen values in the order MSDOS.SYS lists them, each with its
+// leading and trailing spaces removed. A store that cannot be written says
+// so itself, once.
+void SaveProfile(SettingsStore& store, const std::string& application, const std::string& name,
+                 const msdossys::MsdosSysValues& values);
+
+// The sixteen values as stored, each missing key (or a missing section)
+// giving the default MSDOS.SYS itself has; the paths stay empty.
+msdossys::MsdosSysValues ReadProfile(const SettingsStore& store, const std::string& application,
+                                     const std::string& name);
+
+// Asks whether to delete the profile (Yes the default) and deletes it on
+// Yes. An empty name names no profile and asks nothing.
+void DeleteProfile(SettingsStore& store, tk::Display& display, const std::string& application,
+                   const std::string& name);
+
+// Why a typed name cannot be a profile's; empty when it can. A backslash
+// would open a key level below the profile's own, so the list would show a
+// name that holds none of the values.
+std::string ProfileNameProblem(const std::string& name);
+
+}  // namespace profiles

@@ -1,0 +1,40 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "toolkit/Toolkit.h"
+
+namespace run { class Program; }
+
+namespace windows {
+
+// A stored profile in sentences, built once as it loads, straight from the
+// store. Load and Delete act on the main window's selected profile through
+// what the opener gives; Load and Cancel leave ProfileListValid true, so
+// that the main window keeps its list, and Delete and the close box leave it
+// false, so that the list is refreshed.
+class frmDisplayProfile : public tk::Form {
+public:
+    struct Actions {
+        std::function<void()> load;    // the profile into the main window
+        std::function<void()> remove;  // the profile deleted, after asking
+    };
+    frmDisplayProfile(run::Program& program, std::string profileName, Actions actions);
+
+    tk::ListBox lstProfileSettings;
+    tk::CommandButton cmdDeleteProfile;
+    tk::CommandButton cmdLoadProfile;
+    tk::CommandButton cmdCancel;
+
+private:
+    void OnLoad();
+    void OnLoadProfileClick();
+    void OnDeleteProfileClick();
+    void OnCancelClick();
+
+    run::Program& program_;
+    std::string profileName_;
+    Actions actions_;
+};
+
+}  // namespace windows
