@@ -120,6 +120,29 @@ private:
                                "up MSDOS.SYS of the boot drive (--boot-drive, else the\n"
                                "drive it proposes) and remember that drive",
             Command::FirstRun);
+        AddProfileSubcommands();
+    }
+
+    void AddProfileSubcommands() {
+        CLI::App* profile = app_.add_subcommand("profile", "The stored profiles of the Profiles page");
+        profile->require_subcommand(1);
+        Add(*profile, "list", "Print the names of the stored profiles, one a line", Command::ProfileList);
+        const struct {
+            const char* name;
+            const char* description;
+            Command command;
+        } named[] = {
+            {"save", "Store the options of the boot drive as the profile NAME\n(replacing one of that name)",
+             Command::ProfileSave},
+            {"load", "Load the profile into the options, then Apply", Command::ProfileLoad},
+            {"show", "Print the profile's report, one sentence a line", Command::ProfileShow},
+            {"delete", "Delete the profile; the program asks first (--yes)", Command::ProfileDelete},
+        };
+        for (const auto& n : named) {
+            Add(*profile, n.name, n.description, n.command)
+                ->add_option("NAME", line_.profileName, "The profile's name, as the list shows it")
+                ->required();
+        }
     }
 
     CLI::App app_{"Shows and changes the start-up options (MSDOS.SYS) of a Windows 95 boot drive, headless.",

@@ -1,8 +1,8 @@
 #include "cli/OptionAssignment.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "cli/Names.h"
 #include "cli/Session.h"
 #include "msdossys/OptionsTable.h"
 #include "toolkit/ClassicNumbers.h"
@@ -11,23 +11,16 @@
 namespace cli {
 namespace {
 
-// Keys match without regard to case, as in MSDOS.SYS.
-bool SameKey(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 const msdossys::Option* FindOption(std::string_view key) {
     for (const msdossys::Option& option : msdossys::kOptions) {
-        if (SameKey(option.key, key)) return &option;
+        if (SameWithoutCase(option.key, key)) return &option;
     }
     return nullptr;
 }
 
 std::string UnknownKey(const std::string& key) {
     for (const char* path : msdossys::kPathKeys) {
-        if (SameKey(path, key)) return std::string(path) + " is shown for information only and cannot be set";
+        if (SameWithoutCase(path, key)) return std::string(path) + " is shown for information only and cannot be set";
     }
     std::string keys;
     for (const msdossys::Option& option : msdossys::kOptions) keys += (keys.empty() ? "" : ", ") + std::string(option.key);

@@ -42,8 +42,13 @@ int RunCommand(Session& session, const CommandLine& line) {
     case Command::Defaults: return Defaults(session);
     case Command::Restore: return Restore(session);
     case Command::FirstRun: return FirstRun(session, line.bootDrive.value_or(""));
-    default: return kBadCommandLine;
+    case Command::ProfileList: return ListProfiles(session);
+    case Command::ProfileSave: return SaveProfile(session, line.profileName);
+    case Command::ProfileLoad: return LoadProfile(session, line.profileName);
+    case Command::ProfileShow: return ShowProfile(session, line.profileName);
+    case Command::ProfileDelete: return DeleteProfile(session, line.profileName);
     }
+    return kBadCommandLine;
 }
 
 int RunProgram(platform::Platform& platform, const CommandLine& line) {

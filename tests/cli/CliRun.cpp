@@ -81,7 +81,9 @@ std::string CliTest::DriveOption(char letter) const {
 
 void CliTest::PutMsdosSys(const std::string& bytes, char drive) {
     const auto path = temp.DriveFolder(drive) / "MSDOS.SYS";
-    if (temp.Exists(path)) ASSERT_TRUE(temp.SetDosAttributes(path, 0));
+    if (temp.Exists(path)) {
+        ASSERT_TRUE(temp.SetDosAttributes(path, 0));
+    }
     temp.WriteFile(path, bytes);
     ASSERT_TRUE(temp.SetDosAttributes(path, kSystemAttributes));
 }
