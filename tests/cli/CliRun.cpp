@@ -6,7 +6,9 @@
 
 #include <regex>
 
+#include "profiles/SettingsStore.h"
 #include "support/SampleDrive.h"
+#include "support/ScriptedDisplay.h"
 
 extern char** environ;
 
@@ -94,6 +96,13 @@ std::optional<std::string> CliTest::FileBytes(const std::string& name, char driv
 
 std::optional<win::BYTE> CliTest::Attributes(const std::string& name, char drive) const {
     return temp.GetDosAttributes(temp.DriveFolder(drive) / name);
+}
+
+std::string CliTest::StoredSetting(const std::string& key) const {
+    platform::Platform platform(temp.Config());
+    testsupport::ScriptedDisplay display;
+    const profiles::SettingsStore store(platform, display);
+    return store.ReadStoreValue("Tarvik 95", "Settings", key, "<none>");
 }
 
 std::filesystem::path CliTest::BackupFile() const { return temp.Root() / "data" / "tarvik95" / "MSDOS.BAK"; }

@@ -31,6 +31,9 @@ protected:
     void PutMsdosSys(const std::string& bytes, char drive = 'C');
     std::optional<std::string> FileBytes(const std::string& name, char drive = 'C') const;
     std::optional<win::BYTE> Attributes(const std::string& name, char drive = 'C') const;
+    // What the registry file holds in the program's "Settings"; "<none>"
+    // for a missing value.
+    std::string StoredSetting(const std::string& key) const;
     // MSDOS.BAK in the program's folder (XDG_DATA_HOME/tarvik95).
     std::filesystem::path BackupFile() const;
 

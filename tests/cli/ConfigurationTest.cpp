@@ -73,6 +73,8 @@ TEST_F(ConfigurationTest, FirstRunOnARemovableDriveNeedsYes) {
     const CliOutcome taken = Cli(withYes);
     EXPECT_EQ(taken.status, 0) << taken.err;
     EXPECT_EQ(temp.ReadFile(BackupFile()), SampleMsdosSys());
+    EXPECT_EQ(StoredSetting("First Run"), "No");
+    EXPECT_EQ(StoredSetting("Boot Drive"), "D");
     // The drive chosen is the one the program keeps from now on.
     const CliOutcome shown = Cli({"--drive", "D=" + temp.DriveFolder('D').string(), "show"});
     EXPECT_EQ(shown.status, 0) << shown.err;

@@ -140,6 +140,16 @@ TEST_F(SetTest, BootMenuOffWritesTheFileOfTheWindowsTypicalRoad) {
     EXPECT_EQ(Attributes("MSDOS.SYS"), window.Attributes("C:\\MSDOS.SYS"));
 }
 
+// A script must not move the desktop window, nor end the first run.
+TEST_F(SetTest, NothingOfTheWindowIsStored) {
+    PutMsdosSys(SampleMsdosSys());
+    ASSERT_EQ(Cli({"--boot-drive", "C", "set", "BootMenu=1"}).status, 0);
+    ASSERT_EQ(Cli({"profile", "save", "One"}).status, 0);
+    for (const char* key : {"Top", "Left", "Boot Drive", "Show Instant Help", "First Run"}) {
+        EXPECT_EQ(StoredSetting(key), "<none>") << key;
+    }
+}
+
 TEST_F(SetTest, ADriveWithoutMsdosSysIsRefused) {
     const CliOutcome set = Cli({"set", "BootMenu=1"});
     EXPECT_EQ(set.status, 1);
