@@ -37,14 +37,27 @@ void ListControl::AddItem(const std::string& item) {
     AddItems({item});
 }
 
+// A sorted list takes the batch at the end and sorts once: a stable sort
+// keeps items that compare equal in the order they came, as adding them one
+// by one at their place would.
 void ListControl::AddItems(const std::vector<std::string>& items) {
     if (items.empty()) return;
-    for (const std::string& item : items) {
-        auto at = sorted_ ? std::upper_bound(items_.begin(), items_.end(), item, LessNoCase) : items_.end();
-        const int pos = static_cast<int>(at - items_.begin());
-        items_.insert(at, item);
-        // The selection stays on the same item.
-        if (listIndex_ >= pos) ++listIndex_;
+    items_.insert(items_.end(), items.begin(), items.end());
+    if (sorted_) {
+        std::vector<std::size_t> order(items_.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [this](std::size_t a, std::size_t b) { return LessNoCase(items_[a], items_[b]); });
+        std::vector<std::string> sorted;
+        sorted.reserve(items_.size());
+        int selected = -1;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            // The selection stays on the same item.
+            if (listIndex_ >= 0 && order[i] == static_cast<std::size_t>(listIndex_)) selected = static_cast<int>(i);
+            sorted.push_back(std::move(items_[order[i]]));
+        }
+        items_ = std::move(sorted);
+        listIndex_ = selected;
     }
     PushItems();
     PushIndex();

@@ -74,6 +74,25 @@ TEST_F(Lists, SortedListPlacesItemsAsTheyArrive) {
     EXPECT_EQ(w.lstSorted.Text(), "gamma");
 }
 
+// A batch lands where adding its items one by one would put them, the
+// selection staying on its item; an unsorted list takes it at the end.
+TEST_F(Lists, ABatchIsAddedAsItsItemsOneByOne) {
+    const std::vector<std::string> first = {"beta", "Alpha", "gamma"};
+    const std::vector<std::string> batch = {"alpha", "BETA", "", "Delta", "beta"};
+    TestWindow oneByOne(display, "frmOneByOne");
+    for (const auto* items : {&first, &batch}) {
+        for (const std::string& item : *items) oneByOne.lstSorted.AddItem(item);
+    }
+    w.lstSorted.AddItems(first);
+    ASSERT_TRUE(w.lstSorted.SetListIndex(2));
+    ASSERT_EQ(w.lstSorted.Text(), "gamma");
+    w.lstSorted.AddItems(batch);
+    EXPECT_EQ(w.lstSorted.Items(), oneByOne.lstSorted.Items());
+    EXPECT_EQ(w.lstSorted.Text(), "gamma");
+    w.lst.AddItems(batch);
+    EXPECT_EQ(w.lst.Items(), (std::vector<std::string>{"one", "two", "three", "alpha", "BETA", "", "Delta", "beta"}));
+}
+
 TEST_F(Lists, DoubleClickSelectsFirst) {
     std::vector<std::string> seen;
     w.lst.DblClick = [&] { seen.push_back(w.lst.Text()); };

@@ -88,6 +88,7 @@ TEST_F(Peers, LaterChangesArePushedAsTheyHappen) {
         {"front", [&] { w.tab.BringToFront(); }, {"tabPages.SetZOrder(1)"}},
         {"back", [&] { w.tab.SendToBack(); }, {"tabPages.SetZOrder(0)"}},
         {"list", [&] { w.cmb.AddItem("a"); }, {"cmbChoice.SetItems(a)", "cmbChoice.SetListIndex(-1)"}},
+        {"batch", [&] { w.lstSorted.AddItems({"b", "c"}); }, {"lstSorted.SetItems(b|c)", "lstSorted.SetListIndex(-1)"}},
         {"text", [&] { w.txt.SetText("5"); }, {"txtField.SetText(5)", "txtField.SetSelection(0,0)"}},
         {"range", [&] { w.vsc.SetMax(-3); }, {"vscSpin.SetRange(0,-3)"}},
         {"window moved", [&] { w.Move(10, 20); }, {"frmTest.SetBounds(10,20,6000,4000)"}},

@@ -104,6 +104,16 @@ TEST_F(SaveProfile, OpensWithTheSelectedNameWhollySelectedAndEnterOverwritesIt) 
     EXPECT_EQ(std::vector<std::string>{"Work"}, w().lstProfiles.Items());
 }
 
+// Names match without regard to case: the stored key is reused and the list
+// keeps the name as first stored.
+TEST_F(SaveProfile, ANameInOtherLettersOverwritesTheStoredProfile) {
+    Store("Work", {{"BootGUI", "0"}});
+    ToProfiles();
+    SaveAs("WORK");
+    EXPECT_EQ(std::vector<std::string>{"Work"}, w().lstProfiles.Items());
+    EXPECT_EQ("1", Stored("Work", "BootGUI"));
+}
+
 TEST_F(SaveProfile, WithNothingSelectedItOpensEmptyAndTypingNamesANewProfile) {
     Store("Work", {{"BootGUI", "0"}});
     ToProfiles();
