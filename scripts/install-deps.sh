@@ -9,7 +9,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libsystemd-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev libsystemd-dev libcli11-dev
   qt6-base-dev libgl-dev
   xvfb xauth fonts-liberation fonts-dejavu-core
   locales-all

@@ -51,14 +51,24 @@ void RunFirstRunStep(Application& application) {
 
 }  // namespace
 
-void Main(Application& application) {
+void SetUpSharedValues(Application& application) {
     run::Program& program = application.GetProgram();
     program.AppVersion = VersionText(program.GetPlatform());
-    if (!IsWindows95OrLater(program.GetPlatform())) RefuseOlderWindows(application);
     program.SettingsChanged = false;
+}
+
+void RunFirstRunSteps(Application& application) {
+    run::Program& program = application.GetProgram();
     RunFirstRunStep(application);
     msdossys::CleanUpBootFailSafe(program.GetPlatform(), program.GetDisplay(), program.BootDrive);
     profiles::RecordFirstRunOver(program.Store(), program.ProductName());
+}
+
+// The version gate touches neither shared value, so they are set first.
+void Main(Application& application) {
+    SetUpSharedValues(application);
+    if (!IsWindows95OrLater(application.GetProgram().GetPlatform())) RefuseOlderWindows(application);
+    RunFirstRunSteps(application);
     application.frmTarvik().Show(false);
 }
 

@@ -57,10 +57,14 @@ std::string LeftAfterFailure(const FileOutcome& outcome, const std::string& sys,
     return text;
 }
 
+std::vector<std::string> MsdosSysLines(const platform::Platform& platform, const MsdosSysValues& values,
+                                       const std::string& appVersion) {
+    return BuildMsdosSysLines(values, platform.ProductName(), appVersion, platform.Now());
+}
+
 FileOutcome WriteMsdosSys(platform::Platform& platform, char drive, const MsdosSysValues& values,
                           const std::string& appVersion, const std::string* current) {
-    const auto lines = BuildMsdosSysLines(values, platform.ProductName(), appVersion, platform.Now());
-    return ReplaceMsdosSys(platform.Files(), drive, lines, current);
+    return ReplaceMsdosSys(platform.Files(), drive, MsdosSysLines(platform, values, appVersion), current);
 }
 
 std::vector<std::string> BuildMsdosSysLines(const MsdosSysValues& values, const std::string& productName,

@@ -71,8 +71,13 @@ FileOutcome RewriteMsdosSysBytes(platform::DosFiles& files, char drive, const st
 // not be done; none when all is well.
 std::optional<std::string> FinishInterruptedWrite(platform::DosFiles& files, char drive);
 
-// A new MSDOS.SYS from the values, written by ReplaceMsdosSys; line 25
-// names the platform's product, the version and the platform's clock.
+// The lines of a new MSDOS.SYS from the values, as WriteMsdosSys writes
+// them now: line 25 names the platform's product, the version and the
+// platform's clock.
+std::vector<std::string> MsdosSysLines(const platform::Platform& platform, const MsdosSysValues& values,
+                                       const std::string& appVersion);
+
+// MsdosSysLines, written by ReplaceMsdosSys.
 FileOutcome WriteMsdosSys(platform::Platform& platform, char drive, const MsdosSysValues& values,
                           const std::string& appVersion, const std::string* current = nullptr);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "profiles/SettingsStore.h"
@@ -35,6 +36,10 @@ public:
     bool SettingsChanged = false;
     bool StartupConfirmed = false;
     std::string BootDrive;
+    // A boot drive given for this run alone (tarvik95-cli --boot-drive): the
+    // main window's load takes it in place of the stored one, and nothing
+    // of it is stored.
+    std::optional<char> BootDriveOfThisRun;
     // The boot drive's letter; C before one is known.
     char BootDriveLetter() const { return BootDrive.empty() ? 'C' : BootDrive[0]; }
     std::string WinDir;

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
-#include <filesystem>
 #include <string_view>
 
-#include "platform/ImageDrive.h"
+#include "frontend/PlatformOptions.h"
 #include "platform/Platform.h"
 
 namespace qtui {
@@ -137,59 +135,19 @@ private:
     CommandLine line_;
 };
 
-// Each letter once: a second --drive for it would silently win.
-std::optional<std::string> MapDrive(platform::DriveMap& drives, std::string& lettersGiven, const std::string& option) {
-    if (auto error = drives.MapFromOption(option)) return "--drive " + option + ": " + *error;
-    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(option[0])));
-    if (lettersGiven.find(letter) != std::string::npos) {
-        return "--drive " + option + ": the drive " + letter + ": is given twice";
-    }
-    lettersGiven += letter;
-    const platform::DriveMap::Drive drive = *drives.Find(letter);
-    if (drive.image) {
-        if (auto why = platform::CheckDiskImage(drive)) return "--drive " + option + ": " + *why;
-        return std::nullopt;
-    }
-    const std::filesystem::path root = drive.root;
-    std::error_code ec;
-    if (std::filesystem::is_directory(root, ec)) return std::nullopt;
-    if (std::filesystem::exists(root, ec)) return "--drive " + option + ": " + root.string() + " is not a folder";
-    return "--drive " + option + ": the folder " + root.string() + " does not exist";
-}
-
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) { return Parser(args).Run(); }
 
 std::optional<std::string> MakePlatformConfig(const CommandLine& line, platform::PlatformConfig& config) {
-    std::string lettersGiven;
-    for (const std::string& d : line.drives) {
-        if (auto error = MapDrive(config.drives, lettersGiven, d)) return error;
-    }
-    config.registryFile = line.registry ? std::filesystem::path(*line.registry) : platform::DefaultRegistryFile();
-    config.programFolder = platform::DefaultProgramFolder();
-    config.arguments = line.programArguments;
-    return std::nullopt;
+    return frontend::MakePlatformConfig({line.drives, line.registry, line.programArguments}, config);
 }
 
 std::string HelpText() {
     return "Usage: tarvik95 [--drive L=PATH[:TYPE]]... [--registry FILE] [Qt options] [program arguments]\n"
            "Edits the start-up options (MSDOS.SYS) of a Windows 95 boot drive.\n"
-           "\n"
-           "  --drive L=PATH[:TYPE]  show the folder PATH to the program as drive L:, where the\n"
-           "                         root of a Windows 95 boot drive (with its MSDOS.SYS) is, e.g.\n"
-           "                           --drive C=/mnt/win95\n"
-           "                           --drive A=/media/floppy:removable\n"
-           "                         TYPE is fixed (the default), removable, cdrom, remote or\n"
-           "                         ramdisk. Repeat the option for more drives, each letter\n"
-           "                         once. Z: is / unless mapped otherwise.\n"
-           "  --drive L=FILE[@N][:TYPE]\n"
-           "                         show the disk image FILE as drive L: (a FAT volume, an MBR\n"
-           "                         hard disk image or a fixed VHD), read and written through\n"
-           "                         mtools; N (1 to 4) chooses the partition, the active one by\n"
-           "                         default. Shut the virtual machine down first.\n"
-           "  --registry FILE        keep the settings and profiles in FILE instead of\n"
-           "                         $XDG_CONFIG_HOME/tarvik95/registry.db\n"
+           "\n" +
+           frontend::DriveAndRegistryHelp(25) +
            "  -h, --help             show this text and exit\n"
            "  -v, --version          show the version and exit\n"
            "  --                     pass everything after it to the program\n"

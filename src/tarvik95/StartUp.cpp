@@ -100,9 +100,6 @@ int RunTarvik95(int argc, char** argv, const ApplicationHook& onApplication) {
     platform::PlatformConfig config;
     if (auto why = MakePlatformConfig(line, config)) return CannotStart(*why);
     if (auto why = MissingDisplay(line.platform, ProcessEnv)) return CannotStart(*why);
-    // Only the default place is made when missing: under a name the user
-    // gave, a missing folder is a typo.
-    config.makeRegistryFolder = !line.registry;
     platform::Platform platform(config);
     if (!platform.RegistryError().empty()) return CannotStart(platform.RegistryError());
     return RunProgram(platform, std::move(config), line, sinceStart, onApplication);

@@ -41,7 +41,9 @@ const std::map<std::string, std::set<std::string>> kMayUse = {
       "windows/frmDisplayProfile", "run", "msdossys", "profiles", "platform", "toolkit"}},
     {"app", {"app", "windows", "run", "msdossys", "profiles", "platform", "toolkit"}},
     {"qt", {"qt", "toolkit"}},
-    {"tarvik95", {"tarvik95", "qt", "app", "run", "platform", "toolkit"}},
+    {"frontend", {"frontend", "platform"}},
+    {"tarvik95", {"tarvik95", "qt", "app", "run", "frontend", "platform", "toolkit"}},
+    {"cli", {"cli", "app", "windows", "run", "msdossys", "profiles", "frontend", "platform", "toolkit"}},
 };
 
 // The toolkit headers the model may use: the message boxes the program's
@@ -76,6 +78,8 @@ std::optional<std::string> Violation(const std::string& file, const std::string&
         if (IsQt(header)) return front ? std::nullopt : std::optional<std::string>("Qt outside the front end");
         if (IsStandard(header)) return std::nullopt;
         if (folder == "platform") return std::nullopt;
+        // The command line of tarvik95-cli is CLI11's.
+        if (folder == "cli" && header.rfind("CLI/", 0) == 0) return std::nullopt;
         return "a system header outside the platform";
     }
     const auto rules = kMayUse.find(folder);
@@ -144,6 +148,14 @@ TEST(IncludeRules, AreCheckedAgainstExamples) {
         {"profiles/Profiles.cpp", "msdossys/OptionsTable.h", false, true},
         {"msdossys/MsdosSysFile.cpp", "profiles/Profiles.h", false, false},
         {"newfolder/Thing.cpp", "toolkit/Form.h", false, false},
+        {"cli/CommandLine.cpp", "CLI/CLI.hpp", true, true},
+        {"cli/Session.cpp", "QApplication", true, false},
+        {"cli/Session.cpp", "qt/QtDisplay.h", false, false},
+        {"cli/Session.cpp", "tarvik95/CommandLine.h", false, false},
+        {"cli/Session.cpp", "windows/frmTarvik/frmTarvik.h", false, true},
+        {"tarvik95/CommandLine.cpp", "frontend/PlatformOptions.h", false, true},
+        {"tarvik95/CommandLine.cpp", "CLI/CLI.hpp", true, false},
+        {"frontend/PlatformOptions.cpp", "app/Main.h", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " includes " + c.header);

@@ -193,9 +193,21 @@ public:
     const tk::CheckBox* OptionCheckBox(const std::string& key) const {
         return const_cast<frmTarvik*>(this)->OptionCheckBox(key);
     }
+    // The text box and spin arrows that hold a delay key; none for the
+    // other keys.
+    struct DelayControls {
+        tk::TextBox& text;
+        tk::VScrollBar& spin;
+    };
+    std::optional<DelayControls> OptionDelay(const std::string& key);
     // What the controls and the path values hold, as MSDOS.SYS would be
     // written from them.
     msdossys::MsdosSysValues ShownValues() const;
+
+    // What "Load MSDOS.SYS Defaults" and "Restore Original Configuration"
+    // say once they are done.
+    static constexpr const char* kDefaultsLoaded = "The MSDOS.SYS defaults have been loaded.";
+    static constexpr const char* kOriginalRestored = "The original boot configuration has been restored.";
 
     // Microsoft's defaults written into MSDOS.SYS, the controls reloaded,
     // Apply disabled, the beep; false, after telling the user, when nothing

@@ -35,14 +35,14 @@ bool frmTarvik::LoadMsdosDefaults() {
 
 void frmTarvik::OnResetClick() {
     if (!LoadMsdosDefaults()) return;
-    program_.GetDisplay().MsgBox("The MSDOS.SYS defaults have been loaded.", tk::vbExclamation);
+    program_.GetDisplay().MsgBox(kDefaultsLoaded, tk::vbExclamation);
 }
 
 void frmTarvik::OnRestoreOriginalClick() {
     if (!msdossys::RestoreOriginalMsdosSys(program_.GetPlatform(), program_.GetDisplay(), program_.BootDriveLetter()))
         return;
     ReloadFromMsdosSys();
-    program_.GetDisplay().MsgBox("The original boot configuration has been restored.", tk::vbExclamation);
+    program_.GetDisplay().MsgBox(kOriginalRestored, tk::vbExclamation);
 }
 
 void frmTarvik::ReloadFromMsdosSys() {

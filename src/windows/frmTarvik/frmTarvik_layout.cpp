@@ -214,4 +214,10 @@ tk::CheckBox* frmTarvik::OptionCheckBox(const std::string& key) {
     return nullptr;
 }
 
+std::optional<frmTarvik::DelayControls> frmTarvik::OptionDelay(const std::string& key) {
+    if (key == "BootDelay") return DelayControls{txtBootDelay, vscBootDelay};
+    if (key == "BootMenuDelay") return DelayControls{txtBootMenuDelay, vscBootMenuDelay};
+    return std::nullopt;
+}
+
 }  // namespace windows

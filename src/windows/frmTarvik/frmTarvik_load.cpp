@@ -59,7 +59,7 @@ void frmTarvik::ReadStoredPlace(const profiles::WindowSettings& stored) {
 // Without C: either, the boot drive is the drive the list shows.
 void frmTarvik::ReadStoredBootDrive(const profiles::WindowSettings& stored) {
     const auto& drives = program_.GetPlatform().Drives();
-    char letter = platform::DriveLetter(stored.bootDrive).value_or('C');
+    char letter = program_.BootDriveOfThisRun.value_or(platform::DriveLetter(stored.bootDrive).value_or('C'));
     if (!drives.Find(letter)) letter = 'C';
     if (drives.Find(letter)) {
         program_.BootDrive = std::string(1, letter);

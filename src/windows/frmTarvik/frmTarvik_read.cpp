@@ -49,9 +49,9 @@ std::vector<UnshownOption> frmTarvik::ShowOptionValues(const msdossys::MsdosSysV
         const std::string& v = values.options[i];
         switch (option.form) {
         case msdossys::OptionForm::Delay: {
-            bool boot = std::string_view(option.key) == "BootDelay";
-            tk::TextBox& text = boot ? txtBootDelay : txtBootMenuDelay;
-            tk::VScrollBar& spin = boot ? vscBootDelay : vscBootMenuDelay;
+            const DelayControls field = *OptionDelay(option.key);
+            tk::TextBox& text = field.text;
+            tk::VScrollBar& spin = field.spin;
             const std::string number = tk::NumberText(tk::Val(v));
             // A value that happens to match the text as laid out ("99")
             // changes nothing, yet it must be held to the field's range too.

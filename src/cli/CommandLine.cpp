@@ -1,0 +1,159 @@
+#include "cli/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <cctype>
+#include <cstdio>
+
+#include "frontend/PlatformOptions.h"
+
+namespace cli {
+namespace {
+
+const char* const kVersion = "tarvik95-cli (Tarvik 95) " TARVIK_VERSION;
+
+const char* const kFooter =
+    "The options --drive, --registry, --boot-drive and --yes may stand before or after the\n"
+    "subcommand. Each subcommand has its own --help.\n"
+    "\n"
+    "Exit status: 0 done; 1 refused by the program or a write that failed (the reason on\n"
+    "standard error); 2 a bad command line.\n";
+
+// "C", "c" or "C:".
+std::string CheckDriveLetter(std::string& text) {
+    const bool shaped = text.size() == 1 || (text.size() == 2 && text[1] == ':');
+    if (shaped && std::isalpha(static_cast<unsigned char>(text[0]))) return {};
+    return "a drive letter is expected (C, or C:), not " + text;
+}
+
+std::string CheckAssignment(std::string& text) {
+    const auto eq = text.find('=');
+    if (eq != std::string::npos && eq > 0) return {};
+    return "KEY=VALUE is expected, not " + text;
+}
+
+class Parser {
+public:
+    Parser() {
+        app_.set_version_flag("-v,--version", kVersion, "Show the version and exit");
+        app_.footer(kFooter);
+        // Subcommands made after this take the global options too.
+        app_.fallthrough();
+        app_.require_subcommand(1);
+        AddGlobalOptions();
+        AddSubcommands();
+    }
+
+    Parsed Run(int argc, const char* const* argv) {
+        try {
+            app_.parse(argc, argv);
+        } catch (const CLI::CallForHelp& e) {
+            return {std::nullopt, app_.exit(e)};
+        } catch (const CLI::CallForAllHelp& e) {
+            return {std::nullopt, app_.exit(e)};
+        } catch (const CLI::CallForVersion& e) {
+            return {std::nullopt, app_.exit(e)};
+        } catch (const CLI::ParseError& e) {
+            std::fprintf(stderr, "tarvik95-cli: %s\n(tarvik95-cli --help lists the subcommands and options)\n",
+                         Why(e).c_str());
+            return {std::nullopt, kBadCommandLine};
+        }
+        return {line_, kDone};
+    }
+
+private:
+    // A word where the subcommand should be is named as such.
+    std::string Why(const CLI::ParseError& e) const {
+        const std::vector<std::string> left = app_.remaining();
+        if (app_.get_subcommands().empty() && !left.empty() && left.front().rfind('-', 0) != 0)
+            return "there is no subcommand " + left.front();
+        return e.what();
+    }
+
+    void AddGlobalOptions() {
+        app_.add_option("--drive", line_.platform.drives,
+                        "Show the folder PATH as drive L:; TYPE is fixed (the\n"
+                        "default), removable, cdrom, remote or ramdisk. Once\n"
+                        "for each letter; Z: is / unless mapped. PATH may be a\n"
+                        "disk image (FAT volume, MBR disk, fixed VHD), with\n"
+                        "@N to choose its partition")
+            ->type_name("L=PATH[@N][:TYPE]")
+            ->allow_extra_args(false);
+        app_.add_option("--registry", line_.platform.registry,
+                        "Keep the settings and profiles in FILE instead of\n"
+                        "$XDG_CONFIG_HOME/tarvik95/registry.db")
+            ->type_name("FILE");
+        app_.add_option("--boot-drive", line_.bootDrive,
+                        "The boot drive for this run, in place of the one the\n"
+                        "program keeps")
+            ->type_name("L")
+            ->check(CLI::Validator(CheckDriveLetter, ""));
+        app_.add_flag("-y,--yes", line_.yes, "Answer Yes to the program's questions; without it a\n"
+                                                 "question is refused and nothing is changed");
+    }
+
+    CLI::App* Add(CLI::App& parent, const char* name, const char* description, Command command) {
+        CLI::App* sub = parent.add_subcommand(name, description);
+        sub->callback([this, command] { line_.command = command; });
+        return sub;
+    }
+
+    void AddSubcommands() {
+        CLI::App* show = Add(app_, "show", "Print the sixteen options and the three paths of the\n"
+                                           "boot drive, one KEY=VALUE a line",
+                             Command::Show);
+        show->add_flag("--json", line_.json, "Print them as one JSON object");
+
+        CLI::App* set = Add(app_, "set", "Change options as on the window, then Apply: a new\n"
+                                         "MSDOS.SYS, the previous one kept as MSDOS.OLD",
+                            Command::Set);
+        set->add_option("assignments", line_.assignments, "Options to change, in the order given")
+            ->type_name("KEY=VALUE")
+            ->required()
+            ->check(CLI::Validator(CheckAssignment, ""));
+        set->add_flag("-n,--dry-run", line_.dryRun, "Print the file that would be written; write nothing");
+
+        Add(app_, "defaults", "Load MSDOS.SYS Defaults: Microsoft's defaults of the\n"
+                        "sixteen options written into MSDOS.SYS",
+            Command::Defaults);
+        Add(app_, "restore", "Restore Original Configuration: MSDOS.SYS replaced by\n"
+                       "the backup (MSDOS.BAK) of the first run",
+            Command::Restore);
+        Add(app_, "first-run", "The welcome wizard, for a machine without a screen: back\n"
+                               "up MSDOS.SYS of the boot drive (--boot-drive, else the\n"
+                               "drive it proposes) and remember that drive",
+            Command::FirstRun);
+        AddProfileSubcommands();
+    }
+
+    void AddProfileSubcommands() {
+        CLI::App* profile = app_.add_subcommand("profile", "The stored profiles of the Profiles page");
+        profile->require_subcommand(1);
+        Add(*profile, "list", "Print the names of the stored profiles, one a line", Command::ProfileList);
+        const struct {
+            const char* name;
+            const char* description;
+            Command command;
+        } named[] = {
+            {"save", "Store the options of the boot drive as the profile NAME\n(replacing one of that name)",
+             Command::ProfileSave},
+            {"load", "Load the profile into the options, then Apply", Command::ProfileLoad},
+            {"show", "Print the profile's report, one sentence a line", Command::ProfileShow},
+            {"delete", "Delete the profile; the program asks first (--yes)", Command::ProfileDelete},
+        };
+        for (const auto& n : named) {
+            Add(*profile, n.name, n.description, n.command)
+                ->add_option("NAME", line_.profileName, "The profile's name, as the list shows it")
+                ->required();
+        }
+    }
+
+    CLI::App app_{"Shows and changes the start-up options (MSDOS.SYS) of a Windows 95 boot drive, headless.",
+                  "tarvik95-cli"};
+    CommandLine line_;
+};
+
+}  // namespace
+
+Parsed ParseCommandLine(int argc, const char* const* argv) { return Parser().Run(argc, argv); }
+
+}  // namespace cli

@@ -1,0 +1,49 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/PlatformOptions.h"
+
+namespace cli {
+
+// The exit statuses: done; refused by the program, or a write that failed
+// (the message on standard error); a bad command line.
+constexpr int kDone = 0;
+constexpr int kRefused = 1;
+constexpr int kBadCommandLine = 2;
+
+enum class Command {
+    Show,
+    Set,
+    Defaults,
+    Restore,
+    FirstRun,
+    ProfileList,
+    ProfileSave,
+    ProfileLoad,
+    ProfileShow,
+    ProfileDelete,
+};
+
+struct CommandLine {
+    frontend::PlatformOptions platform;
+    std::optional<std::string> bootDrive;  // --boot-drive, as given
+    bool yes = false;
+    Command command = Command::Show;
+    bool json = false;                     // show --json
+    bool dryRun = false;                   // set --dry-run
+    std::vector<std::string> assignments;  // set KEY=VALUE...
+    std::string profileName;               // profile save|load|show|delete NAME
+};
+
+// The command line parsed, or the exit status when there is nothing to run:
+// 0 after --help or --version (the text on standard output), 2 after a bad
+// command line (why on standard error).
+struct Parsed {
+    std::optional<CommandLine> line;
+    int status = kDone;
+};
+Parsed ParseCommandLine(int argc, const char* const* argv);
+
+}  // namespace cli

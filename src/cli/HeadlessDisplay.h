@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "toolkit/Display.h"
+
+namespace cli {
+
+// The screen of a run without one: every message box goes to standard
+// error with its title, a question is answered Yes only when the person
+// said so beforehand (--yes), and a modal window is worked by the action
+// the subcommand registered for it.
+class HeadlessDisplay : public tk::Display {
+public:
+    HeadlessDisplay(std::string productName, bool answerYes, std::FILE* errors = stderr);
+
+    struct Box {
+        std::string text;
+        int code;
+    };
+    const std::vector<Box>& Boxes() const { return boxes_; }
+    // Whether a message box told of an error (the critical icon), of all
+    // shown or of those from the given count on.
+    bool ToldOfAnError(std::size_t fromBox = 0) const;
+    bool WasShown(const std::string& text) const;
+    // A question was answered No for want of --yes.
+    bool QuestionRefused() const { return questionRefused_; }
+    // A modal window came up that no action was registered for.
+    bool UnexpectedWindow() const { return unexpectedWindow_; }
+
+    // What the person does inside the modal window of that name; the action
+    // must close it.
+    using ModalAction = std::function<void(tk::Form&)>;
+    void OnModal(const std::string& formName, ModalAction act);
+
+    // A line of the program's own on standard error, with its name.
+    void Note(const std::string& text) const;
+
+protected:
+    int ShowMessageBox(const std::string& text, int code, const std::string& title) override;
+    void SoundBeep() override {}
+    void RunPendingEvents() override {}
+    tk::Twips ScreenWidthTwips() const override { return 800 * 15; }
+    tk::Twips ScreenHeightTwips() const override { return 600 * 15; }
+    void RunModal(tk::Form& form) override;
+
+private:
+    bool answerYes_;
+    std::FILE* errors_;
+    std::vector<Box> boxes_;
+    std::map<std::string, ModalAction> modal_;
+    bool questionRefused_ = false;
+    bool unexpectedWindow_ = false;
+};
+
+// The text of a message box as lines for a terminal: CR LF and CR become
+// line breaks, empty lines go, the lines after the first are indented.
+std::string TerminalText(const std::string& text);
+
+}  // namespace cli

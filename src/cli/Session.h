@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+
+#include "app/Application.h"
+#include "cli/HeadlessDisplay.h"
+
+namespace windows { class frmTarvik; }
+
+namespace cli {
+
+// One run of the program for one subcommand, on the headless display: the
+// application, its main window loaded as at a start past the first run
+// (without storing anything of the window), and what the subcommands do
+// with it as a person would.
+class Session {
+public:
+    Session(platform::Platform& platform, HeadlessDisplay& display);
+
+    app::Application& App() { return application_; }
+    run::Program& Program() { return application_.GetProgram(); }
+    HeadlessDisplay& Display() { return display_; }
+    // The main window, loaded on the first call.
+    windows::frmTarvik& Window();
+
+    // Brings the page that holds the control to the front by a click on its
+    // tab, so that the control can be reached.
+    void ShowPageOf(const tk::Control& control);
+    // Whether MSDOS.SYS of the boot drive can be read; the window's load has
+    // told why not.
+    bool MsdosSysReadable();
+    // Whether the registry keeps what this run writes; its notice has been
+    // shown at the start.
+    bool RegistryKeeps();
+    // The status after the subcommand's action: refused when it was not
+    // done, when a message since the window's load told of an error, or a
+    // question went unanswered.
+    int Outcome(bool done) const;
+
+private:
+    HeadlessDisplay& display_;
+    app::Application application_;
+    // The messages before this one came with the window's load.
+    std::size_t actionFromBox_ = 0;
+};
+
+}  // namespace cli

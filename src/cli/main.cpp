@@ -1,0 +1,3 @@
+#include "cli/Run.h"
+
+int main(int argc, char** argv) { return cli::RunCli(argc, argv); }
