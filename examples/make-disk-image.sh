@@ -25,8 +25,13 @@ printf 'mtools_skip_check=1\ndrive p: file="%s" partition=1\n' "$image" > "$MTOO
 
 rm -f "$image"
 truncate -s $((total * 512)) "$image"
-mpartition -I p:
-mpartition -c -a -t "$cylinders" -h "$heads" -s "$sectors" p:
+# mpartition warns of the missing active partition it is about to make.
+partition() {
+    mpartition "$@" 2>"$work/mpartition.err" || { cat "$work/mpartition.err" >&2; exit 1; }
+    grep -v '^Warning: no active (bootable) partition present' "$work/mpartition.err" >&2 || true
+}
+partition -I p:
+partition -c -a -t "$cylinders" -h "$heads" -s "$sectors" p:
 volume="$image@@$((sectors * 512))"
 mformat -i "$volume" -T $((total - sectors)) -h "$heads" -s "$sectors" -H "$sectors" -v WIN95 ::
 mcopy -i "$volume" "$root/examples/drive-c/MSDOS.SYS" ::/MSDOS.SYS
