@@ -73,18 +73,8 @@ public:
         if (!check.clean) image_->Repair();
         return check;
     }
-    // The killed process's mtools child dies with it; the image is free
-    // once it has gone.
     void WaitUntilFree() const {
-        for (int tries = 0; image_ && tries < 5000; ++tries) {
-            const int fd = ::open(image_->File().c_str(), O_RDWR | O_CLOEXEC);
-            struct flock lock {};
-            lock.l_type = F_WRLCK;
-            const bool free = fd >= 0 && ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type == F_UNLCK;
-            if (fd >= 0) ::close(fd);
-            if (free) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        if (image_) (void)image_->WaitUntilFree();
     }
 
 private:

@@ -6,8 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fcntl.h>
-
 #include <chrono>
 #include <random>
 #include <string>
@@ -49,6 +47,23 @@ bool WaitUntilWriting(int readEnd) {
     return ::poll(&ready, 1, 60'000) == 1 && ::read(readEnd, &byte, 1) == 1;
 }
 
+// How a writer started on the drive ended when killed after the pause.
+struct Killed {
+    bool writing = false;  // it had got going
+    int status = 0;
+};
+Killed KillWriterAfter(const std::string& where, std::chrono::microseconds pause) {
+    auto [pid, readEnd] = StartWriter(where);
+    if (pid <= 0) return {};
+    Killed killed;
+    killed.writing = WaitUntilWriting(readEnd);
+    std::this_thread::sleep_for(pause);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &killed.status, 0);
+    ::close(readEnd);
+    return killed;
+}
+
 bool IsComplete(const std::optional<std::string>& bytes, bool firstAllowed) {
     return bytes && ((firstAllowed && *bytes == kFirstFile) || *bytes == msdossyschild::WriterContent(0) ||
                      *bytes == msdossyschild::WriterContent(1));
@@ -64,16 +79,10 @@ TEST(MsdosSysKill, AKilledWriterNeverLeavesMsdosSysIncomplete) {
 
     for (int round = 0; round < 30; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        auto [pid, readEnd] = StartWriter(drive.Temp().DriveFolder().string());
-        ASSERT_GT(pid, 0);
-        const bool writing = WaitUntilWriting(readEnd);
-        std::this_thread::sleep_for(std::chrono::microseconds(pauseMicroseconds(random)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ::close(readEnd);
-        ASSERT_TRUE(writing) << "the writer did not get going";
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
+        const Killed killed = KillWriterAfter(drive.Temp().DriveFolder().string(),
+                                              std::chrono::microseconds(pauseMicroseconds(random)));
+        ASSERT_TRUE(killed.writing) << "the writer did not get going";
+        ASSERT_TRUE(WIFSIGNALED(killed.status)) << "the writer stopped by itself, status " << killed.status;
 
         ASSERT_TRUE(IsComplete(drive.Bytes("MSDOS.SYS"), false)) << "MSDOS.SYS is not a whole file";
         ASSERT_EQ(kSystemAttributes, drive.Attributes("MSDOS.SYS")) << "MSDOS.SYS lost its attributes";
@@ -92,25 +101,6 @@ TEST(MsdosSysKill, AKilledWriterNeverLeavesMsdosSysIncomplete) {
     EXPECT_EQ((std::set<std::string>{"MSDOS.OLD", "MSDOS.SYS"}), drive.RootNames());
 }
 
-}  // namespace
-
-namespace {
-
-// The descendants of a killed writer die with it; the image is free again
-// once the last of them has gone.
-bool WaitUntilUnlocked(const std::filesystem::path& image) {
-    for (int tries = 0; tries < 2000; ++tries) {
-        const int fd = ::open(image.c_str(), O_RDWR | O_CLOEXEC);
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        const bool free = fd >= 0 && ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type == F_UNLCK;
-        if (fd >= 0) ::close(fd);
-        if (free) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
-
 // On a disk image the writer runs mtools, which keeps no journal: a kill
 // inside the rename may leave MSDOS.SYS missing beside the complete new
 // file, and the next start finishes it. Lost clusters are counted, not
@@ -126,17 +116,11 @@ TEST(MsdosSysKill, OnADiskImageTheNextStartAlwaysFindsACompleteMsdosSys) {
     constexpr int kRounds = 12;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        auto [pid, readEnd] = StartWriter(drive.Where());
-        ASSERT_GT(pid, 0);
-        const bool writing = WaitUntilWriting(readEnd);
-        std::this_thread::sleep_for(std::chrono::microseconds(pauseMicroseconds(random)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ::close(readEnd);
-        ASSERT_TRUE(writing) << "the writer did not get going";
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
-        ASSERT_TRUE(WaitUntilUnlocked(drive.Where()));
+        const Killed killed =
+            KillWriterAfter(drive.Where(), std::chrono::microseconds(pauseMicroseconds(random)));
+        ASSERT_TRUE(killed.writing) << "the writer did not get going";
+        ASSERT_TRUE(WIFSIGNALED(killed.status)) << "the writer stopped by itself, status " << killed.status;
+        ASSERT_TRUE(drive.WaitUntilFree());
 
         // The next start, which holds the image only while it runs. A
         // working file cut off inside mcopy is left for fsck.fat, as the

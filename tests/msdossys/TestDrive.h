@@ -37,6 +37,7 @@ public:
     // Only an image: fsck.fat -n on its volume.
     testsupport::DiskImage::Check Fsck() const { return image_->Fsck(); }
     void Repair() const { image_->Repair(); }
+    bool WaitUntilFree() const { return image_->WaitUntilFree(); }
 
 private:
     testsupport::TempDrive temp_;

@@ -4,12 +4,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 namespace testsupport {
 namespace {
@@ -256,6 +258,19 @@ void WriteForeignImage(const fs::path& file, const std::string& format) {
         bytes += footer;
     }
     WriteBytes(file, bytes);
+}
+
+bool DiskImage::WaitUntilFree() const {
+    for (int tries = 0; tries < 5000; ++tries) {
+        const int fd = ::open(file_.c_str(), O_RDWR | O_CLOEXEC);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        const bool free = fd >= 0 && ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type == F_UNLCK;
+        if (fd >= 0) ::close(fd);
+        if (free) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
 }
 
 }  // namespace testsupport

@@ -57,6 +57,10 @@ public:
     // fsck.fat -a on the volume, written back into the image: what a kill
     // left is mended before the next one is counted.
     void Repair() const;
+    // Whether no process holds a lock on the image any more, waiting up to
+    // about five seconds: the mtools child of a killed program dies with it,
+    // and the image is free once it has gone.
+    bool WaitUntilFree() const;
 
 private:
     std::string Image() const;  // mtools' -i argument, with the offset
