@@ -15,15 +15,6 @@
 namespace cli {
 namespace {
 
-int DriveIndex(const tk::DriveListBox& list, char letter) {
-    const auto& drives = list.Drives();
-    for (std::size_t i = 0; i < drives.size(); ++i) {
-        if (!drives[i].empty() && std::toupper(static_cast<unsigned char>(drives[i][0])) == letter)
-            return static_cast<int>(i);
-    }
-    return -1;
-}
-
 // The drive chosen in the wizard's list as a person would (its checks and
 // question and all), then OK; Cancel when the wizard cannot go on, which
 // ends the program.
@@ -33,7 +24,7 @@ void WorkWizard(Session& session, windows::frmWelcome& wizard, const std::string
     // is asked.
     if (!display.QuestionRefused() && !bootDrive.empty()) {
         const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(bootDrive[0])));
-        const int index = DriveIndex(wizard.drvBootDrive, letter);
+        const int index = wizard.drvBootDrive.IndexOfLetter(letter);
         if (index < 0) {
             display.Note(std::string("--boot-drive ") + letter + ": the wizard lists no drive " + letter + ":");
         } else {

@@ -27,6 +27,9 @@ public:
     // Takes the first character of the text as the letter, without regard
     // to case, and shows that drive's entry; a letter not listed is refused.
     Status SetDrive(const std::string& text);
+    // The entry of the drive with this letter, without regard to case; -1
+    // when it is not listed.
+    int IndexOfLetter(char letter) const;
 
     std::function<void()> Change;
     bool UserSelectDrive(int index);
@@ -37,7 +40,6 @@ public:
     DriveListBoxPeer* Peer() const { return peer_.get(); }
 
 private:
-    int IndexOfLetter(char letter) const;
     std::vector<std::string> drives_;
     std::string drive_;
     std::unique_ptr<DriveListBoxPeer> peer_;
