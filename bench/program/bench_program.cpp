@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Main.h"
@@ -61,12 +62,25 @@ struct ImageSetting {
     testsupport::DiskImage image;
 };
 
+// Drive C of a start: a folder (0) or a disk image (1), only that one made.
+class StartDrive {
+public:
+    explicit StartDrive(std::int64_t kind) {
+        if (kind == 0) folder_.emplace();
+        else image_.emplace();
+    }
+    platform::PlatformConfig Config() const { return folder_ ? folder_->temp.Config() : image_->Config(); }
+
+private:
+    std::optional<Setting> folder_;
+    std::optional<ImageSetting> image_;
+};
+
 // A start's window load and one Apply, with a platform of its own as each
 // start has, on a folder drive (0) and on a disk image drive (1).
 void BM_StartLoadAndApply(benchmark::State& state) {
-    Setting folder;
-    ImageSetting image;
-    const platform::PlatformConfig config = state.range(0) == 0 ? folder.temp.Config() : image.Config();
+    const StartDrive drive(state.range(0));
+    const platform::PlatformConfig config = drive.Config();
     for (auto _ : state) {
         platform::Platform platform(config);
         testsupport::ScriptedDisplay display;
@@ -83,9 +97,8 @@ BENCHMARK(BM_StartLoadAndApply)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->
 
 // The window load alone, each with a platform of its own.
 void BM_StartLoad(benchmark::State& state) {
-    Setting folder;
-    ImageSetting image;
-    const platform::PlatformConfig config = state.range(0) == 0 ? folder.temp.Config() : image.Config();
+    const StartDrive drive(state.range(0));
+    const platform::PlatformConfig config = drive.Config();
     for (auto _ : state) {
         platform::Platform platform(config);
         testsupport::ScriptedDisplay display;
