@@ -1,0 +1,74 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+namespace tk {
+
+// Why something failed, in words a message box or the command line can show.
+struct Error {
+    std::string reason;
+};
+
+inline Error Fail(std::string reason) { return Error{std::move(reason)}; }
+
+// A value, or the error that kept it from being made: the one way a failure
+// travels above the platform, in the manner of std::expected. Whether it
+// failed is always asked of the result, never read off an empty string or a
+// false.
+template <class T>
+class [[nodiscard]] Result {
+public:
+    Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
+    Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}
+
+    bool ok() const { return state_.index() == 0; }
+    explicit operator bool() const { return ok(); }
+
+    T& value() & { return std::get<0>(state_); }
+    const T& value() const& { return std::get<0>(state_); }
+    T&& value() && { return std::get<0>(std::move(state_)); }
+    T* operator->() { return &value(); }
+    const T* operator->() const { return &value(); }
+    T& operator*() & { return value(); }
+    const T& operator*() const& { return value(); }
+
+    const Error& error() const { return std::get<1>(state_); }
+    const std::string& reason() const { return error().reason; }
+
+    template <class U>
+    T value_or(U&& fallback) const {
+        return ok() ? value() : static_cast<T>(std::forward<U>(fallback));
+    }
+
+private:
+    std::variant<T, Error> state_;
+};
+
+template <>
+class [[nodiscard]] Result<void> {
+public:
+    Result() = default;
+    Result(Error error) : error_(std::move(error)) {}
+
+    bool ok() const { return !error_.has_value(); }
+    explicit operator bool() const { return ok(); }
+    const Error& error() const { return *error_; }
+    const std::string& reason() const { return error_->reason; }
+
+private:
+    std::optional<Error> error_;
+};
+
+inline Result<void> Ok() { return {}; }
+
+}  // namespace tk
+
+// Hands an error up to the caller in one line; the value, if any, is dropped.
+#define TK_TRY(expr)                                     \
+    do {                                                 \
+        auto tk_try_result_ = (expr);                    \
+        if (!tk_try_result_.ok()) return tk_try_result_.error(); \
+    } while (0)
