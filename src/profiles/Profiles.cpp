@@ -11,7 +11,10 @@ std::string ProfileSection(const std::string& name) { return "Profiles\\" + name
 void SaveProfile(SettingsStore& store, const std::string& application, const std::string& name,
                  const msdossys::MsdosSysValues& values) {
     const std::string section = ProfileSection(name);
-    for (const char* key : msdossys::kWriterOrder) store.WriteStoreValue(application, section, key, tk::Trim(values[key]));
+    for (std::size_t index : msdossys::kWriterOrder) {
+        const char* key = msdossys::kOptions[index].key;
+        store.WriteStoreValue(application, section, key, tk::Trim(values.options[index]));
+    }
 }
 
 msdossys::MsdosSysValues ReadProfile(const SettingsStore& store, const std::string& application,

@@ -200,6 +200,10 @@ public:
         tk::VScrollBar& spin;
     };
     std::optional<DelayControls> OptionDelay(const std::string& key);
+    // The text box of a delay key; the key must be one.
+    const tk::TextBox& OptionDelayText(const std::string& key) const {
+        return const_cast<frmTarvik*>(this)->OptionDelay(key)->text;
+    }
     // What the controls and the path values hold, as MSDOS.SYS would be
     // written from them.
     msdossys::MsdosSysValues ShownValues() const;
