@@ -326,8 +326,8 @@ private:
     void OnRestartOptionClick(bool restarts);
     std::optional<unsigned> RestartFlags() const;
     void RequestRestart(unsigned flags);
-    bool BootDriveIsDiskImage() const;
-    void TellRestartVirtualMachine();
+    bool BootDriveBootsThisComputer() const;
+    void TellRestartTheBootingMachine();
 
     // The About button: the About box, modal over this window (frmTarvik.cpp).
     void OnAboutClick();
