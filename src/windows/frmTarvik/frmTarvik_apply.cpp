@@ -47,7 +47,7 @@ void frmTarvik::TellRestartTheBootingMachine() {
     const bool image = program_.GetPlatform().Drives().IsImage(letter);
     const std::string what = image ? "is the disk image of a virtual machine"
                                    : "is not a partition of one of this computer's own disks";
-    const std::string restart = image ? "the virtual machine" : "the computer that boots from it";
+    const std::string restart = image ? "the virtual machine" : "the machine that boots from this drive";
     program_.GetDisplay().MsgBox("The boot drive " + std::string(1, letter) + ": " + what +
                                      ", so this computer is not restarted.\r\n\r\nRestart " + restart +
                                      " for the new options to take effect.",

@@ -203,7 +203,7 @@ TEST_P(BootDriveMount, DecidesWhetherOKRestartsThisComputer) {
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ(tk::vbExclamation, boxes[0].code);
     EXPECT_EQ("The boot drive C: is not a partition of one of this computer's own disks, so this computer is not "
-              "restarted.\r\n\r\nRestart the computer that boots from it for the new options to take effect.",
+              "restarted.\r\n\r\nRestart the machine that boots from this drive for the new options to take effect.",
               boxes[0].text);
 }
 
