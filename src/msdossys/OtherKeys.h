@@ -22,6 +22,6 @@ struct OtherKeys {
     bool empty() const { return options.empty() && paths.empty() && sections.empty(); }
 };
 
-OtherKeys OtherKeysOf(std::string_view file);
+[[nodiscard]] OtherKeys OtherKeysOf(std::string_view file);
 
 }  // namespace msdossys

@@ -51,7 +51,7 @@ struct EntryLine {
     std::string_view key;      // of a key line, trimmed
     std::string_view text;     // the whole line, without its line end
 };
-std::vector<EntryLine> EntryLines(std::string_view text);
+[[nodiscard]] std::vector<EntryLine> EntryLines(std::string_view text);
 
 // The text with the key set to "key=value": in place where the key is (its
 // line end kept), else after the last key line of the section, else in a

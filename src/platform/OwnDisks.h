@@ -16,6 +16,6 @@ struct SystemTables {
 // virtual device, and is not mounted through FUSE. A folder inside a mount,
 // a bind mount of a subfolder, a network file system, or anything that
 // cannot be read is not.
-bool IsOwnDiskPartitionRoot(const std::filesystem::path& folder, const SystemTables& tables);
+[[nodiscard]] bool IsOwnDiskPartitionRoot(const std::filesystem::path& folder, const SystemTables& tables);
 
 }  // namespace platform

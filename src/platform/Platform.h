@@ -130,7 +130,7 @@ public:
     // the drive is a folder at the root of a partition of this computer's
     // own disks, not a disk image, a copy, a loop or FUSE mount or a
     // network share.
-    bool DriveBootsThisComputer(char letter) const;
+    [[nodiscard]] bool DriveBootsThisComputer(char letter) const;
 
     // --- Process facts ---
     // The program's command line as one text: the arguments joined by spaces.

@@ -80,8 +80,8 @@ void frmTarvik::OnUnload() {
 
 void frmTarvik::OnRestartOptionClick(bool restarts) {
     chkForceTasks.SetEnabled(restarts);
-    // Forcing programs to close is never offered for a request that is not
-    // sent.
+    // The box ticks itself only for a request that will be sent: forcing
+    // this computer's programs to close does nothing for another machine.
     const bool force = restarts && BootDriveBootsThisComputer();
     (void)chkForceTasks.SetValue(force ? tk::vbChecked : tk::vbUnchecked);
 }
