@@ -135,9 +135,15 @@ NeedAtSize WrappedNeed(const QFont& font, const QString& text, int width) {
 
 QFont FitFont(const QFont& font, QSize room, const TextNeed& need, const NeedAtSize& predict) {
     if (IsBitmapStrike(font)) {
-        // The strike has one size; a text it does not fit is shrunk in the
+        // The strike has one size. Bold that it does not fit is tried
+        // without the overstrike, its pixel per glyph, keeping the size of
+        // the captions around it; what still does not fit is shrunk in the
         // substitute instead of being cut off.
         if (Fits(need(font), room)) return font;
+        if (font.bold()) {
+            const QFont regular = BitmapFont(false);
+            if (Fits(need(regular), room)) return regular;
+        }
         return FitFont(SubstituteFont(tk::Font{"MS Sans Serif", 8.25f, font.bold()}), room, need, predict);
     }
     const int px = font.pixelSize();

@@ -1,7 +1,8 @@
 // The bitmap strike of the dialog font: 8.25 pt captions in its 13 px
 // strike, bold drawn overstruck one pixel to the right and one pixel wider
 // per glyph, other sizes in the substitute, and a caption the strike cannot
-// fit shrunk in the substitute. Skipped where the strike is not loaded.
+// fit drawn without the overstrike or, failing that, shrunk in the
+// substitute. Skipped where the strike is not loaded.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -82,16 +83,21 @@ TEST_F(BitmapFontTest, BoldIsTheRegularGlyphsOverstruckOnePixelRight) {
     }
 }
 
-TEST_F(BitmapFontTest, ACaptionTooWideForTheStrikeIsShrunkInTheSubstitute) {
+TEST_F(BitmapFontTest, BoldTooWideLosesTheOverstrikeAndTooWideForThatTheStrike) {
     const QFont bold = qtui::DialogFont(tk::Font{"MS Sans Serif", 8.25f, true});
+    const QFont regular = qtui::DialogFont(tk::Font{"MS Sans Serif", 8.25f, false});
     const QString text = "Restore Original Configuration";
     const auto need = [&](const QFont& f) { return QSize(QFontMetrics(f).horizontalAdvance(text), 0); };
-    const int wide = need(bold).width();
-    EXPECT_EQ(qtui::FitFont(bold, QSize(wide, qtui::kAnyLength), need), bold) << "fits: the strike as it is";
-    const QFont fitted = qtui::FitFont(bold, QSize(wide - 20, qtui::kAnyLength), need);
-    EXPECT_NE(QFontInfo(fitted).family(), qtui::BitmapFamily());
-    EXPECT_TRUE(fitted.bold());
-    EXPECT_LE(need(fitted).width(), wide - 20);
+    const auto room = [](int width) { return QSize(width, qtui::kAnyLength); };
+    const int wide = need(bold).width(), plain = need(regular).width();
+    EXPECT_EQ(qtui::FitFont(bold, room(wide), need), bold) << "fits: the strike as it is";
+    EXPECT_EQ(qtui::FitFont(bold, room(wide - 1), need), regular) << "the same size without the overstrike";
+    for (const QFont* font : {&bold, &regular}) {
+        const QFont fitted = qtui::FitFont(*font, room(plain - 10), need);
+        EXPECT_NE(QFontInfo(fitted).family(), qtui::BitmapFamily());
+        EXPECT_EQ(fitted.bold(), font->bold());
+        EXPECT_LE(need(fitted).width(), plain - 10);
+    }
 }
 
 }  // namespace

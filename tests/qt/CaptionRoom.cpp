@@ -78,23 +78,29 @@ void ExpectInsideOutlines(const QWidget& w, const QRect& text) {
 
 bool IsDialogFontSize(const tk::Font& f) { return f.name == "MS Sans Serif" && f.size == 8.25f; }
 
-// An 8.25 pt caption is drawn with the bitmap strike, overstruck for bold;
-// only one that the strike would cut off is shrunk in the substitute.
-void ExpectTheStrikeWhereItFits(QWidget& w, bool bold) {
+// Whether the caption would be whole in a font.
+bool WholeIn(QWidget& w, const QFont& font) {
     const QFont shown = w.font();
-    w.setFont(qtui::BitmapFont(bold));
-    const std::optional<QRect> inStrike = CaptionRect(w);
+    w.setFont(font);
+    const std::optional<QRect> text = CaptionRect(w);
     w.setFont(shown);
-    const QFontInfo drawn(shown);
-    if (inStrike && !CaptionRoom(w).contains(*inStrike)) {
+    return !text || CaptionRoom(w).contains(*text);
+}
+
+// An 8.25 pt caption is drawn with the bitmap strike, overstruck for bold;
+// bold that the overstrike would cut off without it, and only what the
+// strike cannot hold at all is shrunk in the substitute.
+void ExpectTheStrikeWhereItFits(QWidget& w, bool bold) {
+    const QFontInfo drawn(w.font());
+    const bool overstruck = bold && WholeIn(w, qtui::BitmapFont(true));
+    if (!overstruck && !WholeIn(w, qtui::BitmapFont(false))) {
         EXPECT_NE(drawn.family(), qtui::BitmapFamily()) << "too wide for the strike: the substitute, shrunk";
         EXPECT_LE(drawn.pixelSize(), 11);
         return;
     }
     EXPECT_EQ(drawn.family(), qtui::BitmapFamily()) << "the bitmap strike, as laid out";
     EXPECT_EQ(drawn.pixelSize(), qtui::kStrikePixels);
-    EXPECT_EQ(drawn.bold(), bold);
-    EXPECT_EQ(qtui::Overstruck(shown), bold);
+    EXPECT_EQ(qtui::Overstruck(w.font()), bold && overstruck);
 }
 
 }  // namespace
