@@ -105,9 +105,13 @@ void ExpectTheStrikeWhereItFits(QWidget& w, bool bold) {
 
 }  // namespace
 
+void ExpectDialogFont(const tk::Control& c, QWidget& w) {
+    if (qtui::BitmapFamily().isEmpty() || !IsDialogFontSize(c.GetFont()) || !CaptionRect(w)) return;
+    ExpectTheStrikeWhereItFits(w, c.GetFont().bold);
+}
+
 void ExpectWhole(const tk::Form& form) {
     QWidget& window = Window(form);
-    const bool strike = !qtui::BitmapFamily().isEmpty();
     for (const tk::Control* c : form.Controls()) {
         QWidget& w = Widget(*c);
         if (!w.isVisibleTo(&window)) continue;
@@ -118,7 +122,7 @@ void ExpectWhole(const tk::Form& form) {
         if (!text) continue;
         EXPECT_TRUE(CaptionRoom(w).adjusted(0, 0, 0, 1).contains(*text)) << "cut off";
         ExpectInsideOutlines(w, *text);
-        if (strike && IsDialogFontSize(c->GetFont())) ExpectTheStrikeWhereItFits(w, c->GetFont().bold);
+        ExpectDialogFont(*c, w);
     }
 }
 
