@@ -70,10 +70,12 @@ TEST_F(BitmapFontTest, BoldIsTheRegularGlyphsOverstruckOnePixelRight) {
         int x = 2;
         for (const QChar ch : text) {
             const QImage glyph = Drawn(regular, QString(ch));
-            for (int dx : {0, 1}) {
+            // The glyph was drawn at x = 2; it goes to x and x + 1.
+            for (int dx : {x - 2, x - 1}) {
                 for (int y = 0; y < glyph.height(); ++y) {
-                    for (int gx = 2; gx + x - 2 + dx < expected.width() && gx < glyph.width(); ++gx) {
-                        if (glyph.pixel(gx, y) != QColor(Qt::white).rgb()) expected.setPixel(gx + x - 2 + dx, y, glyph.pixel(gx, y));
+                    for (int gx = 2; gx < glyph.width() && gx + dx < expected.width(); ++gx) {
+                        const QRgb ink = glyph.pixel(gx, y);
+                        if (ink != QColor(Qt::white).rgb()) expected.setPixel(gx + dx, y, ink);
                     }
                 }
             }
