@@ -58,9 +58,11 @@ TEST(WelcomeWindowTest, ShowsWholeOpensTheHelpAndEnterPressesOK) {
             // The outline's lower edge shows whole under the last paragraph.
             const QRect outline = Widget(help->lblHelpOutline).geometry();
             const QImage shot = h.grab().toImage();
+            int broken = 0;
             for (int x = outline.left() + 2; x < outline.right() - 1; ++x) {
-                EXPECT_EQ(shot.pixel(x, outline.bottom()), shot.pixel(outline.left() + 1, outline.bottom())) << x;
+                broken += shot.pixel(x, outline.bottom()) != shot.pixel(outline.left() + 1, outline.bottom());
             }
+            EXPECT_EQ(broken, 0) << "pixels of the outline's lower edge painted over";
             helpSeen = true;
             QTest::mouseClick(&Widget(help->cmdOK), Qt::LeftButton);
         });
