@@ -37,6 +37,9 @@ std::string FolderOf(const std::string& file) {
 
 bool IsWindow(const std::string& folder) { return folder.rfind("windows/", 0) == 0; }
 
+// A build without the Qt front end has no library for these folders.
+bool NotBuilt(const std::string& folder) { return !TARVIK_WITH_QT && (folder == "qt" || folder == "tarvik95"); }
+
 // The libraries of the build: each one's folder and its link line.
 struct Layers {
     std::map<std::string, std::string> folderOf;  // library -> folder
@@ -204,6 +207,7 @@ TEST(IncludeRules, AreCheckedAgainstExamples) {
         {"frontend/PlatformOptions.cpp", "platform/DriveMap.h", false, true},
     };
     for (const Case& c : cases) {
+        if (NotBuilt(FolderOf(c.file)) || NotBuilt(FolderOf(c.header))) continue;
         SCOPED_TRACE(std::string(c.file) + " includes " + c.header);
         EXPECT_EQ(c.allowed, !Violation(BuildLayers(), c.file, c.header, c.angled).has_value());
     }
@@ -215,8 +219,11 @@ TEST(IncludeRules, ComeFromTheBuildsLinkLines) {
     const Layers& layers = BuildLayers();
     ASSERT_FALSE(layers.folderOf.empty()) << "no libraries in " << TARVIK_LAYERS_FILE;
     for (const char* folder : {"toolkit", "platform", "msdossys", "profiles", "run", "app", "qt", "frontend", "cli",
-                               "tarvik95", "windows/frmTarvik", "windows/frmNotWindows95"})
-        EXPECT_TRUE(layers.mayUse.contains(folder)) << folder;
+                               "tarvik95", "windows/frmTarvik", "windows/frmNotWindows95"}) {
+        if (!NotBuilt(folder)) {
+            EXPECT_TRUE(layers.mayUse.contains(folder)) << folder;
+        }
+    }
     EXPECT_EQ((std::set<std::string>{"toolkit"}), layers.mayUse.at("toolkit"));
     EXPECT_EQ((std::set<std::string>{"windows/frmCredits", "toolkit"}), layers.mayUse.at("windows/frmCredits"));
 }
@@ -231,6 +238,7 @@ TEST(IncludeRules, HoldForEveryFileOfTheSources) {
         if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
         ++files;
         const std::string file = fs::relative(entry.path(), src).generic_string();
+        if (NotBuilt(FolderOf(file))) continue;
         std::ifstream in(entry.path());
         std::string line;
         for (int number = 1; std::getline(in, line); ++number) {
