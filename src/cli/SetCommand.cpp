@@ -23,7 +23,7 @@ void PrintFileToWrite(Session& session) {
     const std::optional<std::string> current =
         platform.Files().ReadAll(msdossys::MsdosSysPath(program.BootDriveLetter()));
     const std::string bytes = platform::JoinLinesCrLf(msdossys::MsdosSysLines(
-        platform, session.Window().ShownValues(), program.AppVersion, current ? &*current : nullptr));
+        platform, session.Window().ShownValues(), program.AppVersion(), current ? &*current : nullptr));
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 
