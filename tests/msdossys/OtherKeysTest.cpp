@@ -12,8 +12,8 @@ namespace {
 
 const platform::LocalTime kJuly4th{1996, 7, 4, 14, 5, 9};
 
-const msdossys::MsdosSysValues kValues{{"BootDelay", "2"}, {"BootMenu", "1"}, {"WinDir", "C:\\WINDOWS"},
-                                       {"HostWinBootDrv", "C"}};
+const msdossys::MsdosSysValues kValues{
+    {"BootDelay", "2"}, {"BootMenu", "1"}, {"WinDir", "C:\\WINDOWS"}, {"HostWinBootDrv", "C"}};
 
 // The lines from "[Options]" up to the writer's comment block.
 std::string KeyPart(const std::vector<std::string>& lines) {
@@ -48,8 +48,9 @@ TEST(OtherKeys, AreWrittenAfterTheKnownKeysOfTheirSection) {
         {"other sections, in their order, each after a blank line",
          "[Options]\r\nAutoScan=0\r\n[Extra]\r\nKey = Value\r\n[paths]\r\nUninstallDir=C:\\\r\n[More]\r\n[Last]\r\n"
          "A=1\r\n",
-         kOwnOptions + "AutoScan=0\r\n\r\n" + kOwnPaths + "UninstallDir=C:\\\r\n\r\n[Extra]\r\nKey = Value\r\n\r\n"
-                       "[More]\r\n\r\n[Last]\r\nA=1\r\n\r\n"},
+         kOwnOptions + "AutoScan=0\r\n\r\n" + kOwnPaths +
+             "UninstallDir=C:\\\r\n\r\n[Extra]\r\nKey = Value\r\n\r\n"
+             "[More]\r\n\r\n[Last]\r\nA=1\r\n\r\n"},
         {"further lines and other spellings of a known key",
          "[Options]\r\nBootMenu=0\r\nAutoScan=1\r\nBootMenu=1\r\n bootmenu =2\r\n[Paths]\r\nwindir=X\r\nWinDir=Y\r\n",
          kOwnOptions + "AutoScan=1\r\n\r\n" + kOwnPaths + "\r\n"},

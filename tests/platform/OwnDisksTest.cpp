@@ -15,7 +15,7 @@ using testsupport::MountSource;
 
 struct Case {
     const char* name;
-    const char* folder;  // under the test's folder
+    const char* folder;   // under the test's folder
     const char* mounted;  // the folder the mount is on
     MountSource source;
     bool ownPartition;
@@ -39,8 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{"LocalPartition", "win95", "win95", MountSource::LocalPartition, true},
                       Case{"LocalPartitionAtAPathWithBlanks", "old pc/c drive", "old pc/c drive",
                            MountSource::LocalPartition, true},
-                      Case{"SpelledWithDots", "win95/../win95/.", "win95", MountSource::LocalPartition,
-                           true},
+                      Case{"SpelledWithDots", "win95/../win95/.", "win95", MountSource::LocalPartition, true},
                       Case{"WholeDiskWithoutPartitions", "win95", "win95", MountSource::WholeDisk, false},
                       Case{"LoopDevice", "win95", "win95", MountSource::LoopDevice, false},
                       Case{"PartitionOfALoopDevice", "win95", "win95", MountSource::LoopPartition, false},

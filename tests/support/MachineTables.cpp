@@ -71,8 +71,8 @@ void MachineTables::Mount(const fs::path& mountPoint, MountSource source) {
     const Source from = SourceOf(source);
     const fs::path point = fs::weakly_canonical(mountPoint);
     lines_.push_back({point, std::to_string(100 + lines_.size()) + " 22 " + from.number + " " + from.root + " " +
-                                 Escaped(point.string()) + " rw,relatime shared:7 - " + from.type + " " +
-                                 from.source + " rw"});
+                                 Escaped(point.string()) + " rw,relatime shared:7 - " + from.type + " " + from.source +
+                                 " rw"});
     WriteMountInfo();
 }
 

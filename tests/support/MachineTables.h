@@ -12,13 +12,13 @@
 namespace testsupport {
 
 enum class MountSource {
-    LocalPartition,  // sda1, vfat
-    WholeDisk,       // sda, without a partition table
-    LoopDevice,      // loop0
-    LoopPartition,   // loop0p1
-    Fuse,            // fuseblk over sda1, as a FUSE driver mounts a partition
-    Nfs,             // a network share
-    BindOfSubfolder, // a folder of sda1's file system, bound elsewhere
+    LocalPartition,   // sda1, vfat
+    WholeDisk,        // sda, without a partition table
+    LoopDevice,       // loop0
+    LoopPartition,    // loop0p1
+    Fuse,             // fuseblk over sda1, as a FUSE driver mounts a partition
+    Nfs,              // a network share
+    BindOfSubfolder,  // a folder of sda1's file system, bound elsewhere
 };
 
 class MachineTables {
