@@ -37,7 +37,7 @@ on_drive() { echo --drive "C=$scratch/drive" --boot-drive C --registry "$1"; }
 seed() {
     file=$scratch/$1.db
     "$cli" $(on_drive "$file") profile save Seed >/dev/null
-    sqlite3 "$file" "
+    [ "$2" -gt 1 ] && sqlite3 "$file" "
         WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $2 - 1)
         INSERT INTO keys(parent, name, folded, written)
         SELECT s.parent, CAST('Profile ' || i AS BLOB), CAST('profile ' || i AS BLOB), 0

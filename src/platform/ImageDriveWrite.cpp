@@ -311,8 +311,12 @@ std::optional<std::size_t> ImageDrive::CreateNewFiles(const std::vector<DosFiles
             contents_[CacheKey(places[i], places[i].name)] = std::string(files[i].content);
             chains_[CacheKey(places[i], places[i].name)] = true;
         }
+        // One flush serves all the files of the one copy.
         for (std::size_t i = 0; i < files.size() && failed == files.size(); ++i)
-            if (!Flushed(files[i].dosPath) || files_.Faulted(FileOp::Close, files[i].dosPath)) failed = i;
+            if (files_.Faulted(FileOp::Flush, files[i].dosPath)) failed = i;
+        if (failed == files.size() && ::fsync(image_.Fd()) != 0) failed = (files_.Failed(), 0);
+        for (std::size_t i = 0; i < files.size() && failed == files.size(); ++i)
+            if (files_.Faulted(FileOp::Close, files[i].dosPath)) failed = i;
     }
     if (failed == files.size() || !copied) return failed;
     const int error = files_.LastError();
