@@ -55,14 +55,11 @@ std::uint64_t HashOf(std::string_view text) {
 
 }  // namespace
 
-std::string Registry::Impl::Figures() const {
-    return FiguresOf(file_) + FiguresOf(file_.string() + "-wal");
-}
+std::string Registry::Impl::Figures() const { return FiguresOf(file_) + FiguresOf(file_.string() + "-wal"); }
 
 std::string Registry::Impl::MarkName() const {
     char name[40];
-    std::snprintf(name, sizeof name, "registry-%016llx.last",
-                  static_cast<unsigned long long>(HashOf(file_.string())));
+    std::snprintf(name, sizeof name, "registry-%016llx.last", static_cast<unsigned long long>(HashOf(file_.string())));
     return name;
 }
 
