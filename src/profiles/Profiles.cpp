@@ -10,11 +10,10 @@ std::string ProfileSection(const std::string& name) { return "Profiles\\" + name
 
 void SaveProfile(SettingsStore& store, const std::string& application, const std::string& name,
                  const msdossys::MsdosSysValues& values) {
-    const std::string section = ProfileSection(name);
-    for (std::size_t index : msdossys::kWriterOrder) {
-        const char* key = msdossys::kOptions[index].key;
-        store.WriteStoreValue(application, section, key, tk::Trim(values.options[index]));
-    }
+    std::vector<std::pair<std::string, std::string>> stored;
+    for (std::size_t index : msdossys::kWriterOrder)
+        stored.emplace_back(msdossys::kOptions[index].key, tk::Trim(values.options[index]));
+    store.WriteStoreValues(application, ProfileSection(name), stored);
 }
 
 msdossys::MsdosSysValues ReadProfile(const SettingsStore& store, const std::string& application,
