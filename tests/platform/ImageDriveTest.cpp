@@ -55,11 +55,14 @@ TEST_P(OtherFiles, AreRefusedInOneLineThatSaysWhatTheyAre) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OtherFiles,
-    ::testing::Values(Refused{"qcow2", "QCOW2", "", "a QCOW2 disk image, which Tarvik 95 cannot read; make a raw copy "
-                                                   "with \"qemu-img convert -O raw"},
-                      Refused{"vdi", "VDI", "", "a VDI disk image"}, Refused{"vmdk", "VMDK", "", "a VMDK disk image"},
-                      Refused{"vhdx", "VHDX", "", "a VHDX disk image"},
-                      Refused{"vhd", "dynamic VHD", "", "a dynamic VHD disk image"},
+    ::testing::Values(Refused{"qcow2", "QCOW2", "", "the QCOW2 disk image could not be opened by qemu-storage-daemon: "},
+                      Refused{"vdi", "VDI", "", "the VDI disk image could not be opened"},
+                      Refused{"vmdk", "VMDK", "", "the VMDK disk image could not be opened"},
+                      Refused{"vhdx", "VHDX", "", "the VHDX disk image could not be opened"},
+                      Refused{"vhd", "dynamic VHD", "", "the dynamic VHD disk image could not be opened"},
+                      Refused{"differencing", "differencing VHD", "",
+                              "is a differencing VHD, which Tarvik 95 cannot open: QEMU would read it without its "
+                              "parent disk"},
                       Refused{"text", "", std::string(4096, 'x'),
                               "is neither a folder nor a disk image Tarvik 95 can read"},
                       Refused{"empty", "", "", "is neither a folder nor a disk image Tarvik 95 can read"}),
