@@ -2,7 +2,10 @@
 # Installs the Debian packages the build and the tests need, when missing
 # (locales-all: the tests read the digit grouping of real locales; mtools:
 # drives that are disk images, which the program reaches through it;
-# dosfstools: the tests check those images with fsck.fat).
+# dosfstools: the tests check those images with fsck.fat; qemu-utils,
+# qemu-system-common and fuse3: images of virtual machines' own formats,
+# which the program opens through qemu-storage-daemon's FUSE export and the
+# tests make and check with qemu-img and qemu-io).
 # With --fuzz, also clang and its libFuzzer runtime for scripts/fuzz.sh.
 # Safe to run again; needs root (or sudo) only when something is missing.
 set -euo pipefail
@@ -14,6 +17,7 @@ packages=(
   xvfb xauth fonts-liberation fonts-dejavu-core
   locales-all
   mtools dosfstools
+  qemu-utils qemu-system-common fuse3
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -42,6 +42,10 @@ TEST(CommandLineTest, OptionsAreSortedOutAndTheRestIsTheProgramsLine) {
         // The program's own switches, in either case, and plain words.
         {{"/OJ", "/oj", "x"}, {}, {}, {}, {"/OJ", "/oj", "x"}, ""},
         {{"--", "--drive", "/OJ"}, {}, {}, {}, {"--drive", "/OJ"}, ""},
+        // A file manager's "Open with", and the menu's start with no file.
+        {{"--open", "/vm/win95.qcow2"}, {}, {"C=/vm/win95.qcow2"}, {}, {}, ""},
+        {{"--open=/mnt/win95", "/OJ"}, {}, {"C=/mnt/win95"}, {}, {"/OJ"}, ""},
+        {{"--open"}, {}, {}, {}, {}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -81,7 +85,8 @@ TEST(CommandLineTest, ABadCommandLineSaysWhyInOneLine) {
         const char* says;
     };
     for (const Case& c : {Case{{"--frobnicate"}, "unknown option --frobnicate"}, Case{{"--drive"}, "--drive needs"},
-                          Case{{"--drive="}, "--drive needs"}, Case{{"--registry"}, "--registry needs"},
+                          Case{{"--drive="}, "--drive needs"},
+                          Case{{"--open="}, "--open needs a folder or disk image"}, Case{{"--registry"}, "--registry needs"},
                           Case{{"-platform"}, "-platform needs"}, Case{{"--help=yes"}, "takes no value"},
                           // A word with a dash that nobody takes is no word of the program's line.
                           Case{{"-drive", "C=/tmp", "/OJ"}, "unknown option -drive; did you mean --drive?"},
