@@ -160,6 +160,7 @@ std::string Export::Start(const fs::path& image, const Format& format, bool read
     Room& room = Room::Get();
     fileio::Fd log;
     std::string why;
+    room.CleanStale();
     mountPoint_ = room.NewMountPoint(log, why);
     if (mountPoint_.empty()) return "FUSE cannot be used here: " + why;
     pid_ = StartChild(DaemonArguments(image, format, readOnly, mountPoint_), log.get());

@@ -107,7 +107,6 @@ Room::Room() : folder_(RoomFolder()) {
         problem_ = "the lock file in " + folder_.string() + " could not be made: " + std::strerror(errno);
         return;
     }
-    CleanStale();
 }
 
 Room::~Room() {
@@ -117,6 +116,7 @@ Room::~Room() {
 // A program that still runs holds its lock file; one that has gone, or
 // whose lock file is missing, left its mounts behind.
 void Room::CleanStale() const {
+    if (!problem_.empty()) return;
     const pid_t self = ::getpid();
     const auto gone = [this, self](pid_t owner) {
         if (owner == self) return false;

@@ -9,12 +9,12 @@
 // A running program holds a lock on "<pid>.lock" there for as long as it
 // runs; the mount points it makes are "<pid>-<n>.disk". Mounts whose
 // program has gone (killed before it could unmount them) are unmounted
-// when the folder is first used.
+// before each new mount.
 namespace platform::qemu {
 
 class Room {
 public:
-    // The process's one room, made and cleaned on first use.
+    // The process's one room, made on first use.
     static Room& Get();
     ~Room();
 
@@ -27,9 +27,11 @@ public:
     // Unmounts (if mounted) and removes a mount point and its log.
     void Remove(const std::filesystem::path& mountPoint) const;
 
+    // Unmounts and removes what programs that have gone left here.
+    void CleanStale() const;
+
 private:
     Room();
-    void CleanStale() const;
 
     std::filesystem::path folder_;
     fileio::Fd folderFd_, lockFd_;

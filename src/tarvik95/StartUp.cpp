@@ -57,7 +57,7 @@ int RunProgram(platform::Platform& started, platform::PlatformConfig config, con
     QApplication::setWindowIcon(PictureIcon(tk::Picture{"tarvik95"}));
     if (onApplication) onApplication(app, sinceStart);
 
-    const BootFolder boot = FindBootFolder(line, started, ChooseFolderInDialog);
+    const BootFolder boot = FindBootFolder(line, started, ChooseFolderInDialog, TellInMessageBox);
     if (boot.stop) return CannotStart(*boot.stop);
     std::unique_ptr<platform::Platform> onBootFolder;
     if (boot.folder) onBootFolder = std::make_unique<platform::Platform>(WithBootFolder(std::move(config), boot));

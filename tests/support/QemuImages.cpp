@@ -1,6 +1,11 @@
 #include "support/QemuImages.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <regex>
+#include <thread>
 #include <stdexcept>
 
 namespace testsupport {
@@ -49,6 +54,23 @@ QemuImage::Checked QemuImage::Check() const {
     checked.clean = checked.supported && JsonNumber(ran.out, "corruptions") == 0 &&
                     JsonNumber(ran.out, "check-errors") == 0 && (ran.status == 0 || ran.status == 3);
     return checked;
+}
+
+}  // namespace testsupport
+
+namespace testsupport {
+
+bool QemuImage::WaitUntilFree() const {
+    for (int tries = 0; tries < 5000; ++tries) {
+        const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        const bool free = fd >= 0 && ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type == F_UNLCK;
+        if (fd >= 0) ::close(fd);
+        if (free) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
 }
 
 }  // namespace testsupport

@@ -35,6 +35,9 @@ public:
         std::string said;
     };
     Checked Check() const;
+    // Whether no process holds QEMU's locks on it any more, waiting up to
+    // about five seconds.
+    bool WaitUntilFree() const;
 
 private:
     const DiskImage& raw_;
