@@ -72,7 +72,8 @@ TEST(CommandLineTest, HelpAndVersionAreAskedFor) {
     }
     const std::string help = qtui::HelpText();
     EXPECT_NE(help.find("--drive C=/mnt/win95"), std::string::npos) << "an example of the drive map";
-    for (const char* says : {"folder chooser", "remembered folder is not used", "when that folder is gone",
+    for (const char* says : {"a chooser asks for a folder or disk image", "remembered folder is not used", "when that folder is gone",
+                             "--open PATH",
                              "HKEY_CURRENT_USER\\Software\\Tarvik 95 Front End", "-h, --help", "-v, --version"}) {
         EXPECT_NE(help.find(says), std::string::npos) << says;
     }
