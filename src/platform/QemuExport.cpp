@@ -162,7 +162,7 @@ std::string Export::Start(const fs::path& image, const Format& format, bool read
     std::string why;
     room.CleanStale();
     mountPoint_ = room.NewMountPoint(log, why);
-    if (mountPoint_.empty()) return "FUSE cannot be used here: " + why;
+    if (mountPoint_.empty()) return "The disk image cannot be shown as a raw file: " + why;
     pid_ = StartChild(DaemonArguments(image, format, readOnly, mountPoint_), log.get());
     if (pid_ < 0) {
         why = std::string("qemu-storage-daemon could not be started: ") + std::strerror(errno);

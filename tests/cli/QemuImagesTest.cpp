@@ -61,14 +61,6 @@ protected:
     DiskImage raw;
 };
 
-}  // namespace
-}  // namespace clitest
-namespace testsupport {
-void PrintTo(const QemuFormatCase& c, std::ostream* os) { *os << c.name; }
-}  // namespace testsupport
-namespace clitest {
-namespace {
-
 class EachFormat : public QemuImages, public ::testing::WithParamInterface<QemuFormatCase> {};
 
 TEST_P(EachFormat, SetWritesTheImageInPlaceAndLeavesItSound) {
@@ -199,17 +191,37 @@ INSTANTIATE_TEST_SUITE_P(
                       Unusable{"differencingVhd", "is a differencing VHD, which Tarvik 95 cannot open"}),
     [](const auto& info) { return info.param.name; });
 
-// Made read-only on purpose: root too only reads it.
+// Made read-only on purpose (root too only reads it), or of a kind QEMU
+// writes only from start to end.
 TEST_F(QemuImages, AReadOnlyImageIsShownAndNotWritten) {
+    for (const bool stream : {false, true}) {
+        SCOPED_TRACE(stream ? "stream-optimized VMDK" : "QCOW2 of mode 0444");
+        const QemuImage image(raw, stream ? QemuFormatCase{"stream", "vmdk", {"subformat=streamOptimized"}, "vmdk"}
+                                          : kQcow2);
+        if (!stream) ::chmod(image.File().c_str(), 0444);
+        const std::string before = FileText(image.File());
+        const CliOutcome show = OnImage(image.File(), {"show"});
+        EXPECT_EQ(0, show.status) << show.err;
+        EXPECT_NE(show.out.find("BootMenu=0"), std::string::npos) << show.out;
+        const CliOutcome set = OnImage(image.File(), {"set", "BootMenu=1"});
+        EXPECT_NE(0, set.status);
+        EXPECT_NE(set.err.find("read-only"), std::string::npos) << set.err;
+        EXPECT_EQ(before, FileText(image.File()));
+    }
+}
+
+// The folder of the mount points must be the user's own and closed to others.
+TEST_F(QemuImages, AnUnsafeFolderForTheMountsIsRefused) {
     const QemuImage image(raw, kQcow2);
-    ::chmod(image.File().c_str(), 0444);
-    const std::string before = FileText(image.File());
-    const CliOutcome show = OnImage(image.File(), {"show"});
-    EXPECT_EQ(0, show.status) << show.err;
+    const fs::path room = temp.Root() / "tarvik95";
+    fs::create_directory(room);
+    fs::permissions(room, fs::perms::all);
     const CliOutcome set = OnImage(image.File(), {"set", "BootMenu=1"});
     EXPECT_NE(0, set.status);
-    EXPECT_NE(set.err.find("read-only"), std::string::npos) << set.err;
-    EXPECT_EQ(before, FileText(image.File()));
+    EXPECT_NE(set.err.find("the folder " + room.string() +
+                           " is not safe to use: it must belong to you and be writable by no one else"),
+              std::string::npos)
+        << set.err;
 }
 
 // Runs as an ordinary user only, where /dev/fuse is root's alone.

@@ -19,6 +19,8 @@ int JsonNumber(const std::string& json, const std::string& key) {
 
 }  // namespace
 
+void PrintTo(const QemuFormatCase& c, std::ostream* os) { *os << c.name; }
+
 std::vector<QemuFormatCase> WritableQemuFormats() {
     return {{"qcow2", "qcow2", {}, "qcow2"},
             {"qed", "qed", {}, "qed"},

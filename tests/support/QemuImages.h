@@ -3,6 +3,7 @@
 // the formats QEMU writes, beside the raw file; converted back onto the raw
 // file, it can be looked into and checked as the raw one is.
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ struct QemuFormatCase {
     std::vector<std::string> options;  // qemu-img's -o, if any
     std::string extension;
 };
+void PrintTo(const QemuFormatCase& c, std::ostream* os);
 // Every format the program writes in place.
 std::vector<QemuFormatCase> WritableQemuFormats();
 
