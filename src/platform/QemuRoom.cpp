@@ -101,9 +101,13 @@ Room::Room() : folder_(RoomFolder()) {
         folderFd_.Reset(-1);
         return;
     }
+    // Locked before it gets its name, so that no other program ever finds
+    // it unlocked and takes this one for gone.
     const std::string lock = std::to_string(::getpid()) + ".lock";
-    lockFd_.Reset(::openat(folderFd_.get(), lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!lockFd_.ok() || ::flock(lockFd_.get(), LOCK_EX | LOCK_NB) != 0) {
+    const std::string making = std::to_string(::getpid()) + ".locking";
+    lockFd_.Reset(::openat(folderFd_.get(), making.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!lockFd_.ok() || ::flock(lockFd_.get(), LOCK_EX | LOCK_NB) != 0 ||
+        ::renameat(folderFd_.get(), making.c_str(), folderFd_.get(), lock.c_str()) != 0) {
         problem_ = "the lock file in " + folder_.string() + " could not be made: " + std::strerror(errno);
         return;
     }
