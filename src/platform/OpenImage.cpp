@@ -3,6 +3,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -106,7 +107,9 @@ std::optional<std::string> CheckDiskImage(const DriveMap::Drive& drive) {
     const OpenImage image(drive);
     if (!image.Problem().empty()) {
         std::string why = image.Problem();
-        why[0] = static_cast<char>(why[0] - 'A' + 'a');
+        // "The disk image ..." reads on after the option; "FUSE" stays as it is.
+        if (why.size() > 1 && std::islower(static_cast<unsigned char>(why[1])))
+            why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));
         return why;
     }
     const mtools::Session session(image.Fd(), image.Volume().offset);

@@ -95,7 +95,7 @@ std::string WhyNot(const std::string& log, const Format& format) {
     if (says("/dev/fuse"))
         return "FUSE cannot be used here, which a " + format.name + " image needs: /dev/fuse cannot be opened (" +
                (says("Permission denied") ? std::string("Permission denied") : DaemonSaid(log)) +
-               "); ask for access to /dev/fuse, or make a raw copy (below)";
+               "); ask for access to /dev/fuse";
     if (says("fusermount"))
         return "FUSE cannot be used here, which a " + format.name + " image needs: fusermount3 failed (" +
                DaemonSaid(log) + ")";

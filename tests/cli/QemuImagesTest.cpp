@@ -234,7 +234,10 @@ TEST_F(QemuImages, WithoutAccessToFuseTheRefusalNamesItAndARawCopyThatIsNotTaken
     const QemuImage image(raw, kQcow2);
     const CliOutcome set = OnImage(image.File(), {"set", "BootMenu=1"});
     EXPECT_NE(0, set.status);
-    EXPECT_NE(set.err.find("/dev/fuse cannot be opened (Permission denied)"), std::string::npos) << set.err;
+    EXPECT_NE(set.err.find(": FUSE cannot be used here, which a QCOW2 image needs: /dev/fuse cannot be opened "
+                           "(Permission denied); ask for access to /dev/fuse; or make a raw copy with"),
+              std::string::npos)
+        << set.err;
     // win95.img is the raw disk itself, so the copy gets another name.
     const std::string copy = (raw.File().parent_path() / "win95-raw.img").string();
     EXPECT_NE(set.err.find("qemu-img convert -O raw " + image.File().string() + " " + copy), std::string::npos)
