@@ -5,7 +5,10 @@
 # dosfstools: the tests check those images with fsck.fat; qemu-utils,
 # qemu-system-common and fuse3: images of virtual machines' own formats,
 # which the program opens through qemu-storage-daemon's FUSE export and the
-# tests make and check with qemu-img and qemu-io).
+# tests make and check with qemu-img and qemu-io; fonts-wine: the Windows
+# dialog font the windows are drawn and tested with; lintian, appstream,
+# desktop-file-utils, man-db: the package test checks the package and what
+# it installs with them).
 # With --fuzz, also clang and its libFuzzer runtime for scripts/fuzz.sh.
 # Safe to run again; needs root (or sudo) only when something is missing.
 set -euo pipefail
@@ -18,6 +21,8 @@ packages=(
   locales-all
   mtools dosfstools
   qemu-utils qemu-system-common fuse3
+  fonts-wine
+  lintian appstream desktop-file-utils man-db
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
