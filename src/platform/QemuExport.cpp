@@ -54,8 +54,8 @@ std::vector<std::string> DaemonArguments(const fs::path& image, const Format& fo
             "{\"driver\":\"file\",\"node-name\":\"image-file\",\"filename\":" + Json(image.string()) +
                 ",\"read-only\":" + ro + ",\"locking\":\"on\"," + cache + "}",
             "--blockdev",
-            "{\"driver\":" + Json(format.driver) + ",\"node-name\":\"image\",\"file\":\"image-file\",\"read-only\":" +
-                ro + "," + cache + "}",
+            "{\"driver\":" + Json(format.driver) +
+                ",\"node-name\":\"image\",\"file\":\"image-file\",\"read-only\":" + ro + "," + cache + "}",
             "--export",
             "{\"type\":\"fuse\",\"id\":\"disk\",\"node-name\":\"image\",\"mountpoint\":" + Json(mountPoint.string()) +
                 ",\"writable\":" + (readOnly ? "false" : "true") + ",\"growable\":false,\"allow-other\":\"off\"}"};
@@ -178,8 +178,8 @@ std::string Export::Start(const fs::path& image, const Format& format, bool read
         if (ended || late) {
             if (!ended) ::kill(pid_, SIGKILL), ::waitpid(pid_, &status, 0);
             pid_ = -1;
-            why = late ? "qemu-storage-daemon did not show the image within " +
-                             std::to_string(kStartLimit.count()) + " seconds"
+            why = late ? "qemu-storage-daemon did not show the image within " + std::to_string(kStartLimit.count()) +
+                             " seconds"
                        : WhyNot(ReadLog(LogOf(mountPoint_)), format);
             room.Remove(mountPoint_);
             mountPoint_.clear();

@@ -44,7 +44,8 @@ std::filesystem::path RawCopyName(const std::filesystem::path& image) {
     const std::string stem = image.stem().string();
     std::error_code error;
     for (int n = 0; n < 1000; ++n) {
-        const std::string name = n == 0 ? stem + ".img" : stem + "-raw" + (n == 1 ? "" : "-" + std::to_string(n)) + ".img";
+        const std::string name =
+            n == 0 ? stem + ".img" : stem + "-raw" + (n == 1 ? "" : "-" + std::to_string(n)) + ".img";
         const std::filesystem::path copy = folder / name;
         if (copy != image && !std::filesystem::exists(std::filesystem::symlink_status(copy, error))) return copy;
     }

@@ -96,7 +96,8 @@ Room::Room() : folder_(RoomFolder()) {
         return;
     }
     if (info.st_uid != ::geteuid() || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-        problem_ = "the folder " + folder_.string() + " is not safe to use: it must belong to you and be "
+        problem_ = "the folder " + folder_.string() +
+                   " is not safe to use: it must belong to you and be "
                    "writable by no one else";
         folderFd_.Reset(-1);
         return;
@@ -152,14 +153,15 @@ fs::path Room::NewMountPoint(fileio::Fd& logFd, std::string& why) {
     }
     for (int tries = 0; tries < 100; ++tries) {
         const std::string name = std::to_string(::getpid()) + "-" + std::to_string(++made_) + ".disk";
-        const int fd = ::openat(folderFd_.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd =
+            ::openat(folderFd_.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
             ::close(fd);
             const fs::path point = folder_ / name;
             const std::string log = LogOf(point).filename();
             ::unlinkat(folderFd_.get(), log.c_str(), 0);
-            logFd.Reset(::openat(folderFd_.get(), log.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                 0600));
+            logFd.Reset(
+                ::openat(folderFd_.get(), log.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
             if (logFd.ok()) return point;
             ::unlinkat(folderFd_.get(), name.c_str(), 0);
             break;

@@ -156,13 +156,15 @@ protected:
         if (name == "encrypted") {
             const fs::path file = folder / "secret.qcow2";
             testsupport::QemuImg({"convert", "-q", "-O", "qcow2", "--object", "secret,id=key,data=letmein", "-o",
-                                  "encrypt.format=luks,encrypt.key-secret=key,encrypt.iter-time=10", raw.File().string(), file.string()});
+                                  "encrypt.format=luks,encrypt.key-secret=key,encrypt.iter-time=10",
+                                  raw.File().string(), file.string()});
             return file;
         }
         if (name == "missingBackingFile") {
             const QemuImage base(raw, kQcow2);
             const fs::path file = folder / "overlay.qcow2";
-            testsupport::QemuImg({"create", "-q", "-f", "qcow2", "-b", base.File().string(), "-F", "qcow2", file.string()});
+            testsupport::QemuImg(
+                {"create", "-q", "-f", "qcow2", "-b", base.File().string(), "-F", "qcow2", file.string()});
             fs::remove(base.File());
             return file;
         }
@@ -184,20 +186,20 @@ TEST_P(UnusableImages, AreRefusedInOneLineWithTheReason) {
     ExpectRoomEmpty();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UnusableImages,
-    ::testing::Values(Unusable{"encrypted", "is encrypted, which Tarvik 95 cannot open"},
-                      Unusable{"missingBackingFile", "backing file cannot be opened"},
-                      Unusable{"differencingVhd", "is a differencing VHD, which Tarvik 95 cannot open"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, UnusableImages,
+                         ::testing::Values(Unusable{"encrypted", "is encrypted, which Tarvik 95 cannot open"},
+                                           Unusable{"missingBackingFile", "backing file cannot be opened"},
+                                           Unusable{"differencingVhd",
+                                                    "is a differencing VHD, which Tarvik 95 cannot open"}),
+                         [](const auto& info) { return info.param.name; });
 
 // Made read-only on purpose (root too only reads it), or of a kind QEMU
 // writes only from start to end.
 TEST_F(QemuImages, AReadOnlyImageIsShownAndNotWritten) {
     for (const bool stream : {false, true}) {
         SCOPED_TRACE(stream ? "stream-optimized VMDK" : "QCOW2 of mode 0444");
-        const QemuImage image(raw, stream ? QemuFormatCase{"stream", "vmdk", {"subformat=streamOptimized"}, "vmdk"}
-                                          : kQcow2);
+        const QemuImage image(
+            raw, stream ? QemuFormatCase{"stream", "vmdk", {"subformat=streamOptimized"}, "vmdk"} : kQcow2);
         if (!stream) ::chmod(image.File().c_str(), 0444);
         const std::string before = FileText(image.File());
         const CliOutcome show = OnImage(image.File(), {"show"});
@@ -260,14 +262,15 @@ TEST_F(QemuImages, AMountLeftByAKilledRunIsCleanedAndALiveOneKept) {
     ::waitpid(gone, nullptr, 0);
     const fs::path stale = room / (std::to_string(gone) + "-1.disk");
     const fs::path live = room / (std::to_string(::getpid()) + "-1.disk");
-    const int lock = ::open((room / (std::to_string(::getpid()) + ".lock")).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int lock =
+        ::open((room / (std::to_string(::getpid()) + ".lock")).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_EQ(0, ::flock(lock, LOCK_EX));
     const auto serve = [](const fs::path& file, const fs::path& point, const std::string& driver) {
         std::ofstream(point).flush();
         const pid_t daemon = ::fork();
         if (daemon == 0) {
-            const std::string blockdev = "driver=" + driver + ",file.driver=file,file.filename=" + file.string() +
-                                         ",node-name=disk";
+            const std::string blockdev =
+                "driver=" + driver + ",file.driver=file,file.filename=" + file.string() + ",node-name=disk";
             const std::string exportArg = "type=fuse,id=e,node-name=disk,mountpoint=" + point.string();
             ::execlp("qemu-storage-daemon", "qemu-storage-daemon", "--blockdev", blockdev.c_str(), "--export",
                      exportArg.c_str(), nullptr);

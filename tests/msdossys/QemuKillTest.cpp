@@ -127,9 +127,10 @@ TEST(MsdosSysKill, OnAQcow2ImageTheNextStartFindsACompleteMsdosSysAndASoundImage
     ::testing::Test::RecordProperty("killsLeavingLostClusters", lost);
     ::testing::Test::RecordProperty("killsLeavingAWorkingFileForFsck", damaged);
     ::testing::Test::RecordProperty("killsLeavingLeakedQcow2Clusters", leaked);
-    std::printf("%d kills (%d with the daemon): %d left lost FAT clusters, %d a working file for fsck.fat, "
-                "%d leaked QCOW2 clusters, none corruption\n",
-                kRounds, daemonsKilled, lost, damaged, leaked);
+    std::printf(
+        "%d kills (%d with the daemon): %d left lost FAT clusters, %d a working file for fsck.fat, "
+        "%d leaked QCOW2 clusters, none corruption\n",
+        kRounds, daemonsKilled, lost, damaged, leaked);
 }
 
 }  // namespace

@@ -22,12 +22,9 @@ int JsonNumber(const std::string& json, const std::string& key) {
 void PrintTo(const QemuFormatCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<QemuFormatCase> WritableQemuFormats() {
-    return {{"qcow2", "qcow2", {}, "qcow2"},
-            {"qed", "qed", {}, "qed"},
-            {"vdi", "vdi", {}, "vdi"},
-            {"vmdk", "vmdk", {}, "vmdk"},
-            {"vhdx", "vhdx", {}, "vhdx"},
-            {"dynamicVhd", "vpc", {"subformat=dynamic"}, "vhd"}};
+    return {{"qcow2", "qcow2", {}, "qcow2"}, {"qed", "qed", {}, "qed"},
+            {"vdi", "vdi", {}, "vdi"},       {"vmdk", "vmdk", {}, "vmdk"},
+            {"vhdx", "vhdx", {}, "vhdx"},    {"dynamicVhd", "vpc", {"subformat=dynamic"}, "vhd"}};
 }
 
 void QemuImg(const std::vector<std::string>& arguments) {

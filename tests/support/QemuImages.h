@@ -12,8 +12,8 @@
 namespace testsupport {
 
 struct QemuFormatCase {
-    std::string name;    // of the test case
-    std::string format;  // qemu-img's -O
+    std::string name;                  // of the test case
+    std::string format;                // qemu-img's -O
     std::vector<std::string> options;  // qemu-img's -o, if any
     std::string extension;
 };
