@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <random>
@@ -64,6 +65,7 @@ TEST(MsdosSysKill, OnAQcow2ImageTheNextStartFindsACompleteMsdosSysAndASoundImage
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> pauseMicroseconds(0, 150000);
     int lost = 0, damaged = 0, leaked = 0, daemonsKilled = 0;
+    std::chrono::milliseconds longestWait{0};  // until the daemon let go of the image
     constexpr int kRounds = 200;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -91,7 +93,10 @@ TEST(MsdosSysKill, OnAQcow2ImageTheNextStartFindsACompleteMsdosSysAndASoundImage
         ::waitpid(writer, &status, 0);
         ASSERT_TRUE(writing) << "the writer did not get going";
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
+        const auto killedAt = std::chrono::steady_clock::now();
         ASSERT_TRUE(image->WaitUntilFree());
+        longestWait = std::max(longestWait, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                std::chrono::steady_clock::now() - killedAt));
 
         const auto nextStart = [&where] {
             platform::DriveMap drives;
@@ -127,6 +132,7 @@ TEST(MsdosSysKill, OnAQcow2ImageTheNextStartFindsACompleteMsdosSysAndASoundImage
     ::testing::Test::RecordProperty("killsLeavingLostClusters", lost);
     ::testing::Test::RecordProperty("killsLeavingAWorkingFileForFsck", damaged);
     ::testing::Test::RecordProperty("killsLeavingLeakedQcow2Clusters", leaked);
+    ::testing::Test::RecordProperty("longestWaitUntilFreeMs", static_cast<int>(longestWait.count()));
     std::printf(
         "%d kills (%d with the daemon): %d left lost FAT clusters, %d a working file for fsck.fat, "
         "%d leaked QCOW2 clusters, none corruption\n",

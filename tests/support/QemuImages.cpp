@@ -60,7 +60,8 @@ QemuImage::Checked QemuImage::Check() const {
 namespace testsupport {
 
 bool QemuImage::WaitUntilFree() const {
-    for (int tries = 0; tries < 5000; ++tries) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
         const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
         struct flock lock {};
         lock.l_type = F_WRLCK;

@@ -38,7 +38,8 @@ public:
     };
     Checked Check() const;
     // Whether no process holds QEMU's locks on it any more, waiting up to
-    // about five seconds.
+    // 30 seconds: a daemon whose program was killed flushes the image and
+    // unmounts before it lets go, which on a busy machine takes a while.
     bool WaitUntilFree() const;
 
 private:
