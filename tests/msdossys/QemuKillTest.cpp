@@ -135,8 +135,8 @@ TEST(MsdosSysKill, OnAQcow2ImageTheNextStartFindsACompleteMsdosSysAndASoundImage
     ::testing::Test::RecordProperty("longestWaitUntilFreeMs", static_cast<int>(longestWait.count()));
     std::printf(
         "%d kills (%d with the daemon): %d left lost FAT clusters, %d a working file for fsck.fat, "
-        "%d leaked QCOW2 clusters, none corruption\n",
-        kRounds, daemonsKilled, lost, damaged, leaked);
+        "%d leaked QCOW2 clusters, none corruption; the image was free again after at most %lld ms\n",
+        kRounds, daemonsKilled, lost, damaged, leaked, static_cast<long long>(longestWait.count()));
 }
 
 }  // namespace
