@@ -77,7 +77,11 @@ TEST_P(EachFormat, SetWritesTheImageInPlaceAndLeavesItSound) {
     image.ToRaw();
     const auto written = raw.Bytes("MSDOS.SYS");
     ASSERT_TRUE(written);
-    EXPECT_EQ(47, LineCount(*written));
+    // The same file as the same set writes on a folder drive.
+    PutMsdosSys(SampleMsdosSys());
+    ASSERT_EQ(0, Cli({"set", "BootMenu=1"}).status);
+    EXPECT_EQ(LineCount(FileBytes("MSDOS.SYS").value_or("")), LineCount(*written));
+    EXPECT_EQ(WithoutUpdateTime(FileBytes("MSDOS.SYS").value_or("")), WithoutUpdateTime(*written));
     EXPECT_NE(written->find("\r\nBootMenu=1\r\n"), std::string::npos) << *written;
     EXPECT_EQ(kSystemAttributes, raw.Attributes("MSDOS.SYS").value_or(0) & kSystemAttributes);
     EXPECT_EQ(SampleMsdosSys(), raw.Bytes("MSDOS.OLD"));
