@@ -2,11 +2,14 @@
 # Installs the Debian packages the build and the tests need, when missing
 # (locales-all: the tests read the digit grouping of real locales; mtools:
 # drives that are disk images, which the program reaches through it;
-# dosfstools: the tests check those images with fsck.fat; fonts-wine: the
-# Windows dialog font the windows are drawn and tested with; lintian,
-# appstream, desktop-file-utils, man-db: the package test checks the
-# package and what it installs with them; sqlite3: the tests change a
-# registry file from outside the program as a user could).
+# dosfstools: the tests check those images with fsck.fat; qemu-utils,
+# qemu-system-common and fuse3: images of virtual machines' own formats,
+# which the program opens through qemu-storage-daemon's FUSE export and the
+# tests make and check with qemu-img and qemu-io; fonts-wine: the Windows
+# dialog font the windows are drawn and tested with; lintian, appstream,
+# desktop-file-utils, man-db: the package test checks the package and what
+# it installs with them; sqlite3: the tests change a registry file from
+# outside the program as a user could).
 # With --fuzz, also clang and its libFuzzer runtime for scripts/fuzz.sh.
 # Safe to run again; needs root (or sudo) only when something is missing.
 set -euo pipefail
@@ -18,6 +21,7 @@ packages=(
   xvfb xauth fonts-liberation fonts-dejavu-core
   locales-all
   mtools dosfstools
+  qemu-utils qemu-system-common fuse3
   fonts-wine
   lintian appstream desktop-file-utils man-db
   sqlite3

@@ -19,7 +19,9 @@
 #include "run/Program.h"
 #include "windows/frmTarvik/frmTarvik.h"
 #include "platform/Platform.h"
+#include "platform/QemuExport.h"
 #include "support/DiskImages.h"
+#include "support/QemuImages.h"
 #include "support/SampleDrive.h"
 #include "support/ScriptedDisplay.h"
 #include "support/TempDrive.h"
@@ -44,10 +46,12 @@ struct Setting {
     std::unique_ptr<platform::Platform> platform;
 };
 
-// The same drive C as a FAT16 hard disk image, made with mtools.
+// The same drive C as a FAT16 hard disk image, made with mtools, raw or
+// converted to QCOW2 (opened through QEMU's daemon).
 struct ImageSetting {
-    ImageSetting() : image(testsupport::ImageKind::Fat16Disk) {
+    explicit ImageSetting(bool qcow2 = false) : image(testsupport::ImageKind::Fat16Disk) {
         image.Put("MSDOS.SYS", testsupport::SampleMsdosSys(), kSystemAttributes);
+        if (qcow2) converted.emplace(image, testsupport::WritableQemuFormats().front());
         platform::Platform first(Config());
         testsupport::ScriptedDisplay display;
         run::Program program(first, display);
@@ -55,19 +59,21 @@ struct ImageSetting {
     }
     platform::PlatformConfig Config() const {
         platform::PlatformConfig config = temp.Config();
-        config.drives.MapImage('C', image.File());
+        config.drives.MapImage('C', converted ? converted->File() : image.File());
         return config;
     }
     testsupport::TempDrive temp;
     testsupport::DiskImage image;
+    std::optional<testsupport::QemuImage> converted;
 };
 
-// Drive C of a start: a folder (0) or a disk image (1), only that one made.
+// Drive C of a start: a folder (0), a raw disk image (1) or the same disk
+// as QCOW2 (2), only that one made.
 class StartDrive {
 public:
     explicit StartDrive(std::int64_t kind) {
         if (kind == 0) folder_.emplace();
-        else image_.emplace();
+        else image_.emplace(kind == 2);
     }
     platform::PlatformConfig Config() const { return folder_ ? folder_->temp.Config() : image_->Config(); }
 
@@ -93,7 +99,7 @@ void BM_StartLoadAndApply(benchmark::State& state) {
         if (window.cmdApply.Enabled()) state.SkipWithError("the write failed");
     }
 }
-BENCHMARK(BM_StartLoadAndApply)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartLoadAndApply)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The window load alone, each with a platform of its own.
 void BM_StartLoad(benchmark::State& state) {
@@ -106,7 +112,20 @@ void BM_StartLoad(benchmark::State& state) {
         benchmark::DoNotOptimize(&application.frmTarvik());
     }
 }
-BENCHMARK(BM_StartLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartLoad)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What a QCOW2 image adds to a start: qemu-storage-daemon started, its
+// FUSE export mounted, and both ended again.
+void BM_QemuDaemonStartAndStop(benchmark::State& state) {
+    const ImageSetting setting(true);
+    const auto format = platform::qemu::Recognise(std::string("QFI\xfb\0\0\0\3", 8));
+    for (auto _ : state) {
+        std::string why;
+        auto shown = platform::qemu::Export::Open(setting.converted->File(), *format, false, why);
+        if (!shown) state.SkipWithError(why.c_str());
+    }
+}
+BENCHMARK(BM_QemuDaemonStartAndStop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole Apply: a new MSDOS.SYS written beside the old one and flushed,
 // MSDOS.OLD kept, attributes set, then the swap.

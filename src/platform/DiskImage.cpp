@@ -35,50 +35,6 @@ std::string ReadAt(int fd, std::uint64_t offset, std::size_t size) {
     return bytes;
 }
 
-// A name is shown as it is where the shell would take it as one word.
-std::string ShellWord(std::string_view name) {
-    bool plain = !name.empty();
-    for (char c : name) {
-        const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                          std::string_view("._/-+~,@=%").find(c) != std::string_view::npos;
-        plain = plain && safe;
-    }
-    if (plain) return std::string(name);
-    std::string quoted = "'";
-    for (char c : name) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// "win95.qcow2" becomes "win95.img"; a name that is already .img gets
-// "-raw" so that the copy never overwrites the image.
-std::string RawCopyName(std::string_view fileName) {
-    const std::size_t slash = fileName.rfind('/');
-    const std::size_t dot = fileName.rfind('.');
-    const bool hasExtension = dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash + 1);
-    std::string stem(hasExtension ? fileName.substr(0, dot) : fileName);
-    const std::string copy = stem + ".img";
-    return copy == fileName ? stem + "-raw.img" : copy;
-}
-
-Refusal OtherFormat(std::string_view fileName, const std::string& format) {
-    return {"is a " + format + " disk image, which Tarvik 95 cannot read; make a raw copy with \"qemu-img convert -O raw " +
-            ShellWord(fileName) + " " + ShellWord(RawCopyName(fileName)) + "\" and give that copy instead"};
-}
-
-// The formats that need qemu-img first, known by their first bytes.
-std::optional<std::string> ForeignFormat(std::string_view head) {
-    const auto starts = [&head](std::string_view magic) { return head.substr(0, magic.size()) == magic; };
-    if (starts("QFI\xfb") && head.size() >= 8) return Be32(head, 4) == 1 ? "QCOW" : "QCOW2";
-    if (starts(std::string_view("QED\0", 4))) return "QED";
-    if (starts("vhdxfile")) return "VHDX";
-    if (starts("KDMV") || starts("# Disk DescriptorFile")) return "VMDK";
-    if (head.size() >= 0x44 && Le32(head, 0x40) == 0xbeda107f) return "VDI";
-    if (starts("WithoutFreeSpace") || starts("WithouFreSpacExt")) return "Parallels";
-    // A VHD that grows keeps a copy of its footer at the start.
-    if (starts("conectix") && head.size() >= 64) return Be32(head, 60) == 4 ? "differencing VHD" : "dynamic VHD";
-    return std::nullopt;
-}
-
 bool IsFatType(unsigned type) {
     switch (type & ~0x10u) {  // 0x1x: the same type, hidden
     case 0x01: case 0x04: case 0x06: case 0x0B: case 0x0C: case 0x0E: return true;
@@ -144,10 +100,36 @@ std::variant<int, Refusal> ChoosePartition(const std::array<Entry, 4>& entries, 
     return Refusal{"has no active partition; choose the Windows 95 partition with @N, e.g. FILE@1"};
 }
 
+// The bytes the FAT volume whose boot sector this is spans.
+std::uint64_t VolumeBytes(std::string_view boot) {
+    const std::uint64_t sectors = Le16(boot, 19) != 0 ? Le16(boot, 19) : Le32(boot, 32);
+    return sectors * Le16(boot, 11);
+}
+
+std::string Bytes(std::uint64_t n) { return std::to_string(n) + " bytes"; }
+
+// Two partitions that share sectors: writing one damages the other.
+std::optional<Refusal> Overlap(const std::array<Entry, 4>& entries) {
+    for (std::size_t i = 0; i < 4; ++i)
+        for (std::size_t j = i + 1; j < 4; ++j) {
+            const Entry& a = entries[i];
+            const Entry& b = entries[j];
+            if (a.type == 0 || b.type == 0 || a.sectors == 0 || b.sectors == 0) continue;
+            const std::uint64_t aEnd = std::uint64_t{a.start} + a.sectors, bEnd = std::uint64_t{b.start} + b.sectors;
+            if (a.start < bEnd && b.start < aEnd)
+                return Refusal{"is damaged: its partitions " + std::to_string(i + 1) + " and " + std::to_string(j + 1) +
+                               " overlap, so a write to one would overwrite the other"};
+        }
+    return std::nullopt;
+}
+
 Found InRawDisk(int fd, std::string_view first, std::uint64_t rawSize, int partition, bool vhd) {
     if (IsFatBootSector(first)) {
         if (partition != 0) return Refusal{"is a FAT volume without a partition table, so it has no partition " +
                                            std::to_string(partition) + "; leave out @" + std::to_string(partition)};
+        if (VolumeBytes(first) > rawSize)
+            return Refusal{"is damaged: its boot sector says the volume holds " + Bytes(VolumeBytes(first)) +
+                           ", but the image holds only " + Bytes(rawSize) + " (it may have been cut short)"};
         return Volume{0, 0, vhd};
     }
     const auto entries = PartitionTable(first);
@@ -156,14 +138,23 @@ Found InRawDisk(int fd, std::string_view first, std::uint64_t rawSize, int parti
         return Refusal{"is neither a folder nor a disk image Tarvik 95 can read (a FAT volume, an MBR hard disk "
                        "image or a fixed VHD)"};
     }
+    if (const auto overlap = Overlap(*entries)) return *overlap;
     const auto chosen = ChoosePartition(*entries, partition);
     if (const auto* refusal = std::get_if<Refusal>(&chosen)) return *refusal;
     const int n = std::get<int>(chosen);
     const std::uint64_t offset = std::uint64_t{(*entries)[static_cast<std::size_t>(n - 1)].start} * kSector;
     const std::string n_text = std::to_string(n);
+    const std::uint64_t end = offset + std::uint64_t{(*entries)[static_cast<std::size_t>(n - 1)].sectors} * kSector;
     if (offset == 0 || offset + kSector > rawSize) return Refusal{"partition " + n_text + " lies outside the image"};
-    if (!IsFatBootSector(ReadAt(fd, offset, kSector)))
+    if (end > rawSize)
+        return Refusal{"is damaged: its partition table says partition " + n_text + " ends after " + Bytes(end) +
+                       ", but the image holds only " + Bytes(rawSize) + " (it may have been cut short)"};
+    const std::string boot = ReadAt(fd, offset, kSector);
+    if (!IsFatBootSector(boot))
         return Refusal{"partition " + n_text + " holds no FAT file system (it may not be formatted yet)"};
+    if (offset + VolumeBytes(boot) > end)
+        return Refusal{"is damaged: the boot sector of partition " + n_text + " says its volume holds " +
+                       Bytes(VolumeBytes(boot)) + ", more than the partition's " + Bytes(end - offset)};
     return Volume{offset, n, vhd};
 }
 
@@ -184,16 +175,16 @@ bool IsFatBootSector(std::string_view s) {
     return Le16(s, 22) != 0 || (Le32(s, 36) != 0 && Le16(s, 17) == 0);
 }
 
-Found Locate(int fd, std::string_view fileName, int partition) {
+Found Locate(int fd, int partition) {
     struct stat info {};
     if (::fstat(fd, &info) != 0) return Refusal{"cannot be read"};
     const auto size = static_cast<std::uint64_t>(info.st_size);
     const std::string first = ReadAt(fd, 0, kSector);
-    if (const auto format = ForeignFormat(first)) return OtherFormat(fileName, *format);
     if (size >= 2 * kSector) {
         const std::string footer = ReadAt(fd, size - kSector, kSector);
         if (footer.size() == kSector && footer.substr(0, 8) == "conectix") {
-            if (Be32(footer, 60) != 2) return OtherFormat(fileName, Be32(footer, 60) == 4 ? "differencing VHD" : "dynamic VHD");
+            // A VHD that grows starts with a copy of its footer, found before.
+            if (Be32(footer, 60) != 2) return Refusal{"is a VHD that grows, but its first sector is damaged"};
             return InRawDisk(fd, first, size - kSector, partition, true);
         }
     }

@@ -25,9 +25,9 @@ using Found = std::variant<Volume, Refusal>;
 
 // Reads the file's first sectors (and its last, for a VHD footer): a FAT
 // volume at the start, or the partition to use on an MBR disk; `partition`
-// 0 asks for the active FAT partition, 1 to 4 for that one. Images of other
-// formats are named, with how to make a raw copy with qemu-img.
-Found Locate(int fd, std::string_view fileName, int partition);
+// 0 asks for the active FAT partition, 1 to 4 for that one. The formats
+// QEMU opens are found before, by their first bytes (platform/QemuFormat.h).
+Found Locate(int fd, int partition);
 
 // Whether the 512 bytes are the boot sector of a FAT12, FAT16 or FAT32 file
 // system (a BIOS parameter block that makes sense).

@@ -13,6 +13,7 @@
 #include "platform/DriveMap.h"
 #include "platform/FileIo.h"
 #include "platform/Mtools.h"
+#include "platform/QemuExport.h"
 
 namespace platform {
 
@@ -23,7 +24,9 @@ inline constexpr const char* kCheckTheImage =
 // The image file of a drive, opened and locked: an open-file-description
 // write lock on the whole file (a read lock when the file is read-only), as
 // QEMU takes on the images it runs, so that neither changes the image under
-// the other. Held until the object goes.
+// the other. An image of a format QEMU knows is opened by QEMU's daemon,
+// whose own locks keep others out, and its guest disk is what Fd() reads.
+// Held until the object goes.
 class OpenImage {
 public:
     // Opens, locks and finds the FAT volume; Problem() says why not.
@@ -34,6 +37,9 @@ public:
     const diskimage::Volume& Volume() const { return volume_; }
 
 private:
+    void OpenThroughQemu(const DriveMap::Drive& drive, const qemu::Format& format);
+
+    std::shared_ptr<qemu::Export> export_;  // before fd_, so that fd_ closes first
     fileio::Fd fd_;
     bool readOnly_ = false;
     diskimage::Volume volume_;

@@ -3,10 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QString>
 #include <array>
 #include <system_error>
 
+#include "platform/DosFiles.h"
+#include "platform/ImageDrive.h"
 #include "platform/Platform.h"
 #include "tarvik95/CommandLine.h"
 
@@ -45,18 +49,59 @@ bool OnlyZMapped(const platform::Platform& platform) {
     return drives.size() == 1 && drives.front().letter == 'Z';
 }
 
-bool IsFolder(const std::filesystem::path& path) {
+bool IsImage(const std::filesystem::path& path) {
     std::error_code ec;
-    return std::filesystem::is_directory(path, ec);
+    return std::filesystem::is_regular_file(path, ec);
 }
+
+// Choose takes what is selected or typed, a folder or a file; a folder is
+// still opened by a double click.
+class BootDriveDialog : public QFileDialog {
+public:
+    explicit BootDriveDialog(const QString& title) : QFileDialog(nullptr, title, QDir::homePath()) {
+        setOption(QFileDialog::DontUseNativeDialog);
+        setFileMode(QFileDialog::AnyFile);
+        setAcceptMode(QFileDialog::AcceptOpen);
+        setLabelText(QFileDialog::Accept, "Choose");
+    }
+    QString chosen;
+
+protected:
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (files.isEmpty() || !QFileInfo::exists(files.first())) return;
+        chosen = files.first();
+        done(QDialog::Accepted);
+    }
+};
 
 }  // namespace
 
 std::optional<std::filesystem::path> ChooseFolderInDialog(const std::string& title) {
-    const QString chosen = QFileDialog::getExistingDirectory(nullptr, QString::fromStdString(title), QDir::homePath(),
-                                                             QFileDialog::ShowDirsOnly);
-    if (chosen.isEmpty()) return std::nullopt;
-    return std::filesystem::path(QFile::encodeName(chosen).toStdString());
+    BootDriveDialog dialog(QString::fromStdString(title));
+    if (dialog.exec() != QDialog::Accepted || dialog.chosen.isEmpty()) return std::nullopt;
+    return std::filesystem::path(QFile::encodeName(dialog.chosen).toStdString());
+}
+
+void TellInMessageBox(const std::string& why) {
+    QMessageBox::warning(nullptr, "Tarvik 95", QString::fromStdString(why));
+}
+
+std::optional<std::string> UnusableBootDrive(const std::filesystem::path& path) {
+    platform::DriveMap drives;
+    std::error_code ec;
+    if (IsImage(path)) {
+        drives.MapImage('C', path);
+        if (auto why = platform::CheckDiskImage(*drives.Find('C'))) return *why;
+    } else if (std::filesystem::is_directory(path, ec)) {
+        drives.Map('C', path);
+    } else {
+        return std::string(std::filesystem::exists(path, ec) ? "it is neither a folder nor a disk image"
+                                                             : "it does not exist");
+    }
+    platform::DosFiles files(drives);
+    if (files.ReadAll("C:\\MSDOS.SYS")) return std::nullopt;
+    return "its MSDOS.SYS cannot be read: " + files.LastErrorText();
 }
 
 // The path's bytes as they are: a Linux name need not be Windows-1252.
@@ -86,20 +131,28 @@ bool RememberBootFolder(platform::Platform& platform, const std::filesystem::pat
                                    static_cast<win::DWORD>(text.size() + 1)) == win::ERROR_SUCCESS;
 }
 
-BootFolder FindBootFolder(const CommandLine& line, platform::Platform& platform, const FolderChooser& choose) {
+BootFolder FindBootFolder(const CommandLine& line, platform::Platform& platform, const FolderChooser& choose,
+                          const ChoiceTeller& tell) {
     if (!OnlyZMapped(platform)) return {};
     if (line.drives.empty()) {
-        if (auto remembered = RememberedBootFolder(platform); remembered && IsFolder(*remembered)) {
+        if (auto remembered = RememberedBootFolder(platform); remembered && !UnusableBootDrive(*remembered)) {
             return {remembered, std::nullopt};
         }
     }
-    const std::optional<std::filesystem::path> chosen = choose(kBootFolderTitle);
-    if (!chosen) {
-        return {std::nullopt, "no folder was chosen for the Windows 95 boot drive; give one with --drive C=PATH"};
+    std::filesystem::path folder;
+    for (;;) {
+        const std::optional<std::filesystem::path> chosen = choose(kBootFolderTitle);
+        if (!chosen) {
+            return {std::nullopt,
+                    "no folder or disk image was chosen for the Windows 95 boot drive; give one with --open PATH"};
+        }
+        std::error_code ec;
+        folder = std::filesystem::absolute(*chosen, ec);
+        if (ec) folder = *chosen;
+        const auto why = UnusableBootDrive(folder);
+        if (!why) break;
+        tell(folder.string() + " cannot be the Windows 95 boot drive: " + *why + ". Choose another.");
     }
-    std::error_code ec;
-    std::filesystem::path folder = std::filesystem::absolute(*chosen, ec);
-    if (ec) folder = *chosen;
     // A registry that keeps nothing is told of at start; the choice holds
     // for this run all the same.
     static_cast<void>(RememberBootFolder(platform, folder));
@@ -107,7 +160,8 @@ BootFolder FindBootFolder(const CommandLine& line, platform::Platform& platform,
 }
 
 platform::PlatformConfig WithBootFolder(platform::PlatformConfig config, const BootFolder& boot) {
-    if (boot.folder) config.drives.Map('C', *boot.folder);
+    if (boot.folder && IsImage(*boot.folder)) config.drives.MapImage('C', *boot.folder);
+    else if (boot.folder) config.drives.Map('C', *boot.folder);
     return config;
 }
 

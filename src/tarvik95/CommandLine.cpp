@@ -77,7 +77,7 @@ private:
     // "-drive" for "--drive": ours take two dashes.
     static std::string MeantOurs(const std::optional<Option>& o, const std::string& arg) {
         if (!o || IsDoubleDash(arg)) return "";
-        for (const char* name : {"drive", "registry", "help", "version"}) {
+        for (const char* name : {"drive", "open", "registry", "help", "version"}) {
             if (o->name == name) return std::string("; did you mean --") + name + "?";
         }
         return "";
@@ -94,12 +94,19 @@ private:
             (o.name == "help" ? line_.help : line_.version) = true;
             return true;
         }
-        if (o.name != "drive" && o.name != "registry") return false;
+        if (o.name != "drive" && o.name != "open" && o.name != "registry") return false;
         const std::optional<std::string> value = ValueOf(o);
+        // The desktop entry's "--open %f" started from the menu, with no file.
+        if (o.name == "open" && !value) return true;
         if (!value || value->empty()) {
-            line_.error = "--" + o.name + (o.name == "drive" ? " needs a value: L=PATH[:TYPE]" : " needs a file name");
+            line_.error = "--" + o.name + (o.name == "drive"  ? " needs a value: L=PATH[:TYPE]"
+                                           : o.name == "open" ? " needs a folder or disk image"
+                                                              : " needs a file name");
         } else if (o.name == "drive") {
             line_.drives.push_back(*value);
+        } else if (o.name == "open") {
+            // What a file manager hands over: the boot drive C:, as it is.
+            line_.drives.push_back("C=" + *value);
         } else {
             line_.registry = *value;
         }
@@ -144,17 +151,20 @@ std::optional<std::string> MakePlatformConfig(const CommandLine& line, platform:
 }
 
 std::string HelpText() {
-    return "Usage: tarvik95 [--drive L=PATH[:TYPE]]... [--registry FILE] [Qt options] [program arguments]\n"
+    return "Usage: tarvik95 [--drive L=PATH[:TYPE]]... [--open PATH] [--registry FILE] [Qt options] [program arguments]\n"
            "Edits the start-up options (MSDOS.SYS) of a Windows 95 boot drive.\n"
            "\n" +
            frontend::DriveAndRegistryHelp(25) +
+           "  --open PATH            the same as --drive C=PATH: the folder or disk image of the\n"
+           "                         boot drive, as a file manager's \"Open with\" gives it\n"
            "  -h, --help             show this text and exit\n"
            "  -v, --version          show the version and exit\n"
            "  --                     pass everything after it to the program\n"
            "\n"
-           "Without --drive for any drive but Z:, the boot drive C: is the folder remembered from\n"
-           "the last start. The first time, and when that folder is gone, a folder chooser asks\n"
-           "for it (Cancel ends tarvik95), and the choice is remembered in the registry file under\n"
+           "Without --drive for any drive but Z:, the boot drive C: is the folder or disk image\n"
+           "remembered from the last start. The first time, and when that folder is gone or its\n"
+           "MSDOS.SYS cannot be read, a chooser asks for a folder or disk image (Cancel ends\n"
+           "tarvik95), and a choice with a readable MSDOS.SYS is remembered in the registry file under\n"
            "HKEY_CURRENT_USER\\Software\\Tarvik 95 Front End. Any --drive on the command line\n"
            "means the remembered folder is not used.\n"
            "\n"

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,24 @@ struct QtArgs {
     int argc = 0;
 };
 
+// A drive the program cannot use, told in a box as well where there is a
+// screen: started from the desktop, nobody reads standard error.
+int CannotUseDrive(const std::string& why, const CommandLine& line) {
+    const int status = CannotStart(why);
+    if (MissingDisplay(line.platform, ProcessEnv)) return status;
+    std::optional<QtArgs> qtArgs;
+    std::optional<QApplication> app;
+    if (QApplication::instance() == nullptr) {
+        qtArgs.emplace(line.qtArguments);
+        GuardDisplayOpening();
+        app.emplace(qtArgs->argc, qtArgs->pointers.data());
+        EndDisplayGuard();
+        ApplyWin95Look(*app);
+    }
+    QMessageBox::critical(nullptr, "Tarvik 95", QString::fromStdString(why));
+    return status;
+}
+
 int RunProgram(platform::Platform& started, platform::PlatformConfig config, const CommandLine& line,
                const QElapsedTimer& sinceStart, const ApplicationHook& onApplication) {
     QtArgs qtArgs(line.qtArguments);
@@ -57,7 +77,7 @@ int RunProgram(platform::Platform& started, platform::PlatformConfig config, con
     QApplication::setWindowIcon(PictureIcon(tk::Picture{"tarvik95"}));
     if (onApplication) onApplication(app, sinceStart);
 
-    const BootFolder boot = FindBootFolder(line, started, ChooseFolderInDialog);
+    const BootFolder boot = FindBootFolder(line, started, ChooseFolderInDialog, TellInMessageBox);
     if (boot.stop) return CannotStart(*boot.stop);
     std::unique_ptr<platform::Platform> onBootFolder;
     if (boot.folder) onBootFolder = std::make_unique<platform::Platform>(WithBootFolder(std::move(config), boot));
@@ -98,7 +118,7 @@ int RunTarvik95(int argc, char** argv, const ApplicationHook& onApplication) {
         return 0;
     }
     platform::PlatformConfig config;
-    if (auto why = MakePlatformConfig(line, config)) return CannotStart(*why);
+    if (auto why = MakePlatformConfig(line, config)) return CannotUseDrive(*why, line);
     if (auto why = MissingDisplay(line.platform, ProcessEnv)) return CannotStart(*why);
     platform::Platform platform(config);
     if (!platform.RegistryError().empty()) return CannotStart(platform.RegistryError());

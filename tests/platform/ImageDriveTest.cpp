@@ -55,11 +55,14 @@ TEST_P(OtherFiles, AreRefusedInOneLineThatSaysWhatTheyAre) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OtherFiles,
-    ::testing::Values(Refused{"qcow2", "QCOW2", "", "a QCOW2 disk image, which Tarvik 95 cannot read; make a raw copy "
-                                                   "with \"qemu-img convert -O raw"},
-                      Refused{"vdi", "VDI", "", "a VDI disk image"}, Refused{"vmdk", "VMDK", "", "a VMDK disk image"},
-                      Refused{"vhdx", "VHDX", "", "a VHDX disk image"},
-                      Refused{"vhd", "dynamic VHD", "", "a dynamic VHD disk image"},
+    ::testing::Values(Refused{"qcow2", "QCOW2", "", "the QCOW2 disk image could not be opened by qemu-storage-daemon: "},
+                      Refused{"vdi", "VDI", "", "the VDI disk image could not be opened"},
+                      Refused{"vmdk", "VMDK", "", "the VMDK disk image could not be opened"},
+                      Refused{"vhdx", "VHDX", "", "the VHDX disk image could not be opened"},
+                      Refused{"vhd", "dynamic VHD", "", "the dynamic VHD disk image could not be opened"},
+                      Refused{"differencing", "differencing VHD", "",
+                              "is a differencing VHD, which Tarvik 95 cannot open: QEMU would read it without its "
+                              "parent disk"},
                       Refused{"text", "", std::string(4096, 'x'),
                               "is neither a folder nor a disk image Tarvik 95 can read"},
                       Refused{"empty", "", "", "is neither a folder nor a disk image Tarvik 95 can read"}),
@@ -264,6 +267,8 @@ TEST(ImageLock, AnImageInUseIsRefusedAndOursKeepsOthersOut) {
 }
 
 // Run also as an ordinary user, for whom the permission bits hold.
+// Root passes every permission check; an image made read-only on purpose
+// stays as it is for root too.
 TEST(ReadOnlyImage, IsReadButNeverWritten) {
     DiskImage image(ImageKind::Fat16Disk);
     image.Put("MSDOS.SYS", "[Options]\r\n", kSystem);
@@ -273,12 +278,67 @@ TEST(ReadOnlyImage, IsReadButNeverWritten) {
     drives.MapImage('C', image.File());
     platform::DosFiles files(drives);
     EXPECT_EQ("[Options]\r\n", files.ReadAll("C:\\MSDOS.SYS"));
-    if (testsupport::RunsAsOrdinaryUser()) {
-        EXPECT_FALSE(files.CreateNew("C:\\MSDOS.$$$", "x"));
-        EXPECT_EQ("The disk image file is read-only", files.LastErrorText());
-        EXPECT_FALSE(files.SetAttributes("C:\\MSDOS.SYS", 0));
-        EXPECT_EQ(before, fs::last_write_time(image.File()));
-    }
+    EXPECT_FALSE(files.CreateNew("C:\\MSDOS.$$$", "x"));
+    EXPECT_EQ("The disk image file is read-only", files.LastErrorText());
+    EXPECT_FALSE(files.SetAttributes("C:\\MSDOS.SYS", 0));
+    EXPECT_EQ(before, fs::last_write_time(image.File()));
 }
+
+// An image cut short in a copy, or whose partition table lets two
+// partitions share sectors, is refused as damaged before anything is read
+// or written, not told as a missing MSDOS.SYS.
+struct Damage {
+    std::string name;
+    ImageKind kind;
+    std::uint64_t cutTo;  // bytes; 0: not cut
+    bool overlap;         // a second, active partition over the first
+    std::string says;
+};
+void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
+
+class DamagedImages : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedImages, AreRefusedWithTheReason) {
+    const Damage& c = GetParam();
+    DiskImage image(c.kind);
+    image.Put("MSDOS.SYS", "[Options]\r\n", kSystem);
+    if (c.cutTo != 0) fs::resize_file(image.File(), c.cutTo);
+    if (c.overlap) {
+        std::fstream disk(image.File(), std::ios::binary | std::ios::in | std::ios::out);
+        char first[16];
+        disk.seekg(446);
+        disk.read(first, sizeof first);
+        first[0] = static_cast<char>(0x80);
+        first[8] = static_cast<char>(first[8] + 8);  // starts 8 sectors later
+        disk.seekp(446 + 16);
+        disk.write(first, sizeof first);
+    }
+    const auto before = fs::file_size(image.File());
+    const auto why = platform::CheckDiskImage(ImageAsC(image.File()));
+    ASSERT_TRUE(why);
+    EXPECT_NE(why->find(c.says), std::string::npos) << *why;
+    EXPECT_EQ(why->find("not found"), std::string::npos) << *why;
+
+    platform::DriveMap drives;
+    drives.MapImage('C', image.File());
+    platform::DosFiles files(drives);
+    EXPECT_FALSE(files.ReadAll("C:\\MSDOS.SYS"));
+    EXPECT_NE(files.LastErrorText().find(c.says), std::string::npos) << files.LastErrorText();
+    EXPECT_EQ(before, fs::file_size(image.File()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedImages,
+    ::testing::Values(Damage{"cutTo40KB", ImageKind::Fat16Disk, 40960, false,
+                             "is damaged: its partition table says partition 1 ends after 20643840 bytes, but the "
+                             "image holds only 40960 bytes (it may have been cut short)"},
+                      Damage{"cutToAQuarter", ImageKind::Fat32Disk, 41287680 / 4, false,
+                             "but the image holds only 10321920 bytes"},
+                      Damage{"floppyCutInHalf", ImageKind::Floppy, 737280, false,
+                             "its boot sector says the volume holds 1474560 bytes, but the image holds only 737280"},
+                      Damage{"overlappingPartitions", ImageKind::Fat16Disk, 0, true,
+                             "is damaged: its partitions 1 and 2 overlap, so a write to one would overwrite the "
+                             "other"}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -252,8 +252,8 @@ void WriteForeignImage(const fs::path& file, const std::string& format) {
         bytes.replace(0, 40, "<<< Oracle VM VirtualBox Disk Image >>>\n");
         bytes.replace(0x40, 4, std::string("\x7f\x10\xda\xbe", 4));
     }
-    if (format == "dynamic VHD") {
-        const std::string footer = VhdFooter(1 << 20, 3);
+    if (format == "dynamic VHD" || format == "differencing VHD") {
+        const std::string footer = VhdFooter(1 << 20, format == "dynamic VHD" ? 3 : 4);
         bytes.replace(0, 512, footer);
         bytes += footer;
     }

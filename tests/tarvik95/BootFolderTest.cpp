@@ -20,6 +20,7 @@
 #include "profiles/SettingsStore.h"
 #include "tarvik95/BootFolder.h"
 #include "tarvik95/CommandLine.h"
+#include "support/DiskImages.h"
 #include "support/SampleDrive.h"
 #include "support/TempDrive.h"
 #include "toolkit/Status.h"
@@ -30,18 +31,25 @@ namespace {
 namespace fs = std::filesystem;
 using Words = std::vector<std::string>;
 
-// The person at the folder chooser: gives the folder the script holds, or
-// cancels; every question is recorded.
+// The person at the chooser: gives the answers the script holds in turn,
+// then cancels; every question and every message is recorded.
 struct ScriptedChooser {
-    std::optional<fs::path> answer;
-    std::vector<std::string> asked;
+    explicit ScriptedChooser(std::vector<std::optional<fs::path>> answers) : answers(std::move(answers)) {}
+    std::vector<std::optional<fs::path>> answers;
+    std::vector<std::string> asked, told;
     qtui::FolderChooser Function() {
         return [this](const std::string& title) {
             asked.push_back(title);
-            return answer;
+            if (asked.size() > answers.size()) return std::optional<fs::path>();
+            return answers[asked.size() - 1];
         };
     }
+    qtui::ChoiceTeller Tell() {
+        return [this](const std::string& why) { told.push_back(why); };
+    }
 };
+
+constexpr const char* kTitle = "Choose the folder or disk image that holds the Windows 95 boot drive";
 
 qtui::CommandLine Line(Words args) {
     args.insert(args.begin(), "tarvik95");
@@ -99,6 +107,8 @@ TEST_F(BootFolderTest, TheRememberedOrChosenFolderBecomesDriveC) {
         SCOPED_TRACE(c.name);
         testsupport::TempDrive run;
         const fs::path kept = run.MakeDrive('K'), chosen = run.MakeDrive('N'), gone = run.Root() / "gone";
+        run.WriteFile(kept / "MSDOS.SYS", "[Options]\r\n");
+        run.WriteFile(chosen / "MSDOS.SYS", "[Options]\r\n");
         const std::map<std::string, fs::path> folders = {{"kept", kept}, {"chosen", chosen}, {"gone", gone}};
         if (c.kept == Kept::Present) Remember(run, kept);
         if (c.kept == Kept::Gone) Remember(run, gone);
@@ -108,15 +118,17 @@ TEST_F(BootFolderTest, TheRememberedOrChosenFolderBecomesDriveC) {
         }
         const qtui::CommandLine line = Line(args);
         platform::Platform started(ConfigOf(line, run));
-        ScriptedChooser person{c.answers ? std::optional<fs::path>(chosen) : std::nullopt, {}};
+        ScriptedChooser person({c.answers ? std::optional<fs::path>(chosen) : std::nullopt});
 
-        const qtui::BootFolder boot = qtui::FindBootFolder(line, started, person.Function());
+        const qtui::BootFolder boot = qtui::FindBootFolder(line, started, person.Function(), person.Tell());
 
-        EXPECT_EQ(person.asked, c.asked ? Words{"Choose the folder that holds the Windows 95 boot drive"} : Words{});
+        EXPECT_EQ(person.asked, c.asked ? Words{kTitle} : Words{});
+        EXPECT_EQ(person.told, Words{});
         EXPECT_EQ(boot.folder, c.use ? std::optional<fs::path>(folders.at(*c.use)) : std::nullopt);
         EXPECT_EQ(boot.stop.has_value(), c.asked && !c.answers);
         if (boot.stop) {
-            EXPECT_EQ(*boot.stop, "no folder was chosen for the Windows 95 boot drive; give one with --drive C=PATH");
+            EXPECT_EQ(*boot.stop,
+                      "no folder or disk image was chosen for the Windows 95 boot drive; give one with --open PATH");
         }
         EXPECT_EQ(Stored(run), c.stored ? std::optional<fs::path>(folders.at(*c.stored)) : std::nullopt);
         const platform::PlatformConfig config = qtui::WithBootFolder(ConfigOf(line, run), boot);
@@ -125,6 +137,38 @@ TEST_F(BootFolderTest, TheRememberedOrChosenFolderBecomesDriveC) {
             EXPECT_EQ(config.drives.Find('C')->root, *boot.folder);
         }
     }
+}
+
+// A choice without a readable MSDOS.SYS is told with its path and reason
+// and asked again, and never remembered; a disk image is taken as it is.
+TEST_F(BootFolderTest, AChoiceWithoutMsdosSysIsToldAndAskedAgainAndAnImageIsTaken) {
+    const fs::path empty = temp.MakeDrive('E');
+    testsupport::DiskImage image(testsupport::ImageKind::Fat16Disk);
+    image.Put("MSDOS.SYS", "[Options]\r\nBootMenu=1\r\n");
+    const qtui::CommandLine line = Line({});
+    platform::Platform started(ConfigOf(line, temp));
+    ScriptedChooser person({empty, temp.Root() / "nowhere", image.File()});
+
+    const qtui::BootFolder boot = qtui::FindBootFolder(line, started, person.Function(), person.Tell());
+
+    EXPECT_EQ(person.asked, (Words{kTitle, kTitle, kTitle}));
+    ASSERT_EQ(person.told.size(), 2u);
+    EXPECT_EQ(person.told[0], empty.string() +
+                                  " cannot be the Windows 95 boot drive: its MSDOS.SYS cannot be read: "
+                                  "No such file or directory. Choose another.");
+    EXPECT_NE(person.told[1].find("nowhere cannot be the Windows 95 boot drive: it does not exist"), std::string::npos)
+        << person.told[1];
+    EXPECT_EQ(boot.folder, image.File());
+    EXPECT_EQ(Stored(temp), image.File());
+    const platform::PlatformConfig config = qtui::WithBootFolder(ConfigOf(line, temp), boot);
+    ASSERT_TRUE(config.drives.Find('C'));
+    EXPECT_TRUE(config.drives.Find('C')->image);
+
+    // A remembered folder that lost its MSDOS.SYS is asked about again.
+    Remember(temp, empty);
+    ScriptedChooser again({});
+    EXPECT_FALSE(qtui::FindBootFolder(line, started, again.Function(), again.Tell()).folder);
+    EXPECT_EQ(again.asked, Words{kTitle});
 }
 
 // The front end's key is its own: the program's settings neither see it
@@ -150,8 +194,8 @@ TEST_F(BootFolderTest, TheProgramStartsOnTheChosenFolder) {
     temp.WriteFile(chosen / "MSDOS.SYS", "[Paths]\r\nWinDir=C:\\WIN95\r\n[Options]\r\nBootMenu=1\r\n");
     const qtui::CommandLine line = Line({});
     platform::Platform started(ConfigOf(line, temp));
-    ScriptedChooser person{chosen, {}};
-    const qtui::BootFolder boot = qtui::FindBootFolder(line, started, person.Function());
+    ScriptedChooser person({chosen});
+    const qtui::BootFolder boot = qtui::FindBootFolder(line, started, person.Function(), person.Tell());
     ASSERT_EQ(boot.folder, chosen);
 
     platform::Platform platform(qtui::WithBootFolder(ConfigOf(line, temp), boot));
@@ -193,19 +237,24 @@ protected:
     testsupport::TempDrive temp;
 };
 
-TEST_F(FolderDialogTest, ItAsksForAFolderUnderItsTitle) {
+// As a person does: a path typed in, then Enter, for a folder and for a
+// disk image; Escape cancels.
+TEST_F(FolderDialogTest, ItTakesAFolderOrADiskImageUnderItsTitle) {
     const fs::path folder = temp.MakeDrive('F');
-    const std::optional<fs::path> chosen = Choose([&](QFileDialog& dialog) {
-        SaveScreenshot(WindowPicture(dialog), "folder-chooser");
-        EXPECT_EQ(dialog.windowTitle(), "Choose the folder that holds the Windows 95 boot drive");
-        EXPECT_EQ(dialog.fileMode(), QFileDialog::Directory);
-        // As a person does: the folder's path typed in, then Enter.
-        auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
-        ASSERT_NE(name, nullptr);
-        QTest::keyClicks(name, QString::fromStdString(folder.string()));
-        QTest::keyClick(name, Qt::Key_Return);
-    });
-    EXPECT_EQ(chosen, folder);
+    const fs::path image = temp.Root() / "win95.qcow2";
+    temp.WriteFile(image, "QFI");
+    for (const fs::path& typed : {folder, image}) {
+        SCOPED_TRACE(typed.string());
+        const std::optional<fs::path> chosen = Choose([&](QFileDialog& dialog) {
+            if (typed == folder) SaveScreenshot(WindowPicture(dialog), "folder-chooser");
+            EXPECT_EQ(dialog.windowTitle(), "Choose the folder or disk image that holds the Windows 95 boot drive");
+            auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            QTest::keyClicks(name, QString::fromStdString(typed.string()));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        EXPECT_EQ(chosen, typed);
+    }
     EXPECT_EQ(Choose([](QFileDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }), std::nullopt)
         << "cancelled";
 }

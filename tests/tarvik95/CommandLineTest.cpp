@@ -42,6 +42,10 @@ TEST(CommandLineTest, OptionsAreSortedOutAndTheRestIsTheProgramsLine) {
         // The program's own switches, in either case, and plain words.
         {{"/OJ", "/oj", "x"}, {}, {}, {}, {"/OJ", "/oj", "x"}, ""},
         {{"--", "--drive", "/OJ"}, {}, {}, {}, {"--drive", "/OJ"}, ""},
+        // A file manager's "Open with", and the menu's start with no file.
+        {{"--open", "/vm/win95.qcow2"}, {}, {"C=/vm/win95.qcow2"}, {}, {}, ""},
+        {{"--open=/mnt/win95", "/OJ"}, {}, {"C=/mnt/win95"}, {}, {"/OJ"}, ""},
+        {{"--open"}, {}, {}, {}, {}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -68,7 +72,8 @@ TEST(CommandLineTest, HelpAndVersionAreAskedFor) {
     }
     const std::string help = qtui::HelpText();
     EXPECT_NE(help.find("--drive C=/mnt/win95"), std::string::npos) << "an example of the drive map";
-    for (const char* says : {"folder chooser", "remembered folder is not used", "when that folder is gone",
+    for (const char* says : {"a chooser asks for a folder or disk image", "remembered folder is not used", "when that folder is gone",
+                             "--open PATH",
                              "HKEY_CURRENT_USER\\Software\\Tarvik 95 Front End", "-h, --help", "-v, --version"}) {
         EXPECT_NE(help.find(says), std::string::npos) << says;
     }
@@ -81,7 +86,8 @@ TEST(CommandLineTest, ABadCommandLineSaysWhyInOneLine) {
         const char* says;
     };
     for (const Case& c : {Case{{"--frobnicate"}, "unknown option --frobnicate"}, Case{{"--drive"}, "--drive needs"},
-                          Case{{"--drive="}, "--drive needs"}, Case{{"--registry"}, "--registry needs"},
+                          Case{{"--drive="}, "--drive needs"},
+                          Case{{"--open="}, "--open needs a folder or disk image"}, Case{{"--registry"}, "--registry needs"},
                           Case{{"-platform"}, "-platform needs"}, Case{{"--help=yes"}, "takes no value"},
                           // A word with a dash that nobody takes is no word of the program's line.
                           Case{{"-drive", "C=/tmp", "/OJ"}, "unknown option -drive; did you mean --drive?"},

@@ -100,7 +100,7 @@ TEST_F(Tarvik95ProcessTest, ABadStartEndsWithOneLineAndStatusTwo) {
         {"file for a folder", {"--drive", "C=/etc/passwd"}, Session(),
          {"--drive C=/etc/passwd: the file is neither a folder nor a disk image Tarvik 95 can read"}},
         {"image of another format", {"--drive", "C=" + qcow2}, Session(),
-         {"a QCOW2 disk image", "qemu-img convert -O raw " + qcow2}},
+         {"the QCOW2 disk image could not be opened by qemu-storage-daemon"}},
         {"drive given twice", {"--drive", DriveC(), "--drive", "C=/tmp"}, Session(), {"C: is given twice"}},
         {"bad drive type", {"--drive", DriveC() + ":floppy"}, Session(), {"--drive"}},
         {"no display", {"--drive", DriveC()}, Session(), {"needs a graphical desktop"}},

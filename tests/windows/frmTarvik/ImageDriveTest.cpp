@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "support/DiskImages.h"
+#include "support/QemuImages.h"
 #include "support/OrdinaryUser.h"
 #include "support/ProgramRun.h"
 #include "windows/frmWelcome/frmWelcome.h"
@@ -91,6 +92,42 @@ INSTANTIATE_TEST_SUITE_P(Kinds, OnImage,
                          ::testing::Values(ImageKind::Floppy, ImageKind::Fat16Disk, ImageKind::Fat32Disk,
                                            ImageKind::FixedVhd),
                          [](const auto& info) { return testsupport::KindName(info.param); });
+
+// The same disk in each format QEMU writes: the window loads from it and
+// Apply writes into it, while a virtual machine started meanwhile is kept
+// out by QEMU's locks.
+class OnQemuImage : public ::testing::TestWithParam<testsupport::QemuFormatCase> {
+protected:
+    OnQemuImage() : raw(ImageKind::Fat16Disk) { raw.Put("MSDOS.SYS", TypicalMsdosSys(), kSystemAttributes); }
+    DiskImage raw;
+};
+
+TEST_P(OnQemuImage, TheWindowLoadsAndApplyWritesTheImage) {
+    const testsupport::QemuImage image(raw, GetParam());
+    {
+        ProgramRun run(ProgramRun::OnImage{image.File()});
+        run.StoreNotFirstRun();
+        ASSERT_TRUE(run.Start());
+        windows::frmTarvik& w = run.Window();
+        EXPECT_EQ(1, w.chkBootMulti.Value());
+        EXPECT_TRUE(run.Display().Boxes().empty()) << run.Display().Boxes().front().text;
+        const testsupport::Ran virtualMachine =
+            testsupport::RunCommand({"qemu-io", "-c", "read 0 512", image.File().string()});
+        EXPECT_NE(0, virtualMachine.status) << "a virtual machine could open the image meanwhile";
+        EXPECT_NE(virtualMachine.err.find("lock"), std::string::npos) << virtualMachine.err;
+        ASSERT_TRUE(w.tabTarvik.UserSelectTab(0));
+        ASSERT_TRUE(w.chkBootSafe.UserClick());
+        ASSERT_TRUE(w.cmdApply.UserClick());
+        EXPECT_FALSE(w.cmdApply.Enabled());
+    }
+    image.ToRaw();
+    EXPECT_NE(raw.Bytes("MSDOS.SYS").value_or("").find("\r\nBootSafe=1\r\n"), std::string::npos);
+    EXPECT_EQ(TypicalMsdosSys(), raw.Bytes("MSDOS.OLD"));
+    EXPECT_TRUE(raw.Fsck().clean);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, OnQemuImage, ::testing::ValuesIn(testsupport::WritableQemuFormats()),
+                         [](const auto& info) { return info.param.name; });
 
 // The welcome wizard finds MSDOS.SYS in the image and backs it up; the
 // clean-up after it takes the BootFailSafe lines out inside the image.
