@@ -2,27 +2,30 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Session.h"
+#include "cli/WriteReport.h"
 #include "windows/frmTarvik/frmTarvik.h"
 
 namespace cli {
 namespace {
 
 // The button's own message says that it is done.
-int ClickConfigurationButton(Session& session, tk::CommandButton& button, const char* doneText) {
+Outcome ClickConfigurationButton(Session& session, tk::CommandButton& button, const char* doneText) {
+    const Before before = TakeBefore(session);
     session.ShowPageOf(button);
     (void)button.UserClick();
-    return session.Outcome(session.Display().WasShown(doneText));
+    TK_TRY(session.Outcome(session.Display().WasShown(doneText)));
+    return WriteDone(session, before, "");
 }
 
 }  // namespace
 
-int Defaults(Session& session) {
+Outcome Defaults(Session& session) {
     windows::frmTarvik& w = session.Window();
     return ClickConfigurationButton(session, w.cmdReset, windows::frmTarvik::kDefaultsLoaded);
 }
 
 // A drive without MSDOS.SYS gets the backup all the same, as on the window.
-int Restore(Session& session) {
+Outcome Restore(Session& session) {
     windows::frmTarvik& w = session.Window();
     return ClickConfigurationButton(session, w.cmdRestoreOriginal, windows::frmTarvik::kOriginalRestored);
 }

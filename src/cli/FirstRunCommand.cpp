@@ -38,21 +38,19 @@ void WorkWizard(Session& session, windows::frmWelcome& wizard, const std::string
 
 }  // namespace
 
-int FirstRun(Session& session, const std::string& bootDrive) {
+Outcome FirstRun(Session& session, const std::string& bootDrive) {
     session.Display().OnModal("frmWelcome", [&session, &bootDrive](tk::Form& form) {
         WorkWizard(session, static_cast<windows::frmWelcome&>(form), bootDrive);
     });
     app::RunFirstRunSteps(session.App());
     run::Program& program = session.Program();
-    if (!session.RegistryKeeps()) {
-        session.Display().Note("the registry keeps nothing of this run, so the first run is not recorded");
-        return kRefused;
-    }
+    if (!session.RegistryKeeps())
+        return session.Refuse("the registry keeps nothing of this run, so the first run is not recorded");
+    TK_TRY(session.Outcome(true));
     platform::Platform& platform = program.GetPlatform();
-    const std::string line = "Boot drive " + program.BootDrive + ": its MSDOS.SYS is backed up as " +
-                             platform.Files().Describe(msdossys::BackupPath(platform)) + "\n";
-    std::fputs(line.c_str(), stdout);
-    return session.Outcome(true);
+    const std::string backup = platform.Files().Describe(msdossys::BackupPath(platform));
+    return Done{"Boot drive " + program.BootDrive + ": its MSDOS.SYS is backed up as " + backup + "\n",
+                {{"boot_drive", program.BootDrive}, {"backup", backup}}};
 }
 
 }  // namespace cli

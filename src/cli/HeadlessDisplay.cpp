@@ -1,6 +1,7 @@
 #include "cli/HeadlessDisplay.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 
 #include "toolkit/Form.h"
@@ -26,20 +27,23 @@ bool HeadlessDisplay::WasShown(const std::string& text) const {
 
 void HeadlessDisplay::OnModal(const std::string& formName, ModalAction act) { modal_[formName] = std::move(act); }
 
-void HeadlessDisplay::Note(const std::string& text) const {
-    std::fprintf(errors_, "tarvik95-cli: %s\n", TerminalText(text).c_str());
+void HeadlessDisplay::Note(const std::string& text) {
+    lastSaid_ = TerminalText(text);
+    std::fprintf(errors_, "tarvik95-cli: %s\n", lastSaid_.c_str());
 }
 
 int HeadlessDisplay::ShowMessageBox(const std::string& text, int code, const std::string& title) {
     boxes_.push_back({text, code});
-    std::string shown = title + ": " + TerminalText(text);
+    lastSaid_ = TerminalText(text);
+    std::string shown = title + ": " + lastSaid_;
     int answer = tk::vbOK;
     if (IsQuestion(code)) {
         answer = answerYes_ ? tk::vbYes : tk::vbNo;
         questionRefused_ = questionRefused_ || !answerYes_;
         shown += answerYes_ ? "\n  [answered Yes: --yes]" : "\n  [answered No: without --yes nothing is changed]";
     }
-    std::fprintf(errors_, "%s\n", shown.c_str());
+    std::fwrite(shown.data(), 1, shown.size(), errors_);
+    std::fputc('\n', errors_);
     std::fflush(errors_);
     return answer;
 }
@@ -73,9 +77,26 @@ std::string TerminalText(const std::string& text) {
     while (std::getline(lines, line)) {
         if (line.empty()) continue;
         if (!result.empty()) result += "\n  ";
-        result += line;
+        result += Visible(line);
     }
     return result;
+}
+
+std::string Visible(const std::string& text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        // A tab cannot drive a terminal; window texts use it to line up.
+        if ((byte < 0x20 && c != '\t') || byte == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            shown += escaped;
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
 }
 
 }  // namespace cli

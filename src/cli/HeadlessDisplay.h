@@ -37,7 +37,10 @@ public:
     void OnModal(const std::string& formName, ModalAction act);
 
     // A line of the program's own on standard error, with its name.
-    void Note(const std::string& text) const;
+    void Note(const std::string& text);
+    // The last message box's text or line of the program's own, in its
+    // terminal form: the reason a failure reports in JSON.
+    const std::string& LastSaid() const { return lastSaid_; }
 
 protected:
     int ShowMessageBox(const std::string& text, int code, const std::string& title) override;
@@ -54,10 +57,17 @@ private:
     std::map<std::string, ModalAction> modal_;
     bool questionRefused_ = false;
     bool unexpectedWindow_ = false;
+    std::string lastSaid_;
 };
 
 // The text of a message box as lines for a terminal: CR LF and CR become
-// line breaks, empty lines go, the lines after the first are indented.
+// line breaks, empty lines go, the lines after the first are indented, and
+// other control bytes are shown as escapes (\x1b), so that a file's text
+// quoted in a message cannot drive the terminal.
 std::string TerminalText(const std::string& text);
+
+// A text of a file or the registry for one line of a terminal: every
+// control byte (line breaks and NUL too) as an escape.
+std::string Visible(const std::string& text);
 
 }  // namespace cli

@@ -5,6 +5,7 @@
 #include "cli/Names.h"
 #include "cli/Session.h"
 #include "msdossys/OptionsTable.h"
+#include "platform/Encoding.h"
 #include "toolkit/ClassicNumbers.h"
 #include "windows/frmTarvik/frmTarvik.h"
 
@@ -53,7 +54,7 @@ void SpinTo(tk::VScrollBar& spin, long long wanted) {
 }
 
 Assignment AssignDelay(Session& session, const windows::frmTarvik::DelayControls& field, const std::string& key,
-                       const std::string& value) {
+                       const std::string& value, bool clamp) {
     const int upper = std::max(field.spin.Min(), field.spin.Max());
     // Digits, as a person types them; a minus is held to 0 by the field.
     const bool digits = value.find_first_not_of("0123456789", value.rfind('-', 0) == 0 ? 1 : 0) == std::string::npos;
@@ -70,9 +71,14 @@ Assignment AssignDelay(Session& session, const windows::frmTarvik::DelayControls
     if (tk::ParseWholeNumber(shown) == wanted) return {};
     if (!tk::ParseWholeNumber(shown)) return Refused(key, value, "the field shows " + shown + ", no whole number");
     const bool disabled = !field.text.EffectivelyEnabled();
-    return {std::nullopt, key + "=" + value + " was held to " + shown +
-                              (disabled ? " (the field is disabled while BootKeys=0; only its arrows move it)"
-                                        : " (0 to " + std::to_string(upper) + ")")};
+    const std::string why = disabled ? " (the field is disabled while BootKeys=0; only its arrows move it)"
+                                     : " (0 to " + std::to_string(upper) + ")";
+    if (!clamp) {
+        if (disabled) return Refused(key, value, "the field would hold it to " + shown + why + "; --clamp takes that");
+        return Refused(key, value,
+                       "the field takes 0 to " + std::to_string(upper) + " seconds; --clamp holds it to " + shown);
+    }
+    return {std::nullopt, key + "=" + value + " was held to " + shown + why};
 }
 
 // The list numbers its entries for the network setting shown now.
@@ -95,17 +101,18 @@ Assignment AssignMenuNumber(Session& session, const std::string& key, const std:
 
 }  // namespace
 
-Assignment AssignOption(Session& session, const std::string& assignment) {
+Assignment AssignOption(Session& session, const std::string& assignment, bool clamp) {
     const auto eq = assignment.find('=');
     const std::string given = assignment.substr(0, eq);
     const std::string value = assignment.substr(eq + 1);
+    if (auto why = platform::AnsiCannotHold(assignment)) return {assignment + ": " + *why, std::nullopt};
     const msdossys::Option* option = FindOption(given);
     if (option == nullptr) return {UnknownKey(given), std::nullopt};
     const std::string key = option->key;
     windows::frmTarvik& w = session.Window();
     switch (option->form) {
     case msdossys::OptionForm::CheckBox: return AssignCheckBox(session, *w.OptionCheckBox(key), key, value);
-    case msdossys::OptionForm::Delay: return AssignDelay(session, *w.OptionDelay(key), key, value);
+    case msdossys::OptionForm::Delay: return AssignDelay(session, *w.OptionDelay(key), key, value, clamp);
     case msdossys::OptionForm::MenuNumber: return AssignMenuNumber(session, key, value);
     }
     return {UnknownKey(given), std::nullopt};

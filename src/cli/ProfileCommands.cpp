@@ -6,6 +6,8 @@
 #include "cli/Commands.h"
 #include "cli/Names.h"
 #include "cli/Session.h"
+#include "cli/WriteReport.h"
+#include "profiles/Profiles.h"
 #include "toolkit/ClassicNumbers.h"
 #include "windows/frmDisplayProfile/frmDisplayProfile.h"
 #include "windows/frmSaveProfile/frmSaveProfile.h"
@@ -14,7 +16,7 @@
 namespace cli {
 namespace {
 
-std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
+std::string Quoted(const std::string& name) { return "\"" + Visible(name) + "\""; }
 
 // The Profiles page in front; its tab refreshes the list.
 tk::ListBox& ProfileList(Session& session) {
@@ -42,36 +44,36 @@ std::optional<int> EntryOf(const tk::ListBox& list, const std::string& name) {
     return std::nullopt;
 }
 
+// The name as the store keeps it, or why the command line's text cannot be one.
+tk::Result<std::string> NameOf(Session& session, const std::string& given) {
+    tk::Result<std::string> name = profiles::GivenProfileName(given);
+    if (!name) return session.Refuse(name.reason() + "; nothing was changed");
+    return name;
+}
+
 // Selects the profile as a click on its entry does; a name the list does
 // not show is refused, since the store would read a missing profile as all
-// defaults.
-bool SelectProfile(Session& session, const std::string& name) {
+// defaults. The name the list shows is returned.
+tk::Result<std::string> SelectProfile(Session& session, const std::string& given) {
+    tk::Result<std::string> name = NameOf(session, given);
+    TK_TRY(name);
     tk::ListBox& list = ProfileList(session);
-    const std::optional<int> entry = EntryOf(list, name);
-    if (!entry) {
-        session.Display().Note("there is no profile " + Quoted(name) + "; " + ListedNames(list));
-        return false;
-    }
-    return list.UserSelect(*entry);
+    const std::optional<int> entry = EntryOf(list, *name);
+    if (!entry) return session.Refuse("there is no profile " + Quoted(*name) + "; " + ListedNames(list));
+    if (!list.UserSelect(*entry)) return session.Refuse("the profile " + Quoted(*name) + " cannot be chosen now");
+    return list.Items()[static_cast<std::size_t>(*entry)];
 }
 
 // What this run writes to the store is lost when the registry keeps nothing.
-int StoreOutcome(Session& session, bool done) {
-    if (done && !session.RegistryKeeps()) {
-        session.Display().Note("the registry keeps nothing of this run, so the change is lost when it ends");
-        return kRefused;
-    }
+tk::Result<void> StoreOutcome(Session& session, bool done) {
+    if (done && !session.RegistryKeeps())
+        return session.Refuse("the registry keeps nothing of this run, so the change is lost when it ends");
     return session.Outcome(done);
 }
 
 // The name typed into the save dialog, then OK; a name the dialog does not
 // take whole is not stored.
 void WorkSaveDialog(Session& session, windows::frmSaveProfile& dialog, const std::string& name) {
-    if (tk::Trim(name).empty()) {
-        session.Display().Note("a profile needs a name; nothing was stored");
-        (void)dialog.cmdCancel.UserClick();
-        return;
-    }
     (void)dialog.txtProfileDescription.UserFocus();
     (void)dialog.txtProfileDescription.UserTypeText(name);
     if (dialog.txtProfileDescription.Text() != name) {
@@ -87,55 +89,74 @@ void WorkSaveDialog(Session& session, windows::frmSaveProfile& dialog, const std
 
 }  // namespace
 
-int ListProfiles(Session& session) {
-    std::string out;
-    for (const std::string& item : ProfileList(session).Items()) out += item + "\n";
-    std::fputs(out.c_str(), stdout);
-    return session.Outcome(true);
+Outcome ListProfiles(Session& session) {
+    std::string text;
+    json::Array names;
+    for (const std::string& item : ProfileList(session).Items()) {
+        text += Visible(item) + "\n";
+        names.emplace_back(item);
+    }
+    TK_TRY(session.Outcome(true));
+    return Done{text, {{"profiles", std::move(names)}}};
 }
 
-int SaveProfile(Session& session, const std::string& name) {
+Outcome SaveProfile(Session& session, const std::string& given) {
     windows::frmTarvik& w = session.Window();
-    if (!session.MsdosSysReadable()) return kRefused;
+    TK_TRY(session.NeedMsdosSys());
+    const tk::Result<std::string> name = NameOf(session, given);
+    TK_TRY(name);
     (void)ProfileList(session);
-    session.Display().OnModal("frmSaveProfile", [&session, &name](tk::Form& form) {
-        WorkSaveDialog(session, static_cast<windows::frmSaveProfile&>(form), name);
+    session.Display().OnModal("frmSaveProfile", [&session, &given](tk::Form& form) {
+        WorkSaveDialog(session, static_cast<windows::frmSaveProfile&>(form), given);
     });
     (void)w.cmdSaveProfile.UserClick();
-    // The dialog stores the name without its surrounding spaces.
-    return StoreOutcome(session, EntryOf(w.lstProfiles, name).has_value() ||
-                                     EntryOf(w.lstProfiles, tk::Trim(name)).has_value());
+    TK_TRY(StoreOutcome(session, EntryOf(w.lstProfiles, *name).has_value()));
+    return Done{"", {{"saved", *name}}};
 }
 
-int LoadProfile(Session& session, const std::string& name) {
+Outcome LoadProfile(Session& session, const std::string& given) {
     windows::frmTarvik& w = session.Window();
-    if (!session.MsdosSysReadable() || !SelectProfile(session, name)) return kRefused;
+    TK_TRY(session.NeedMsdosSys());
+    const Before before = TakeBefore(session);
+    const tk::Result<std::string> listed = SelectProfile(session, given);
+    TK_TRY(listed);
     (void)w.cmdLoadProfile.UserClick();
-    (void)w.cmdApply.UserClick();
+    if (w.cmdApply.Enabled()) (void)w.cmdApply.UserClick();
     // Apply is disabled again only after a write that worked.
-    return session.Outcome(!w.cmdApply.Enabled());
+    TK_TRY(session.Outcome(!w.cmdApply.Enabled()));
+    Done done = WriteDone(session, before, "");
+    done.members.emplace_back("profile", *listed);
+    return done;
 }
 
-int ShowProfile(Session& session, const std::string& name) {
+Outcome ShowProfile(Session& session, const std::string& given) {
     windows::frmTarvik& w = session.Window();
-    if (!SelectProfile(session, name)) return kRefused;
-    std::string out;
-    session.Display().OnModal("frmDisplayProfile", [&out](tk::Form& form) {
+    const tk::Result<std::string> listed = SelectProfile(session, given);
+    TK_TRY(listed);
+    std::vector<std::string> lines;
+    session.Display().OnModal("frmDisplayProfile", [&lines](tk::Form& form) {
         auto& report = static_cast<windows::frmDisplayProfile&>(form);
-        for (const std::string& line : report.lstProfileSettings.Items()) out += line + "\n";
+        lines = report.lstProfileSettings.Items();
         (void)report.cmdCancel.UserClick();
     });
     (void)w.cmdDisplayProfile.UserClick();
-    std::fputs(out.c_str(), stdout);
-    return session.Outcome(!out.empty());
+    TK_TRY(session.Outcome(!lines.empty()));
+    std::string text;
+    json::Array report;
+    for (const std::string& line : lines) {
+        text += Visible(line) + "\n";
+        report.emplace_back(line);
+    }
+    return Done{text, {{"profile", *listed}, {"report", std::move(report)}}};
 }
 
-int DeleteProfile(Session& session, const std::string& name) {
+Outcome DeleteProfile(Session& session, const std::string& given) {
     windows::frmTarvik& w = session.Window();
-    if (!SelectProfile(session, name)) return kRefused;
-    const std::string listed = w.lstProfiles.Text();
+    const tk::Result<std::string> listed = SelectProfile(session, given);
+    TK_TRY(listed);
     (void)w.cmdDeleteProfile.UserClick();
-    return StoreOutcome(session, !EntryOf(w.lstProfiles, listed).has_value());
+    TK_TRY(StoreOutcome(session, !EntryOf(w.lstProfiles, *listed).has_value()));
+    return Done{"", {{"deleted", *listed}}};
 }
 
 }  // namespace cli

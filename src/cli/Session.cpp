@@ -2,6 +2,7 @@
 
 #include "cli/CommandLine.h"
 #include "msdossys/MsdosSysCheck.h"
+#include "msdossys/MsdosSysFile.h"
 #include "platform/Platform.h"
 #include "run/Program.h"
 #include "windows/frmTarvik/frmTarvik.h"
@@ -32,19 +33,35 @@ void Session::ShowPageOf(const tk::Control& control) {
     }
 }
 
-bool Session::MsdosSysReadable() {
+tk::Result<void> Session::NeedMsdosSys() {
     const char drive = Window().GetProgram().BootDriveLetter();
-    return msdossys::CheckMsdosSys(Program().GetPlatform(), drive).found == msdossys::MsdosSysCheck::Found::Readable;
+    platform::Platform& platform = Program().GetPlatform();
+    const msdossys::MsdosSysCheck check = msdossys::CheckMsdosSys(platform, drive);
+    if (check.found == msdossys::MsdosSysCheck::Found::Readable) return tk::Ok();
+    const std::string file = platform.Files().Describe(msdossys::MsdosSysPath(drive));
+    if (check.found == msdossys::MsdosSysCheck::Found::Missing) {
+        const bool ready = platform.Drives().Ready(drive);
+        return Refuse(file + (ready ? " does not exist" : ": the drive cannot be read"), tk::ErrorKind::Unusable);
+    }
+    return Refuse(file + " cannot be read: " + check.reason,
+                  check.inUse ? tk::ErrorKind::InUse : tk::ErrorKind::Unusable);
 }
 
 bool Session::RegistryKeeps() {
     return Program().GetPlatform().RegistryNotice().empty();
 }
 
-int Session::Outcome(bool done) const {
-    return done && !display_.ToldOfAnError(actionFromBox_) && !display_.QuestionRefused() && !display_.UnexpectedWindow()
-               ? kDone
-               : kRefused;
+tk::Result<void> Session::Outcome(bool done) {
+    if (done && !display_.ToldOfAnError(actionFromBox_) && !display_.QuestionRefused() && !display_.UnexpectedWindow())
+        return tk::Ok();
+    const bool inUse = Program().GetPlatform().Files().LastError() == platform::DosFiles::kInUse;
+    if (display_.QuestionRefused()) return tk::Fail("a question was answered No for want of --yes; nothing was changed");
+    return tk::Fail(display_.LastSaid(), inUse ? tk::ErrorKind::InUse : tk::ErrorKind::Refused);
+}
+
+tk::Error Session::Refuse(const std::string& why, tk::ErrorKind kind) {
+    display_.Note(why);
+    return tk::Fail(display_.LastSaid(), kind);
 }
 
 }  // namespace cli

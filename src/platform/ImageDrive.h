@@ -29,6 +29,8 @@ public:
     // Opens, locks and finds the FAT volume; Problem() says why not.
     explicit OpenImage(const DriveMap::Drive& drive);
     const std::string& Problem() const { return problem_; }
+    // The problem is another program's lock on the image.
+    bool InUse() const { return inUse_; }
     bool ReadOnly() const { return readOnly_; }
     int Fd() const { return fd_.get(); }
     const diskimage::Volume& Volume() const { return volume_; }
@@ -38,6 +40,7 @@ private:
     bool readOnly_ = false;
     diskimage::Volume volume_;
     std::string problem_;
+    bool inUse_ = false;
 };
 
 // Why an image given as a drive cannot be used, in one line; none when it

@@ -42,6 +42,7 @@ OpenImage::OpenImage(const DriveMap::Drive& drive) {
     lock.l_type = readOnly_ ? F_RDLCK : F_WRLCK;
     lock.l_whence = SEEK_SET;
     if (::fcntl(fd_.get(), F_OFD_SETLK, &lock) != 0) {
+        inUse_ = errno == EAGAIN || errno == EACCES;
         problem_ = LockProblem(errno);
         return;
     }

@@ -1,6 +1,7 @@
 #include "profiles/Profiles.h"
 
 #include "msdossys/OptionsTable.h"
+#include "platform/Encoding.h"
 #include "toolkit/ClassicNumbers.h"
 #include "toolkit/Display.h"
 
@@ -37,6 +38,19 @@ void DeleteProfile(SettingsStore& store, tk::Display& display, const std::string
 std::string ProfileNameProblem(const std::string& name) {
     if (name.find('\\') != std::string::npos) return "A profile name cannot contain \"\\\".";
     return {};
+}
+
+std::string ProfileName(const std::string& typed) { return tk::Trim(typed); }
+
+tk::Result<std::string> GivenProfileName(const std::string& given) {
+    if (auto why = platform::AnsiCannotHold(given)) return tk::Fail("the profile name cannot be stored: " + *why);
+    if (given.find_first_of("\r\n") != std::string::npos)
+        return tk::Fail("a profile name is one line; this one holds a line break");
+    std::string name = ProfileName(given);
+    if (name.empty()) return tk::Fail("a profile needs a name");
+    const std::string problem = ProfileNameProblem(name);
+    if (!problem.empty()) return tk::Fail(problem);
+    return name;
 }
 
 }  // namespace profiles

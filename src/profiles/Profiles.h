@@ -3,6 +3,7 @@
 
 #include "msdossys/MsdosSysValues.h"
 #include "profiles/SettingsStore.h"
+#include "toolkit/Result.h"
 
 namespace tk { class Display; }
 
@@ -32,5 +33,15 @@ void DeleteProfile(SettingsStore& store, tk::Display& display, const std::string
 // would open a key level below the profile's own, so the list would show a
 // name that holds none of the values.
 std::string ProfileNameProblem(const std::string& name);
+
+// A profile's name as it is stored, listed and looked up: without the
+// spaces around it. The one rule for saving, showing, loading and deleting.
+[[nodiscard]] std::string ProfileName(const std::string& typed);
+
+// A name given from outside the window (the command line), as UTF-8: the
+// stored form, or why it cannot name a profile (not UTF-8, a character the
+// code page cannot store, a line break, nothing but spaces). Length is the
+// save dialog's to judge.
+[[nodiscard]] tk::Result<std::string> GivenProfileName(const std::string& given);
 
 }  // namespace profiles

@@ -45,7 +45,7 @@ void frmSaveProfile::SelectWholeName() {
 }
 
 void frmSaveProfile::OnOKClick() {
-    const std::string name = tk::Trim(txtProfileDescription.Text());
+    const std::string name = profiles::ProfileName(txtProfileDescription.Text());
     const std::string problem = profiles::ProfileNameProblem(name);
     if (!problem.empty()) {
         program_.GetDisplay().MsgBox(problem, tk::vbExclamation, "Save Profile");
