@@ -48,8 +48,6 @@ tk::Result<std::string> GivenProfileName(const std::string& given) {
         return tk::Fail("a profile name is one line; this one holds a line break");
     std::string name = ProfileName(given);
     if (name.empty()) return tk::Fail("a profile needs a name");
-    const std::string problem = ProfileNameProblem(name);
-    if (!problem.empty()) return tk::Fail(problem);
     return name;
 }
 

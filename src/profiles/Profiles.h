@@ -40,8 +40,8 @@ std::string ProfileNameProblem(const std::string& name);
 
 // A name given from outside the window (the command line), as UTF-8: the
 // stored form, or why it cannot name a profile (not UTF-8, a character the
-// code page cannot store, a line break, nothing but spaces). Length is the
-// save dialog's to judge.
+// code page cannot store, a line break, nothing but spaces). Length and a
+// backslash are the save dialog's to judge.
 [[nodiscard]] tk::Result<std::string> GivenProfileName(const std::string& given);
 
 }  // namespace profiles

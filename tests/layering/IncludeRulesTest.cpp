@@ -41,14 +41,15 @@ const std::map<std::string, std::set<std::string>> kMayUse = {
       "windows/frmDisplayProfile", "run", "msdossys", "profiles", "platform", "toolkit"}},
     {"app", {"app", "windows", "run", "msdossys", "profiles", "platform", "toolkit"}},
     {"qt", {"qt", "toolkit"}},
-    {"frontend", {"frontend", "platform"}},
+    {"frontend", {"frontend", "platform", "toolkit"}},
     {"tarvik95", {"tarvik95", "qt", "app", "run", "frontend", "platform", "toolkit"}},
     {"cli", {"cli", "app", "windows", "run", "msdossys", "profiles", "frontend", "platform", "toolkit"}},
 };
 
 // The toolkit headers the model may use: the message boxes the program's
 // routines show and the classic conversions; no control, no window.
-const std::set<std::string> kModelToolkit = {"toolkit/Display.h", "toolkit/ClassicNumbers.h", "toolkit/Status.h"};
+const std::set<std::string> kModelToolkit = {"toolkit/Display.h", "toolkit/ClassicNumbers.h", "toolkit/Status.h",
+                                               "toolkit/Result.h"};
 
 // The folder of src/ a file belongs to: the first part, or the first two
 // below windows/.
