@@ -7,6 +7,7 @@
 
 #include "cli/Outcome.h"
 #include "frontend/PlatformOptions.h"
+#include "msdossys/OptionsTable.h"
 
 namespace cli {
 namespace {
@@ -42,6 +43,14 @@ std::string CheckAssignment(std::string& text) {
     const auto eq = text.find('=');
     if (eq != std::string::npos && eq > 0) return {};
     return "KEY=VALUE is expected, not " + text;
+}
+
+// The keys `set` takes, from the options table; the shell completion reads
+// this line of `set --help`.
+std::string OptionKeysLine() {
+    std::string keys;
+    for (const msdossys::Option& option : msdossys::kOptions) keys += (keys.empty() ? "" : " ") + std::string(option.key);
+    return "Keys: " + keys;
 }
 
 // A bad command line still answers a script that asked for JSON.
@@ -132,6 +141,7 @@ private:
             ->type_name("KEY=VALUE")
             ->required()
             ->check(CLI::Validator(CheckAssignment, ""));
+        set->footer(OptionKeysLine());
         set->add_flag("-n,--dry-run", line_.dryRun, "Print the file that would be written; write nothing");
         set->add_flag("--clamp", line_.clamp,
                       "Hold a delay outside its range to the nearest limit, as the\n"

@@ -8,6 +8,7 @@
 #include "cli/Session.h"
 #include "cli/WriteReport.h"
 #include "profiles/Profiles.h"
+#include "run/Program.h"
 #include "toolkit/ClassicNumbers.h"
 #include "windows/frmDisplayProfile/frmDisplayProfile.h"
 #include "windows/frmSaveProfile/frmSaveProfile.h"
@@ -89,10 +90,12 @@ void WorkSaveDialog(Session& session, windows::frmSaveProfile& dialog, const std
 
 }  // namespace
 
+// The names the Profiles page lists, read from the store as the page reads
+// them, so that no drive is needed.
 Outcome ListProfiles(Session& session) {
     std::string text;
     json::Array names;
-    for (const std::string& item : ProfileList(session).Items()) {
+    for (const std::string& item : session.Program().Store().EnumProfileNames()) {
         text += Visible(item) + "\n";
         names.emplace_back(item);
     }

@@ -24,7 +24,8 @@ int CannotRun(const tk::Error& error, bool json) {
 
 // The set-up the command line describes, or why it cannot be, in one line.
 tk::Result<void> MakeConfig(const CommandLine& line, platform::PlatformConfig& config) {
-    if (line.platform.drives.empty())
+    // Listing the profiles reads the registry only.
+    if (line.platform.drives.empty() && line.command != Command::ProfileList)
         return tk::Fail("no drive is given; map the boot drive with --drive C=PATH", tk::ErrorKind::Malformed);
     frontend::PlatformOptions options = line.platform;
     // The program's own switch that forces the welcome wizard.

@@ -1,14 +1,11 @@
 // show: what the main window shows of the boot drive, for a script.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Session.h"
 #include "cli/ValuesReport.h"
 #include "msdossys/MsdosSysValues.h"
 #include "msdossys/OptionsTable.h"
-#include "platform/DiskImage.h"
+#include "platform/ImageDrive.h"
 #include "platform/Platform.h"
 #include "run/Program.h"
 #include "windows/frmTarvik/frmTarvik.h"
@@ -28,13 +25,7 @@ json::Object DriveJson(const platform::Platform& platform, char letter) {
         members.emplace_back("format", "folder");
         return members;
     }
-    // Read without a lock: the run's own drive holds the image's.
-    platform::diskimage::Volume volume;
-    if (const int fd = ::open(drive->root.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY); fd >= 0) {
-        const auto found = platform::diskimage::Locate(fd, drive->root.string(), drive->partition);
-        ::close(fd);
-        if (const auto* located = std::get_if<platform::diskimage::Volume>(&found)) volume = *located;
-    }
+    const platform::diskimage::Volume volume = platform::PeekVolume(*drive).value_or(platform::diskimage::Volume{});
     members.emplace_back("partition", volume.partition > 0 ? json::Value(volume.partition) : json::Value(nullptr));
     members.emplace_back("format", volume.vhd ? "vhd" : volume.partition > 0 ? "mbr" : "raw");
     return members;

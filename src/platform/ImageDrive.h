@@ -47,6 +47,10 @@ private:
 // can (the image is then free again: nothing stays locked).
 std::optional<std::string> CheckDiskImage(const DriveMap::Drive& drive);
 
+// Where the drive's FAT volume is in its image, read without taking the
+// lock (which the run's own drive may hold); none when it cannot be found.
+std::optional<diskimage::Volume> PeekVolume(const DriveMap::Drive& drive);
+
 // The file operations of DosFiles on a drive that is a disk image, through
 // mtools. What was read is kept while the image file stays as it was, so
 // that one operation, or a load that asks for many keys, reads each file
