@@ -59,8 +59,12 @@ public:
         if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         ::close(pipeFds[1]);
-        char said[8] = {};
-        locked_ = ::read(pipeFds[0], said, 6) == 6;
+        // The whole line, so that the child's writing is over before the
+        // pipe closes (a write into a closed pipe would end it).
+        std::string said;
+        char c = 0;
+        while (said.size() < 7 && ::read(pipeFds[0], &c, 1) == 1) said += c;
+        locked_ = said == "locked\n";
         ::close(pipeFds[0]);
     }
     ~LockHolder() {
