@@ -8,26 +8,23 @@
 namespace cli {
 namespace {
 
-// The button's own message says that it is done.
-Outcome ClickConfigurationButton(Session& session, tk::CommandButton& button, const char* doneText) {
+// One of the page's buttons pressed; what it did to MSDOS.SYS.
+template <class Press>
+Outcome PressConfigurationButton(Session& session, Press press) {
     const Before before = TakeBefore(session);
-    session.ShowPageOf(button);
-    (void)button.UserClick();
-    TK_TRY(session.Outcome(session.Display().WasShown(doneText)));
+    TK_TRY(session.Outcome(press(session.Window())));
     return WriteDone(session, before, "");
 }
 
 }  // namespace
 
 Outcome Defaults(Session& session) {
-    windows::frmTarvik& w = session.Window();
-    return ClickConfigurationButton(session, w.cmdReset, windows::frmTarvik::kDefaultsLoaded);
+    return PressConfigurationButton(session, [](windows::frmTarvik& w) { return w.PressLoadDefaults(); });
 }
 
 // A drive without MSDOS.SYS gets the backup all the same, as on the window.
 Outcome Restore(Session& session) {
-    windows::frmTarvik& w = session.Window();
-    return ClickConfigurationButton(session, w.cmdRestoreOriginal, windows::frmTarvik::kOriginalRestored);
+    return PressConfigurationButton(session, [](windows::frmTarvik& w) { return w.PressRestoreOriginal(); });
 }
 
 }  // namespace cli

@@ -1,6 +1,5 @@
 #include "cli/HeadlessDisplay.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -16,15 +15,6 @@ bool IsQuestion(int code) { return (code & 0x0F) != tk::vbOKOnly; }
 HeadlessDisplay::HeadlessDisplay(std::string productName, bool answerYes, std::FILE* errors)
     : tk::Display(std::move(productName)), answerYes_(answerYes), errors_(errors) {}
 
-bool HeadlessDisplay::ToldOfAnError(std::size_t fromBox) const {
-    return std::any_of(boxes_.begin() + static_cast<long>(std::min(fromBox, boxes_.size())), boxes_.end(),
-                       [](const Box& b) { return (b.code & 0x70) == tk::vbCritical; });
-}
-
-bool HeadlessDisplay::WasShown(const std::string& text) const {
-    return std::any_of(boxes_.begin(), boxes_.end(), [&text](const Box& b) { return b.text == text; });
-}
-
 void HeadlessDisplay::OnModal(const std::string& formName, ModalAction act) { modal_[formName] = std::move(act); }
 
 void HeadlessDisplay::Note(const std::string& text) {
@@ -33,7 +23,6 @@ void HeadlessDisplay::Note(const std::string& text) {
 }
 
 int HeadlessDisplay::ShowMessageBox(const std::string& text, int code, const std::string& title) {
-    boxes_.push_back({text, code});
     lastSaid_ = TerminalText(text);
     std::string shown = title + ": " + lastSaid_;
     int answer = tk::vbOK;

@@ -17,15 +17,6 @@ class HeadlessDisplay : public tk::Display {
 public:
     HeadlessDisplay(std::string productName, bool answerYes, std::FILE* errors = stderr);
 
-    struct Box {
-        std::string text;
-        int code;
-    };
-    const std::vector<Box>& Boxes() const { return boxes_; }
-    // Whether a message box told of an error (the critical icon), of all
-    // shown or of those from the given count on.
-    bool ToldOfAnError(std::size_t fromBox = 0) const;
-    bool WasShown(const std::string& text) const;
     // A question was answered No for want of --yes.
     bool QuestionRefused() const { return questionRefused_; }
     // A modal window came up that no action was registered for.
@@ -53,7 +44,6 @@ protected:
 private:
     bool answerYes_;
     std::FILE* errors_;
-    std::vector<Box> boxes_;
     std::map<std::string, ModalAction> modal_;
     bool questionRefused_ = false;
     bool unexpectedWindow_ = false;

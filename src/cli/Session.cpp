@@ -12,26 +12,7 @@ namespace cli {
 Session::Session(platform::Platform& platform, HeadlessDisplay& display)
     : display_(display), application_(platform, display) {}
 
-windows::frmTarvik& Session::Window() {
-    if (application_.frmTarvik.IfLoaded() == nullptr) {
-        windows::frmTarvik& w = application_.frmTarvik();
-        actionFromBox_ = display_.Boxes().size();
-        return w;
-    }
-    return application_.frmTarvik();
-}
-
-void Session::ShowPageOf(const tk::Control& control) {
-    windows::frmTarvik& w = Window();
-    for (int page = 0; page < windows::frmTarvik::kPageCount; ++page) {
-        for (const tk::Control* c = &control; c != nullptr; c = c->Container()) {
-            if (c == &w.fraTab(page)) {
-                (void)w.tabTarvik.UserSelectTab(page);
-                return;
-            }
-        }
-    }
-}
+windows::frmTarvik& Session::Window() { return application_.frmTarvik(); }
 
 tk::Result<void> Session::NeedMsdosSys() {
     const char drive = Window().GetProgram().BootDriveLetter();
@@ -51,12 +32,13 @@ bool Session::RegistryKeeps() {
     return Program().GetPlatform().RegistryNotice().empty();
 }
 
-tk::Result<void> Session::Outcome(bool done) {
-    if (done && !display_.ToldOfAnError(actionFromBox_) && !display_.QuestionRefused() && !display_.UnexpectedWindow())
-        return tk::Ok();
-    const bool inUse = Program().GetPlatform().Files().LastError() == platform::DosFiles::kInUse;
+tk::Result<void> Session::Outcome(const tk::Result<void>& action) {
     if (display_.QuestionRefused()) return tk::Fail("a question was answered No for want of --yes; nothing was changed");
-    return tk::Fail(display_.LastSaid(), inUse ? tk::ErrorKind::InUse : tk::ErrorKind::Refused);
+    if (display_.UnexpectedWindow()) return tk::Fail("a window came up that the command line cannot work");
+    if (action) return tk::Ok();
+    const bool inUse = Program().GetPlatform().Files().LastError() == platform::DosFiles::kInUse;
+    const std::string& told = display_.LastSaid();
+    return tk::Fail(told.empty() ? action.reason() : told, inUse ? tk::ErrorKind::InUse : action.kind());
 }
 
 tk::Error Session::Refuse(const std::string& why, tk::ErrorKind kind) {

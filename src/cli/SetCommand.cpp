@@ -43,8 +43,8 @@ Outcome Set(Session& session, const CommandLine& line) {
         return tk::Fail(refusals + "; nothing was written");
     }
     if (line.dryRun) {
-        TK_TRY(session.Outcome(true));
-        const bool wouldWrite = w.cmdApply.Enabled();
+        TK_TRY(session.Outcome(tk::Ok()));
+        const bool wouldWrite = w.HasChangesToApply();
         Done done = WriteDone(session, before, "");
         done.members.emplace_back("would_write", wouldWrite);
         done.members.emplace_back("would_be", OptionsJson(w.ShownValues()));
@@ -52,14 +52,12 @@ Outcome Set(Session& session, const CommandLine& line) {
         else session.Display().Note("nothing to write: MSDOS.SYS already holds these values");
         return done;
     }
-    if (!w.cmdApply.Enabled()) {
+    if (!w.HasChangesToApply()) {
         session.Display().Note("nothing to write: MSDOS.SYS already holds these values");
-        TK_TRY(session.Outcome(true));
+        TK_TRY(session.Outcome(tk::Ok()));
         return WriteDone(session, before, "");
     }
-    (void)w.cmdApply.UserClick();
-    // Apply is disabled again only after a write that worked.
-    TK_TRY(session.Outcome(!w.cmdApply.Enabled()));
+    TK_TRY(session.Outcome(w.PressApply()));
     return WriteDone(session, before, "");
 }
 

@@ -48,7 +48,7 @@ Outcome Show(Session& session) {
     json::Object members = DriveJson(platform, letter);
     members.emplace_back("options", OptionsJson(forJson));
     members.emplace_back("paths", PathsJson(shown));
-    TK_TRY(session.Outcome(true));
+    TK_TRY(session.Outcome(tk::Ok()));
     return Done{ValuesText(shown), std::move(members)};
 }
 

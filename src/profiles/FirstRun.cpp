@@ -19,12 +19,13 @@ void RecordFirstRunOver(SettingsStore& store, const std::string& application) {
     // Recorded already on every start after the first: writing it again
     // would cost a flushed transaction before the window shows.
     if (store.ReadStoreValue(application, kSettings, kFirstRun, "") == "No") return;
-    store.WriteStoreValue(application, kSettings, kFirstRun, "No");
+    // A failure has been told; the run goes on, and the next asks again.
+    (void)store.WriteStoreValue(application, kSettings, kFirstRun, "No");
 }
 
 void StoreFirstRunChoice(SettingsStore& store, const std::string& application, const std::string& bootDrive) {
     RecordFirstRunOver(store, application);
-    store.WriteStoreValue(application, kSettings, "Boot Drive", bootDrive);
+    (void)store.WriteStoreValue(application, kSettings, "Boot Drive", bootDrive);
 }
 
 }  // namespace profiles

@@ -9,10 +9,12 @@ namespace profiles {
 
 std::string ProfileSection(const std::string& name) { return "Profiles\\" + name; }
 
-void SaveProfile(SettingsStore& store, const std::string& application, const std::string& name,
-                 const msdossys::MsdosSysValues& values) {
+tk::Result<void> SaveProfile(SettingsStore& store, const std::string& application, const std::string& name,
+                             const msdossys::MsdosSysValues& values) {
     const std::string section = ProfileSection(name);
-    for (const char* key : msdossys::kWriterOrder) store.WriteStoreValue(application, section, key, tk::Trim(values[key]));
+    for (const char* key : msdossys::kWriterOrder)
+        TK_TRY(store.WriteStoreValue(application, section, key, tk::Trim(values[key])));
+    return tk::Ok();
 }
 
 msdossys::MsdosSysValues ReadProfile(const SettingsStore& store, const std::string& application,
@@ -26,13 +28,15 @@ msdossys::MsdosSysValues ReadProfile(const SettingsStore& store, const std::stri
     return values;
 }
 
-void DeleteProfile(SettingsStore& store, tk::Display& display, const std::string& application,
-                   const std::string& name) {
-    if (name.empty()) return;
+tk::Result<ProfileDeletion> DeleteProfile(SettingsStore& store, tk::Display& display, const std::string& application,
+                                          const std::string& name) {
+    if (name.empty()) return ProfileDeletion::Declined;
     const std::string prompt =
         "Do you really want to delete the profile:\r\n\r\n\"" + name + "\"?\r\n\r\n";
-    if (display.MsgBox(prompt, tk::vbYesNo + tk::vbQuestion, "Delete Profile") != tk::vbYes) return;
-    store.DeleteStoreSection(application, ProfileSection(name));
+    if (display.MsgBox(prompt, tk::vbYesNo + tk::vbQuestion, "Delete Profile") != tk::vbYes)
+        return ProfileDeletion::Declined;
+    TK_TRY(store.DeleteStoreSection(application, ProfileSection(name)));
+    return ProfileDeletion::Deleted;
 }
 
 std::string ProfileNameProblem(const std::string& name) {

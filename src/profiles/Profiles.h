@@ -15,19 +15,23 @@ std::string ProfileSection(const std::string& name);
 
 // Writes the sixteen values in the order MSDOS.SYS lists them, each with its
 // leading and trailing spaces removed. A store that cannot be written says
-// so itself, once.
-void SaveProfile(SettingsStore& store, const std::string& application, const std::string& name,
-                 const msdossys::MsdosSysValues& values);
+// so itself, once; the first failure ends the save and is returned.
+[[nodiscard]] tk::Result<void> SaveProfile(SettingsStore& store, const std::string& application,
+                                           const std::string& name, const msdossys::MsdosSysValues& values);
 
 // The sixteen values as stored, each missing key (or a missing section)
 // giving the default MSDOS.SYS itself has; the paths stay empty.
 msdossys::MsdosSysValues ReadProfile(const SettingsStore& store, const std::string& application,
                                      const std::string& name);
 
+// What became of a profile the user asked to delete.
+enum class ProfileDeletion { Deleted, Declined };
+
 // Asks whether to delete the profile (Yes the default) and deletes it on
-// Yes. An empty name names no profile and asks nothing.
-void DeleteProfile(SettingsStore& store, tk::Display& display, const std::string& application,
-                   const std::string& name);
+// Yes. An empty name names no profile, asks nothing and is declined; a store
+// that cannot be written fails with its reason.
+[[nodiscard]] tk::Result<ProfileDeletion> DeleteProfile(SettingsStore& store, tk::Display& display,
+                                                        const std::string& application, const std::string& name);
 
 // Why a typed name cannot be a profile's; empty when it can. A backslash
 // would open a key level below the profile's own, so the list would show a

@@ -82,8 +82,8 @@ std::string SettingsStore::ReadStoreValue(const std::string& application, const 
     return text ? AnsiToUtf8(*text) : defaultValue;
 }
 
-void SettingsStore::WriteStoreValue(const std::string& application, const std::string& section,
-                                    const std::string& key, const std::string& text) {
+tk::Result<void> SettingsStore::WriteStoreValue(const std::string& application, const std::string& section,
+                                                const std::string& key, const std::string& text) {
     OpenKey open(platform_);
     win::LONG result = platform_.RegCreateKeyExA(win::HKEY_CURRENT_USER, KeyPath(application, section).c_str(), 0,
                                                  nullptr, win::REG_OPTION_NON_VOLATILE, win::KEY_SET_VALUE, nullptr,
@@ -94,14 +94,16 @@ void SettingsStore::WriteStoreValue(const std::string& application, const std::s
                                           reinterpret_cast<const win::BYTE*>(data.c_str()),
                                           static_cast<win::DWORD>(data.size() + 1));
     }
-    if (result != win::ERROR_SUCCESS) ReportFailure(result);
+    if (result != win::ERROR_SUCCESS) return ReportFailure(result);
+    return tk::Ok();
 }
 
-void SettingsStore::DeleteStoreSection(const std::string& application, const std::string& section) {
-    if (!NamesEveryLevel(section)) return;
+tk::Result<void> SettingsStore::DeleteStoreSection(const std::string& application, const std::string& section) {
+    if (!NamesEveryLevel(section)) return tk::Ok();
     const win::LONG result = platform_.RegDeleteKeyA(win::HKEY_CURRENT_USER, KeyPath(application, section).c_str());
     // A section that is already gone is what the caller wanted.
-    if (result != win::ERROR_SUCCESS && result != win::ERROR_FILE_NOT_FOUND) ReportFailure(result);
+    if (result != win::ERROR_SUCCESS && result != win::ERROR_FILE_NOT_FOUND) return ReportFailure(result);
+    return tk::Ok();
 }
 
 std::vector<std::string> SettingsStore::EnumProfileNames() const {
@@ -144,17 +146,14 @@ std::string FailureReason(const platform::Platform& platform, long errorCode) {
 
 }  // namespace
 
-void SettingsStore::ReportFailure() { ReportFailure(0); }
-
 // Once per run: a store that cannot be written fails at every later write
 // too, and one box says all there is to say.
-void SettingsStore::ReportFailure(long errorCode) {
-    if (failureReported_) return;
-    failureReported_ = true;
-    std::string text = "The settings of " + platform_.ProductName() + " could not be saved.";
+tk::Error SettingsStore::ReportFailure(long errorCode) {
+    const std::string what = "The settings of " + platform_.ProductName() + " could not be saved.";
     const std::string reason = FailureReason(platform_, errorCode);
-    if (!reason.empty()) text += "\r\n\r\n" + reason;
-    display_.MsgBox(text, tk::vbCritical);
+    if (!failureReported_) display_.MsgBox(reason.empty() ? what : what + "\r\n\r\n" + reason, tk::vbCritical);
+    failureReported_ = true;
+    return tk::Fail(reason.empty() ? what : what + " " + reason);
 }
 
 }  // namespace profiles

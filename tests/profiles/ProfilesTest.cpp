@@ -35,7 +35,7 @@ TEST_F(ProfilesTest, ASaveWritesTheSixteenKeysWithoutSurroundingSpaces) {
     values["BootMenuDelay"] = "12 ";
     values["BootMenuDefault"] = " 3";
     values["WinDir"] = "C:\\WINDOWS";
-    profiles::SaveProfile(store, "Tarvik 95", "Work", values);
+    (void)profiles::SaveProfile(store, "Tarvik 95", "Work", values);
 
     for (std::size_t i = 0; i < msdossys::kOptions.size(); ++i) {
         const std::string key = msdossys::kOptions[i].key;
@@ -52,7 +52,7 @@ TEST_F(ProfilesTest, ASaveWritesTheSixteenKeysWithoutSurroundingSpaces) {
 }
 
 TEST_F(ProfilesTest, MissingKeysAndAMissingSectionReadAsMsdosSysDefaults) {
-    store.WriteStoreValue("Tarvik 95", "Profiles\\Partial", "BootGUI", "0");
+    (void)store.WriteStoreValue("Tarvik 95", "Profiles\\Partial", "BootGUI", "0");
     const MsdosSysValues partial = profiles::ReadProfile(store, "Tarvik 95", "Partial");
     const MsdosSysValues none = profiles::ReadProfile(store, "Tarvik 95", "Nowhere");
     for (std::size_t i = 0; i < msdossys::kOptions.size(); ++i) {
@@ -73,9 +73,9 @@ TEST_F(ProfilesTest, DeleteAsksWithYesTheDefaultAndDeletesOnlyOnYes) {
     for (const Case c : {Case{tk::vbNo, true}, Case{tk::vbYes, false}}) {
         SCOPED_TRACE(c.answer);
         display.ClearBoxes();
-        profiles::SaveProfile(store, "Tarvik 95", "Games", MsdosSysValues{{"BootGUI", "0"}});
+        (void)profiles::SaveProfile(store, "Tarvik 95", "Games", MsdosSysValues{{"BootGUI", "0"}});
         display.AnswerNext(c.answer);
-        profiles::DeleteProfile(store, display, "Tarvik 95", "Games");
+        (void)profiles::DeleteProfile(store, display, "Tarvik 95", "Games");
         ASSERT_EQ(1u, display.Boxes().size());
         EXPECT_EQ("Do you really want to delete the profile:\r\n\r\n\"Games\"?\r\n\r\n", display.Boxes()[0].text);
         EXPECT_EQ(tk::vbYesNo + tk::vbQuestion, display.Boxes()[0].code) << "36: Yes is the default button";
@@ -86,8 +86,8 @@ TEST_F(ProfilesTest, DeleteAsksWithYesTheDefaultAndDeletesOnlyOnYes) {
 }
 
 TEST_F(ProfilesTest, AnEmptyNameAsksNothingAndDeletesNothing) {
-    profiles::SaveProfile(store, "Tarvik 95", "Games", MsdosSysValues{});
-    profiles::DeleteProfile(store, display, "Tarvik 95", "");
+    (void)profiles::SaveProfile(store, "Tarvik 95", "Games", MsdosSysValues{});
+    (void)profiles::DeleteProfile(store, display, "Tarvik 95", "");
     EXPECT_TRUE(display.Boxes().empty());
     EXPECT_EQ(std::vector<std::string>{"Games"}, store.EnumProfileNames());
 }

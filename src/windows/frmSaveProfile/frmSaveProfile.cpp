@@ -56,4 +56,20 @@ void frmSaveProfile::OnOKClick() {
     UnloadForm();
 }
 
+tk::Result<void> frmSaveProfile::TypeName(const std::string& name) {
+    (void)txtProfileDescription.UserFocus();
+    (void)txtProfileDescription.UserTypeText(name);
+    if (txtProfileDescription.Text() != name)
+        return tk::Fail("the name is longer than the " + std::to_string(kMaxNameLength) + " characters the dialog takes");
+    return tk::Ok();
+}
+
+// A name the dialog refuses keeps it open; Cancel then closes it.
+void frmSaveProfile::PressOK() {
+    (void)cmdOK.UserClick();
+    if (IsLoaded()) PressCancel();
+}
+
+void frmSaveProfile::PressCancel() { (void)cmdCancel.UserClick(); }
+
 }  // namespace windows
