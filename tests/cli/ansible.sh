@@ -82,7 +82,8 @@ fcntl.fcntl(fd, fcntl.F_OFD_SETLK, struct.pack("hhqqi4x", fcntl.F_WRLCK, 0, 0, 0
 print("locked", flush=True)
 time.sleep(120)' "$work/raw.img" >"$work/lock" &
 holder=$!
-for _ in $(seq 50); do grep -q locked "$work/lock" && break; sleep 0.1; done
+for _ in $(seq 300); do grep -q locked "$work/lock" && break; sleep 0.1; done
+grep -q locked "$work/lock" || fail "the lock holder did not lock the image"
 kept=$(bytes "$work/raw.img")
 locked=$(play "$work/raw.img" '{"BootMenu": 0}')
 [ "$(field "$locked" failed)" = true ] || fail "a locked image did not fail: $locked"
