@@ -10,6 +10,8 @@ namespace {
 
 bool IsQuestion(int code) { return (code & 0x0F) != tk::vbOKOnly; }
 
+std::string JoinedLines(const std::string& text, bool visible);
+
 }  // namespace
 
 HeadlessDisplay::HeadlessDisplay(std::string productName, bool answerYes, std::FILE* errors)
@@ -18,13 +20,14 @@ HeadlessDisplay::HeadlessDisplay(std::string productName, bool answerYes, std::F
 void HeadlessDisplay::OnModal(const std::string& formName, ModalAction act) { modal_[formName] = std::move(act); }
 
 void HeadlessDisplay::Note(const std::string& text) {
-    lastSaid_ = TerminalText(text);
-    std::fprintf(errors_, "tarvik95-cli: %s\n", lastSaid_.c_str());
+    lastSaid_ = JoinedLines(text, false);
+    const std::string shown = TerminalText(text);
+    std::fprintf(errors_, "tarvik95-cli: %s\n", shown.c_str());
 }
 
 int HeadlessDisplay::ShowMessageBox(const std::string& text, int code, const std::string& title) {
-    lastSaid_ = TerminalText(text);
-    std::string shown = title + ": " + lastSaid_;
+    lastSaid_ = JoinedLines(text, false);
+    std::string shown = title + ": " + TerminalText(text);
     int answer = tk::vbOK;
     if (IsQuestion(code)) {
         answer = answerYes_ ? tk::vbYes : tk::vbNo;
@@ -51,7 +54,12 @@ void HeadlessDisplay::RunModal(tk::Form& form) {
     if (!Ended() && form.IsLoaded() && form.IsVisible()) form.Hide();
 }
 
-std::string TerminalText(const std::string& text) {
+namespace {
+
+// CR LF and CR become line breaks, empty lines go, the lines after the
+// first are indented; each line shown as it is or with its control bytes
+// escaped.
+std::string JoinedLines(const std::string& text, bool visible) {
     std::string unified;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r') {
@@ -66,10 +74,14 @@ std::string TerminalText(const std::string& text) {
     while (std::getline(lines, line)) {
         if (line.empty()) continue;
         if (!result.empty()) result += "\n  ";
-        result += Visible(line);
+        result += visible ? Visible(line) : line;
     }
     return result;
 }
+
+}  // namespace
+
+std::string TerminalText(const std::string& text) { return JoinedLines(text, true); }
 
 std::string Visible(const std::string& text) {
     std::string shown;

@@ -29,8 +29,9 @@ public:
 
     // A line of the program's own on standard error, with its name.
     void Note(const std::string& text);
-    // The last message box's text or line of the program's own, in its
-    // terminal form: the reason a failure reports in JSON.
+    // The last message box's text or line of the program's own, its lines
+    // joined as on the terminal but its bytes as they are: the reason a
+    // failure reports in JSON, which escapes them itself.
     const std::string& LastSaid() const { return lastSaid_; }
 
 protected:

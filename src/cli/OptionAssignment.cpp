@@ -52,7 +52,7 @@ Assignment AssignDelay(windows::frmTarvik& w, const std::string& key, const std:
     const std::string& shown = typed->shown;
     const std::optional<long long> held = tk::ParseWholeNumber(shown);
     if (held && *held == wanted) return {};
-    if (!held) return Refused(key, value, "the field shows " + Visible(shown) + ", no whole number");
+    if (!held) return Refused(key, value, "the field shows " + shown + ", no whole number");
     const std::string why = typed->disabled ? " (the field is disabled while BootKeys=0; only its arrows move it)"
                                             : " (" + range + ")";
     if (!clamp) {

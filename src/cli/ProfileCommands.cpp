@@ -16,7 +16,7 @@
 namespace cli {
 namespace {
 
-std::string Quoted(const std::string& name) { return "\"" + Visible(name) + "\""; }
+std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 
 std::string ListedNames(const std::vector<std::string>& listed) {
     if (listed.empty()) return "there are no profiles";

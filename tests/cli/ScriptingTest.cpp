@@ -296,6 +296,16 @@ TEST_F(ScriptingTest, TextArrivesWholeOrIsRefused) {
         EXPECT_EQ(stream.find('\0'), std::string::npos) << stream;
     }
     EXPECT_NE(shown.err.find("\\x1b]0;x\\x07"), std::string::npos) << shown.err;
+
+    // A registry's text quoted in a message: escaped on the terminal, and as
+    // JSON escapes it in the JSON.
+    ASSERT_EQ(Cli({"profile", "save", "a\x1b" "b"}).status, 0);
+    const CliOutcome listed = Cli({"profile", "list"});
+    EXPECT_EQ(listed.out, "a\\x1bb\n");
+    const CliOutcome missing = Cli({"--json", "profile", "delete", "other"});
+    EXPECT_NE(missing.err.find("the profiles are \"a\\x1bb\""), std::string::npos) << missing.err;
+    EXPECT_NE(Field(missing.out, "d['error']").find("\\u001bb"), std::string::npos) << missing.out;
+    EXPECT_EQ(Field(Cli({"--json", "profile", "list"}).out, "d['profiles']"), "[\"a\\u001bb\"]");
 }
 
 }  // namespace
