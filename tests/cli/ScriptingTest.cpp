@@ -296,6 +296,7 @@ TEST_F(ScriptingTest, TextArrivesWholeOrIsRefused) {
         EXPECT_EQ(stream.find('\0'), std::string::npos) << stream;
     }
     EXPECT_NE(shown.err.find("\\x1b]0;x\\x07"), std::string::npos) << shown.err;
+    EXPECT_NE(shown.err.find("\"BootGUI\" holds \"1\\x00zz\" (default \"1\")"), std::string::npos) << shown.err;
 
     // A registry's text quoted in a message: escaped on the terminal, and as
     // JSON escapes it in the JSON.
