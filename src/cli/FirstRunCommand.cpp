@@ -49,8 +49,8 @@ Outcome FirstRun(Session& session, const std::string& bootDrive) {
     TK_TRY(session.Outcome(wizardOutcome));
     platform::Platform& platform = program.GetPlatform();
     const std::string backup = platform.Files().Describe(msdossys::BackupPath(platform));
-    return Done{"Boot drive " + program.BootDrive + ": its MSDOS.SYS is backed up as " + backup + "\n",
-                {{"boot_drive", program.BootDrive}, {"backup", backup}}};
+    return Done{"Boot drive " + program.BootDrive() + ": its MSDOS.SYS is backed up as " + backup + "\n",
+                {{"boot_drive", program.BootDrive()}, {"backup", backup}}};
 }
 
 }  // namespace cli

@@ -66,7 +66,7 @@ int RunProgram(platform::Platform& platform, const CommandLine& line) {
     if (const std::string& notice = platform.RegistryNotice(); !notice.empty())
         display.MsgBox(notice, tk::vbExclamation);
     app::SetUpSharedValues(session.App());
-    if (line.bootDrive) program.BootDriveOfThisRun = platform::DriveLetter(*line.bootDrive);
+    if (line.bootDrive) program.SetBootDriveOfThisRun(platform::DriveLetter(*line.bootDrive));
     Outcome outcome = tk::Fail("the program ended");
     try {
         outcome = RunCommand(session, line);

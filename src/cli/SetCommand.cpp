@@ -18,7 +18,7 @@ namespace {
 std::string FileToWrite(Session& session) {
     run::Program& program = session.Program();
     return platform::JoinLinesCrLf(
-        msdossys::MsdosSysLines(program.GetPlatform(), session.Window().ShownValues(), program.AppVersion));
+        msdossys::MsdosSysLines(program.GetPlatform(), session.Window().ShownValues(), program.AppVersion()));
 }
 
 }  // namespace

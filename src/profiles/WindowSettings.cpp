@@ -3,7 +3,6 @@
 namespace profiles {
 namespace {
 
-const char* const kSettings = "Settings";
 const char* const kShowInstantHelp = "Show Instant Help";
 
 }  // namespace
@@ -11,23 +10,24 @@ const char* const kShowInstantHelp = "Show Instant Help";
 WindowSettings ReadWindowSettings(const SettingsStore& store, const std::string& application) {
     const WindowSettings defaults;
     WindowSettings settings;
-    settings.top = store.ReadStoreValue(application, kSettings, "Top", defaults.top);
-    settings.left = store.ReadStoreValue(application, kSettings, "Left", defaults.left);
-    settings.bootDrive = store.ReadStoreValue(application, kSettings, "Boot Drive", defaults.bootDrive);
-    settings.showInstantHelp = store.ReadStoreValue(application, kSettings, kShowInstantHelp, defaults.showInstantHelp);
+    settings.top = store.ReadStoreValue(application, kSettingsSection, "Top", defaults.top);
+    settings.left = store.ReadStoreValue(application, kSettingsSection, "Left", defaults.left);
+    settings.bootDrive = store.ReadStoreValue(application, kSettingsSection, kBootDriveValue, defaults.bootDrive);
+    settings.showInstantHelp =
+        store.ReadStoreValue(application, kSettingsSection, kShowInstantHelp, defaults.showInstantHelp);
     return settings;
 }
 
 void SaveWindowSettings(SettingsStore& store, const std::string& application, const WindowSettings& settings) {
     // A failure has been told; the window closes all the same.
-    (void)store.WriteStoreValue(application, kSettings, "Top", settings.top);
-    (void)store.WriteStoreValue(application, kSettings, "Left", settings.left);
-    (void)store.WriteStoreValue(application, kSettings, "Boot Drive", settings.bootDrive);
+    (void)store.WriteStoreValue(application, kSettingsSection, "Top", settings.top);
+    (void)store.WriteStoreValue(application, kSettingsSection, "Left", settings.left);
+    (void)store.WriteStoreValue(application, kSettingsSection, kBootDriveValue, settings.bootDrive);
     SaveShowInstantHelp(store, application, settings.showInstantHelp);
 }
 
 void SaveShowInstantHelp(SettingsStore& store, const std::string& application, const std::string& value) {
-    (void)store.WriteStoreValue(application, kSettings, kShowInstantHelp, value);
+    (void)store.WriteStoreValue(application, kSettingsSection, kShowInstantHelp, value);
 }
 
 }  // namespace profiles
