@@ -130,9 +130,9 @@ private:
     }
 
     void AddSubcommands() {
-        CLI::App* show = Add(app_, "show", "Print the sixteen options and the three paths of the\n"
-                                           "boot drive, one KEY=VALUE a line",
-                             Command::Show);
+        Add(app_, "show", "Print the sixteen options and the three paths of the\n"
+                          "boot drive, one KEY=VALUE a line (--json: also the drive)",
+            Command::Show);
 
         CLI::App* set = Add(app_, "set", "Change options as on the window, then Apply: a new\n"
                                          "MSDOS.SYS, the previous one kept as MSDOS.OLD",

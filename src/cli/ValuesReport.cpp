@@ -26,7 +26,8 @@ json::Object PathsJson(const msdossys::MsdosSysValues& values) {
 
 std::string ValuesText(const msdossys::MsdosSysValues& values) {
     std::string out;
-    for (const msdossys::Option& option : msdossys::kOptions) out += std::string(option.key) + "=" + Visible(values[option.key]) + "\n";
+    for (const msdossys::Option& option : msdossys::kOptions)
+        out += std::string(option.key) + "=" + Visible(values[option.key]) + "\n";
     for (const char* key : msdossys::kPathKeys) out += std::string(key) + "=" + Visible(values[key]) + "\n";
     return out;
 }

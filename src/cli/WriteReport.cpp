@@ -17,9 +17,8 @@ Before TakeBefore(Session& session) {
 Done WriteDone(Session& session, const Before& before, const std::string& doneText) {
     const Before after = TakeBefore(session);
     const bool changed = after.bytes != before.bytes;
-    json::Object members{{"changed", changed},
-                         {"before", OptionsJson(before.values)},
-                         {"after", OptionsJson(after.values)}};
+    json::Object members{
+        {"changed", changed}, {"before", OptionsJson(before.values)}, {"after", OptionsJson(after.values)}};
     return {changed ? doneText : "", std::move(members)};
 }
 

@@ -23,13 +23,12 @@ namespace fs = std::filesystem;
 // The value of a Python expression over the document `d`, as JSON; "BAD"
 // when the document is not JSON.
 std::string Field(const std::string& document, const std::string& expression) {
-    const testsupport::Ran ran = testsupport::RunCommand(
-        {"python3", "-c",
-         "import json,sys\n"
-         "try: d=json.loads(sys.argv[1])\n"
-         "except ValueError: print('BAD'); sys.exit()\n"
-         "print(json.dumps(eval(sys.argv[2])))",
-         document, expression});
+    const testsupport::Ran ran = testsupport::RunCommand({"python3", "-c",
+                                                          "import json,sys\n"
+                                                          "try: d=json.loads(sys.argv[1])\n"
+                                                          "except ValueError: print('BAD'); sys.exit()\n"
+                                                          "print(json.dumps(eval(sys.argv[2])))",
+                                                          document, expression});
     std::string out = ran.out;
     if (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
@@ -157,8 +156,8 @@ TEST_F(ScriptingTest, ALockedImageIsInUseAndKeptForEverySubcommand) {
     const std::string before = Image().Bytes("MSDOS.SYS").value_or("");
     LockHolder lock(Image().File());
     ASSERT_TRUE(lock.Locked());
-    for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
-             {"show"}, {"set", "BootMenu=1"}, {"defaults"}, {"show", "--json"}}) {
+    for (const std::vector<std::string>& words :
+         std::vector<std::vector<std::string>>{{"show"}, {"set", "BootMenu=1"}, {"defaults"}, {"show", "--json"}}) {
         SCOPED_TRACE(words.front());
         const CliOutcome outcome = OnImage(Image().File(), words);
         EXPECT_EQ(outcome.status, 3) << outcome.err;
@@ -262,7 +261,11 @@ TEST_F(ScriptingTest, TextArrivesWholeOrIsRefused) {
         const char* said;
     };
     const std::vector<Case> refused = {
-        {"not UTF-8", {"profile", "save", "bad\xff" "utf"}, "it is not valid UTF-8 text"},
+        {"not UTF-8",
+         {"profile", "save",
+          "bad\xff"
+          "utf"},
+         "it is not valid UTF-8 text"},
         {"no place in the code page", {"profile", "save", "snow \xe2\x98\x83"}, "U+2603, which Windows-1252 cannot"},
         {"a line break", {"profile", "save", "two\nlines"}, "this one holds a line break"},
         {"a value not UTF-8", {"set", "BootMenu=1\xff"}, "it is not valid UTF-8 text"},
@@ -300,7 +303,11 @@ TEST_F(ScriptingTest, TextArrivesWholeOrIsRefused) {
 
     // A registry's text quoted in a message: escaped on the terminal, and as
     // JSON escapes it in the JSON.
-    ASSERT_EQ(Cli({"profile", "save", "a\x1b" "b"}).status, 0);
+    ASSERT_EQ(Cli({"profile", "save",
+                   "a\x1b"
+                   "b"})
+                  .status,
+              0);
     const CliOutcome listed = Cli({"profile", "list"});
     EXPECT_EQ(listed.out, "a\\x1bb\n");
     const CliOutcome missing = Cli({"--json", "profile", "delete", "other"});

@@ -112,7 +112,8 @@ tk::Result<std::string> frmTarvik::ChooseProfile(const std::string& name) {
     const std::vector<std::string> items = ListedProfiles();
     auto entry = std::find(items.begin(), items.end(), name);
     if (entry == items.end())
-        entry = std::find_if(items.begin(), items.end(), [&](const std::string& item) { return tk::SameWithoutCase(item, name); });
+        entry = std::find_if(items.begin(), items.end(),
+                             [&](const std::string& item) { return tk::SameWithoutCase(item, name); });
     if (entry == items.end()) return tk::Fail("there is no such profile");
     if (!lstProfiles.UserSelect(static_cast<int>(entry - items.begin())))
         return tk::Fail("the profile cannot be chosen now");
