@@ -14,10 +14,13 @@ Session::Session(platform::Platform& platform, HeadlessDisplay& display)
 
 windows::frmTarvik& Session::Window() { return application_.frmTarvik(); }
 
+// As the window's load found it, when it did: the file is not read again.
 tk::Result<void> Session::NeedMsdosSys() {
-    const char drive = Window().GetProgram().BootDriveLetter();
+    const windows::frmTarvik& w = Window();
+    const char drive = w.GetProgram().BootDriveLetter();
     platform::Platform& platform = Program().GetPlatform();
-    const msdossys::MsdosSysCheck check = msdossys::CheckMsdosSys(platform, drive);
+    const msdossys::MsdosSysCheck check =
+        w.MsdosSysAtLoad() ? *w.MsdosSysAtLoad() : msdossys::CheckMsdosSys(platform, drive);
     if (check.found == msdossys::MsdosSysCheck::Found::Readable) return tk::Ok();
     const std::string file = platform.Files().Describe(msdossys::MsdosSysPath(drive));
     if (check.found == msdossys::MsdosSysCheck::Found::Missing) {

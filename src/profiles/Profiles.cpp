@@ -11,10 +11,9 @@ std::string ProfileSection(const std::string& name) { return "Profiles\\" + name
 
 tk::Result<void> SaveProfile(SettingsStore& store, const std::string& application, const std::string& name,
                              const msdossys::MsdosSysValues& values) {
-    const std::string section = ProfileSection(name);
-    for (const char* key : msdossys::kWriterOrder)
-        TK_TRY(store.WriteStoreValue(application, section, key, tk::Trim(values[key])));
-    return tk::Ok();
+    std::vector<std::pair<std::string, std::string>> stored;
+    for (const char* key : msdossys::kWriterOrder) stored.emplace_back(key, tk::Trim(values[key]));
+    return store.WriteStoreValues(application, ProfileSection(name), stored);
 }
 
 msdossys::MsdosSysValues ReadProfile(const SettingsStore& store, const std::string& application,

@@ -15,7 +15,8 @@ std::string ProfileSection(const std::string& name);
 
 // Writes the sixteen values in the order MSDOS.SYS lists them, each with its
 // leading and trailing spaces removed. A store that cannot be written says
-// so itself, once; the first failure ends the save and is returned.
+// so itself, once; the save is one transaction, all of it or, after a
+// failure (returned with its reason), none.
 [[nodiscard]] tk::Result<void> SaveProfile(SettingsStore& store, const std::string& application,
                                            const std::string& name, const msdossys::MsdosSysValues& values);
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/Result.h"
@@ -31,6 +32,10 @@ public:
     // reason; the program goes on.
     [[nodiscard]] tk::Result<void> WriteStoreValue(const std::string& application, const std::string& section,
                                                    const std::string& key, const std::string& text);
+    // The section and all the values (key, text) as one step: all of them
+    // are stored or, after a failure told and returned as above, none.
+    [[nodiscard]] tk::Result<void> WriteStoreValues(const std::string& application, const std::string& section,
+                                                    const std::vector<std::pair<std::string, std::string>>& values);
     // A section that is already gone is done.
     [[nodiscard]] tk::Result<void> DeleteStoreSection(const std::string& application, const std::string& section);
     // The subkeys of "Tarvik 95\Profiles", in the registry's order.
