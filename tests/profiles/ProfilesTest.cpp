@@ -107,7 +107,7 @@ TEST_F(ProfilesTest, OnlyANameWithABackslashIsRefused) {
 TEST_F(ProfilesTest, ASaveThatFailsHalfWayLeavesNoProfileWithOnlySomeValues) {
     MsdosSysValues before;
     for (auto& option : before.options) option = "1";
-    profiles::SaveProfile(store, "Tarvik 95", "Home", before);
+    ASSERT_TRUE(profiles::SaveProfile(store, "Tarvik 95", "Home", before));
     const std::string trigger =
         "sqlite3 '" + temp.RegistryFile().string() +
         "' \"CREATE TRIGGER refuse BEFORE INSERT ON vals WHEN NEW.folded = CAST('bootmenu' AS BLOB) "
@@ -115,7 +115,8 @@ TEST_F(ProfilesTest, ASaveThatFailsHalfWayLeavesNoProfileWithOnlySomeValues) {
     ASSERT_EQ(std::system(trigger.c_str()), 0);
     MsdosSysValues after;
     for (auto& option : after.options) option = "0";
-    for (const char* name : {"Work", "Home"}) profiles::SaveProfile(store, "Tarvik 95", name, after);
+    for (const char* name : {"Work", "Home"})
+        EXPECT_FALSE(profiles::SaveProfile(store, "Tarvik 95", name, after)) << name << ": the failure is returned";
     ASSERT_EQ(1u, display.Boxes().size()) << "the failure is told, once per run";
     EXPECT_EQ(tk::vbCritical, display.Boxes()[0].code);
     EXPECT_EQ(std::vector<std::string>{"Home"}, store.EnumProfileNames());
