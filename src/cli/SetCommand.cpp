@@ -1,4 +1,7 @@
 // set: options changed on the main window as a person would, then Apply.
+#include <optional>
+#include <string>
+
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/OptionAssignment.h"
@@ -17,8 +20,11 @@ namespace {
 // The bytes Apply would write now, CR LF line ends and all.
 std::string FileToWrite(Session& session) {
     run::Program& program = session.Program();
-    return platform::JoinLinesCrLf(
-        msdossys::MsdosSysLines(program.GetPlatform(), session.Window().ShownValues(), program.AppVersion()));
+    const platform::Platform& platform = program.GetPlatform();
+    const std::optional<std::string> current =
+        platform.Files().ReadAll(msdossys::MsdosSysPath(program.BootDriveLetter()));
+    return platform::JoinLinesCrLf(msdossys::MsdosSysLines(platform, session.Window().ShownValues(),
+                                                           program.AppVersion(), current ? &*current : nullptr));
 }
 
 }  // namespace
