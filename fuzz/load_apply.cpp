@@ -44,7 +44,7 @@ struct Setting {
         platform.SetExitRequestHandler([](win::UINT) { return false; });
         testsupport::ScriptedDisplay display;
         run::Program program(platform, display);
-        program.Store().WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
+        (void)program.Store().WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
     }
     testsupport::TempDrive temp;
     platform::Platform platform{temp.Config()};

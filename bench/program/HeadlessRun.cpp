@@ -14,7 +14,7 @@ void PrepareDrive(const testsupport::TempDrive& temp) {
     temp.WriteFile("MSDOS.SYS", testsupport::SampleMsdosSys());
     temp.SetDosAttributes("MSDOS.SYS", win::ATTR_READONLY | win::ATTR_HIDDEN | win::ATTR_SYSTEM);
     HeadlessRun run(PlacesOf(temp));
-    run.Program().Store().WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
+    (void)run.Program().Store().WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
 }
 
 HeadlessRun::HeadlessRun(const Places& places) {

@@ -32,16 +32,16 @@ struct Setting {
         platform = std::make_unique<platform::Platform>(temp.Config());
         application = std::make_unique<app::Application>(*platform, display);
         auto& program = application->GetProgram();
-        program.Store().WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
+        (void)program.Store().WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
         app::Main(*application);
         // The list needs only the names: one value each keeps the seeding
         // short. The names come in no order, as a user saves them.
         for (int i = 0; i < count; ++i) {
             const std::string name = "Profile " + std::to_string((i * 7919) % count);
-            program.Store().WriteStoreValue("Tarvik 95", profiles::ProfileSection(name), "BootGUI", "1");
+            (void)program.Store().WriteStoreValue("Tarvik 95", profiles::ProfileSection(name), "BootGUI", "1");
         }
         // The one the report describes, saved from the window as a user saves.
-        profiles::SaveProfile(program.Store(), "Tarvik 95", "Profile 1", window().ShownValues());
+        (void)profiles::SaveProfile(program.Store(), "Tarvik 95", "Profile 1", window().ShownValues());
     }
     // One setting for each count, made on first use: 10,000 profiles take a
     // while to store.

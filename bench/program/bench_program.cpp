@@ -37,9 +37,9 @@ struct Setting {
         temp.SetDosAttributes("MSDOS.SYS", kSystemAttributes);
         platform = std::make_unique<platform::Platform>(temp.Config());
         run::Program first(*platform, display);
-        first.Store().WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
-        first.Store().WriteStoreValue("Tarvik 95", "Settings", "Top", "1200");
-        first.Store().WriteStoreValue("Tarvik 95", "Settings", "Left", "900");
+        (void)first.Store().WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
+        (void)first.Store().WriteStoreValue("Tarvik 95", "Settings", "Top", "1200");
+        (void)first.Store().WriteStoreValue("Tarvik 95", "Settings", "Left", "900");
     }
     testsupport::TempDrive temp;
     testsupport::ScriptedDisplay display;
@@ -55,7 +55,7 @@ struct ImageSetting {
         platform::Platform first(Config());
         testsupport::ScriptedDisplay display;
         run::Program program(first, display);
-        program.Store().WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
+        (void)program.Store().WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
     }
     platform::PlatformConfig Config() const {
         platform::PlatformConfig config = temp.Config();

@@ -87,7 +87,7 @@ private:
 void PrepareDrive(const Drive& drive) {
     drive.Put(testsupport::SampleMsdosSys());
     HeadlessRun run(drive.PlacesOf());
-    run.Program().Store().WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
+    (void)run.Program().Store().WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
 }
 
 // What a whole MSDOS.SYS can be: the sample, and the two files the Apply

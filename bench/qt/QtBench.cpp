@@ -26,7 +26,7 @@ platform::PlatformConfig SampleDrive(testsupport::TempDrive& temp) {
 ShownMainWindow::ShownMainWindow(const std::function<void(profiles::SettingsStore&)>& seed)
     : platform_(SampleDrive(temp_)) {
     auto& store = application_.GetProgram().Store();
-    store.WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
+    (void)store.WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
     if (seed) seed(store);
     app::Main(application_);
     QApplication::processEvents();

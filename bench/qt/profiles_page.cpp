@@ -19,7 +19,7 @@ void BM_ProfilesPageToFrontQt(benchmark::State& state) {
     qtbench::ShownMainWindow shown([count](profiles::SettingsStore& store) {
         for (int i = 0; i < count; ++i) {
             const std::string name = "Profile " + std::to_string((i * 7919) % count);
-            store.WriteStoreValue("Tarvik 95", profiles::ProfileSection(name), "BootGUI", "1");
+            (void)store.WriteStoreValue("Tarvik 95", profiles::ProfileSection(name), "BootGUI", "1");
         }
     });
     auto& window = shown.Window();

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     platform::Platform platform(std::move(config));
     ConsoleDisplay display;
     profiles::SettingsStore store(platform, display);
-    store.WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
-    store.WriteStoreValue("Tarvik 95", "Settings", "Boot Drive", "C");
+    (void)store.WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
+    (void)store.WriteStoreValue("Tarvik 95", "Settings", "Boot Drive", "C");
     return display.failed ? 1 : 0;
 }

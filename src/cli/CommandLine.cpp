@@ -3,8 +3,11 @@
 #include <CLI/CLI.hpp>
 #include <cctype>
 #include <cstdio>
+#include <string_view>
 
+#include "cli/Outcome.h"
 #include "frontend/PlatformOptions.h"
+#include "msdossys/OptionsTable.h"
 
 namespace cli {
 namespace {
@@ -12,11 +15,22 @@ namespace {
 const char* const kVersion = "tarvik95-cli (Tarvik 95) " TARVIK_VERSION;
 
 const char* const kFooter =
-    "The options --drive, --registry, --boot-drive and --yes may stand before or after the\n"
-    "subcommand. Each subcommand has its own --help.\n"
+    "The options --drive, --registry, --boot-drive, --yes and --json may stand before or\n"
+    "after the subcommand. Each subcommand has its own --help.\n"
     "\n"
-    "Exit status: 0 done; 1 refused by the program or a write that failed (the reason on\n"
-    "standard error); 2 a bad command line.\n";
+    "With --json, every subcommand prints one JSON document on standard output, also on\n"
+    "failure: {\"error\": REASON, \"status\": N}.\n"
+    "\n"
+    "Exit status, the same for every subcommand:\n"
+    "  0  done (also when nothing needed writing)\n"
+    "  1  refused by the program, or a write that failed (a key that is not an option, a\n"
+    "     refused value, an unanswered question, no original to restore, a full disk)\n"
+    "  2  a bad command line (an unknown option, a missing value, a malformed KEY=VALUE)\n"
+    "  3  the drive is in use (a locked image, a running virtual machine, another program\n"
+    "     writing to the drive): try again later\n"
+    "  4  a drive or file named on the command line cannot be used (missing or unreadable,\n"
+    "     a damaged or truncated image, no MSDOS.SYS to read, no FUSE for its format)\n"
+    "The reason is on standard error.\n";
 
 // "C", "c" or "C:".
 std::string CheckDriveLetter(std::string& text) {
@@ -29,6 +43,22 @@ std::string CheckAssignment(std::string& text) {
     const auto eq = text.find('=');
     if (eq != std::string::npos && eq > 0) return {};
     return "KEY=VALUE is expected, not " + text;
+}
+
+// The keys `set` takes, from the options table; the shell completion reads
+// this line of `set --help`.
+std::string OptionKeysLine() {
+    std::string keys;
+    for (const msdossys::Option& option : msdossys::kOptions) keys += (keys.empty() ? "" : " ") + std::string(option.key);
+    return "Keys: " + keys;
+}
+
+// A bad command line still answers a script that asked for JSON.
+bool AskedForJson(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--json") return true;
+    }
+    return false;
 }
 
 class Parser {
@@ -53,9 +83,10 @@ public:
         } catch (const CLI::CallForVersion& e) {
             return {std::nullopt, app_.exit(e)};
         } catch (const CLI::ParseError& e) {
+            const std::string why = Why(e);
             std::fprintf(stderr, "tarvik95-cli: %s\n(tarvik95-cli --help lists the subcommands and options)\n",
-                         Why(e).c_str());
-            return {std::nullopt, kBadCommandLine};
+                         why.c_str());
+            return {std::nullopt, FinishFailure(tk::Fail(why, tk::ErrorKind::Malformed), AskedForJson(argc, argv))};
         }
         return {line_, kDone};
     }
@@ -87,6 +118,7 @@ private:
                         "program keeps")
             ->type_name("L")
             ->check(CLI::Validator(CheckDriveLetter, ""));
+        app_.add_flag("--json", line_.json, "Print the outcome as one JSON document, also on failure");
         app_.add_flag("-y,--yes", line_.yes, "Answer Yes to the program's questions; without it a\n"
                                                  "question is refused and nothing is changed");
     }
@@ -98,10 +130,9 @@ private:
     }
 
     void AddSubcommands() {
-        CLI::App* show = Add(app_, "show", "Print the sixteen options and the three paths of the\n"
-                                           "boot drive, one KEY=VALUE a line",
-                             Command::Show);
-        show->add_flag("--json", line_.json, "Print them as one JSON object");
+        Add(app_, "show", "Print the sixteen options and the three paths of the\n"
+                          "boot drive, one KEY=VALUE a line (--json: also the drive)",
+            Command::Show);
 
         CLI::App* set = Add(app_, "set", "Change options as on the window, then Apply: a new\n"
                                          "MSDOS.SYS, the previous one kept as MSDOS.OLD",
@@ -110,7 +141,11 @@ private:
             ->type_name("KEY=VALUE")
             ->required()
             ->check(CLI::Validator(CheckAssignment, ""));
+        set->footer(OptionKeysLine());
         set->add_flag("-n,--dry-run", line_.dryRun, "Print the file that would be written; write nothing");
+        set->add_flag("--clamp", line_.clamp,
+                      "Hold a delay outside its range to the nearest limit, as the\n"
+                      "window's field does (a note says so), instead of refusing it");
 
         Add(app_, "defaults", "Load MSDOS.SYS Defaults: Microsoft's defaults of the\n"
                         "sixteen options written into MSDOS.SYS",

@@ -2,25 +2,28 @@
 #include <string>
 #include <vector>
 
+#include "cli/Outcome.h"
+
 namespace cli {
 
 class Session;
+struct CommandLine;
 
-// The subcommands on the main window, each returning the exit status.
-int Show(Session& session, bool json);
-int Set(Session& session, const std::vector<std::string>& assignments, bool dryRun);
-int Defaults(Session& session);
-int Restore(Session& session);
+// The subcommands on the main window, each returning what it did or why not.
+Outcome Show(Session& session);
+Outcome Set(Session& session, const CommandLine& line);
+Outcome Defaults(Session& session);
+Outcome Restore(Session& session);
 // The Profiles page: a NAME the list does not show is refused.
-int ListProfiles(Session& session);
-int SaveProfile(Session& session, const std::string& name);
+Outcome ListProfiles(Session& session);
+Outcome SaveProfile(Session& session, const std::string& name);
 // The profile loaded into the options, then Apply.
-int LoadProfile(Session& session, const std::string& name);
+Outcome LoadProfile(Session& session, const std::string& name);
 // The report's sentences, one a line.
-int ShowProfile(Session& session, const std::string& name);
+Outcome ShowProfile(Session& session, const std::string& name);
 // Deleting asks first, so it needs --yes.
-int DeleteProfile(Session& session, const std::string& name);
+Outcome DeleteProfile(Session& session, const std::string& name);
 // The first-run steps alone; the main window is not loaded.
-int FirstRun(Session& session, const std::string& bootDrive);
+Outcome FirstRun(Session& session, const std::string& bootDrive);
 
 }  // namespace cli

@@ -2,29 +2,29 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Session.h"
+#include "cli/WriteReport.h"
 #include "windows/frmTarvik/frmTarvik.h"
 
 namespace cli {
 namespace {
 
-// The button's own message says that it is done.
-int ClickConfigurationButton(Session& session, tk::CommandButton& button, const char* doneText) {
-    session.ShowPageOf(button);
-    (void)button.UserClick();
-    return session.Outcome(session.Display().WasShown(doneText));
+// One of the page's buttons pressed; what it did to MSDOS.SYS.
+template <class Press>
+Outcome PressConfigurationButton(Session& session, Press press) {
+    const Before before = TakeBefore(session);
+    TK_TRY(session.Outcome(press(session.Window())));
+    return WriteDone(session, before, "");
 }
 
 }  // namespace
 
-int Defaults(Session& session) {
-    windows::frmTarvik& w = session.Window();
-    return ClickConfigurationButton(session, w.cmdReset, windows::frmTarvik::kDefaultsLoaded);
+Outcome Defaults(Session& session) {
+    return PressConfigurationButton(session, [](windows::frmTarvik& w) { return w.PressLoadDefaults(); });
 }
 
 // A drive without MSDOS.SYS gets the backup all the same, as on the window.
-int Restore(Session& session) {
-    windows::frmTarvik& w = session.Window();
-    return ClickConfigurationButton(session, w.cmdRestoreOriginal, windows::frmTarvik::kOriginalRestored);
+Outcome Restore(Session& session) {
+    return PressConfigurationButton(session, [](windows::frmTarvik& w) { return w.PressRestoreOriginal(); });
 }
 
 }  // namespace cli

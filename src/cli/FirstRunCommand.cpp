@@ -1,7 +1,6 @@
 // first-run: the welcome wizard worked headless, for a machine set up
 // without a screen.
 #include <cctype>
-#include <cstdio>
 
 #include "app/Main.h"
 #include "cli/CommandLine.h"
@@ -17,42 +16,41 @@ namespace {
 
 // The drive chosen in the wizard's list as a person would (its checks and
 // question and all), then OK; Cancel when the wizard cannot go on, which
-// ends the program.
-void WorkWizard(Session& session, windows::frmWelcome& wizard, const std::string& bootDrive) {
+// ends the program. What became of it.
+tk::Result<void> WorkWizard(Session& session, windows::frmWelcome& wizard, const std::string& bootDrive) {
     HeadlessDisplay& display = session.Display();
+    tk::Result<void> outcome = tk::Ok();
+    if (!bootDrive.empty()) {
+        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(bootDrive[0])));
+        outcome = wizard.ChooseBootDrive(letter);
+        if (!outcome) display.Note("--boot-drive " + std::string(1, letter) + ": " + outcome.reason());
+    }
     // A drive the wizard proposed and the person did not take: nothing more
     // is asked.
-    if (!display.QuestionRefused() && !bootDrive.empty()) {
-        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(bootDrive[0])));
-        const int index = wizard.drvBootDrive.IndexOfLetter(letter);
-        if (index < 0) {
-            display.Note(std::string("--boot-drive ") + letter + ": the wizard lists no drive " + letter + ":");
-        } else {
-            (void)wizard.drvBootDrive.UserSelectDrive(index);
-        }
+    if (outcome && !display.QuestionRefused()) {
+        outcome = wizard.PressOK();
+        if (!outcome) display.Note(outcome.reason() + "; give the boot drive with --boot-drive L");
     }
-    if (!display.QuestionRefused() && !display.ToldOfAnError() && !wizard.cmdOK.UserClick())
-        display.Note("no drive whose root holds MSDOS.SYS is chosen; give one with --boot-drive L");
-    if (wizard.IsLoaded() && wizard.IsVisible()) (void)wizard.cmdCancel.UserClick();
+    wizard.PressCancel();
+    return outcome;
 }
 
 }  // namespace
 
-int FirstRun(Session& session, const std::string& bootDrive) {
-    session.Display().OnModal("frmWelcome", [&session, &bootDrive](tk::Form& form) {
-        WorkWizard(session, static_cast<windows::frmWelcome&>(form), bootDrive);
+Outcome FirstRun(Session& session, const std::string& bootDrive) {
+    tk::Result<void> wizardOutcome = tk::Fail("the welcome wizard did not come up");
+    session.Display().OnModal("frmWelcome", [&](tk::Form& form) {
+        wizardOutcome = WorkWizard(session, static_cast<windows::frmWelcome&>(form), bootDrive);
     });
     app::RunFirstRunSteps(session.App());
     run::Program& program = session.Program();
-    if (!session.RegistryKeeps()) {
-        session.Display().Note("the registry keeps nothing of this run, so the first run is not recorded");
-        return kRefused;
-    }
+    if (!session.RegistryKeeps())
+        return session.Refuse("the registry keeps nothing of this run, so the first run is not recorded");
+    TK_TRY(session.Outcome(wizardOutcome));
     platform::Platform& platform = program.GetPlatform();
-    const std::string line = "Boot drive " + program.BootDrive() + ": its MSDOS.SYS is backed up as " +
-                             platform.Files().Describe(msdossys::BackupPath(platform)) + "\n";
-    std::fputs(line.c_str(), stdout);
-    return session.Outcome(true);
+    const std::string backup = platform.Files().Describe(msdossys::BackupPath(platform));
+    return Done{"Boot drive " + program.BootDrive() + ": its MSDOS.SYS is backed up as " + backup + "\n",
+                {{"boot_drive", program.BootDrive()}, {"backup", backup}}};
 }
 
 }  // namespace cli

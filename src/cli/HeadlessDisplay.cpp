@@ -1,6 +1,6 @@
 #include "cli/HeadlessDisplay.h"
 
-#include <algorithm>
+#include <cstdio>
 #include <sstream>
 
 #include "toolkit/Form.h"
@@ -10,28 +10,23 @@ namespace {
 
 bool IsQuestion(int code) { return (code & 0x0F) != tk::vbOKOnly; }
 
+std::string JoinedLines(const std::string& text, bool visible);
+
 }  // namespace
 
 HeadlessDisplay::HeadlessDisplay(std::string productName, bool answerYes, std::FILE* errors)
     : tk::Display(std::move(productName)), answerYes_(answerYes), errors_(errors) {}
 
-bool HeadlessDisplay::ToldOfAnError(std::size_t fromBox) const {
-    return std::any_of(boxes_.begin() + static_cast<long>(std::min(fromBox, boxes_.size())), boxes_.end(),
-                       [](const Box& b) { return (b.code & 0x70) == tk::vbCritical; });
-}
-
-bool HeadlessDisplay::WasShown(const std::string& text) const {
-    return std::any_of(boxes_.begin(), boxes_.end(), [&text](const Box& b) { return b.text == text; });
-}
-
 void HeadlessDisplay::OnModal(const std::string& formName, ModalAction act) { modal_[formName] = std::move(act); }
 
-void HeadlessDisplay::Note(const std::string& text) const {
-    std::fprintf(errors_, "tarvik95-cli: %s\n", TerminalText(text).c_str());
+void HeadlessDisplay::Note(const std::string& text) {
+    lastSaid_ = JoinedLines(text, false);
+    const std::string shown = TerminalText(text);
+    std::fprintf(errors_, "tarvik95-cli: %s\n", shown.c_str());
 }
 
 int HeadlessDisplay::ShowMessageBox(const std::string& text, int code, const std::string& title) {
-    boxes_.push_back({text, code});
+    lastSaid_ = JoinedLines(text, false);
     std::string shown = title + ": " + TerminalText(text);
     int answer = tk::vbOK;
     if (IsQuestion(code)) {
@@ -39,7 +34,8 @@ int HeadlessDisplay::ShowMessageBox(const std::string& text, int code, const std
         questionRefused_ = questionRefused_ || !answerYes_;
         shown += answerYes_ ? "\n  [answered Yes: --yes]" : "\n  [answered No: without --yes nothing is changed]";
     }
-    std::fprintf(errors_, "%s\n", shown.c_str());
+    std::fwrite(shown.data(), 1, shown.size(), errors_);
+    std::fputc('\n', errors_);
     std::fflush(errors_);
     return answer;
 }
@@ -58,7 +54,12 @@ void HeadlessDisplay::RunModal(tk::Form& form) {
     if (!Ended() && form.IsLoaded() && form.IsVisible()) form.Hide();
 }
 
-std::string TerminalText(const std::string& text) {
+namespace {
+
+// CR LF and CR become line breaks, empty lines go, the lines after the
+// first are indented; each line shown as it is or with its control bytes
+// escaped.
+std::string JoinedLines(const std::string& text, bool visible) {
     std::string unified;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r') {
@@ -73,9 +74,30 @@ std::string TerminalText(const std::string& text) {
     while (std::getline(lines, line)) {
         if (line.empty()) continue;
         if (!result.empty()) result += "\n  ";
-        result += line;
+        result += visible ? Visible(line) : line;
     }
     return result;
+}
+
+}  // namespace
+
+std::string TerminalText(const std::string& text) { return JoinedLines(text, true); }
+
+std::string Visible(const std::string& text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        // A tab cannot drive a terminal; window texts use it to line up.
+        if ((byte < 0x20 && c != '\t') || byte == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            shown += escaped;
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
 }
 
 }  // namespace cli

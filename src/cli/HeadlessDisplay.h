@@ -17,15 +17,6 @@ class HeadlessDisplay : public tk::Display {
 public:
     HeadlessDisplay(std::string productName, bool answerYes, std::FILE* errors = stderr);
 
-    struct Box {
-        std::string text;
-        int code;
-    };
-    const std::vector<Box>& Boxes() const { return boxes_; }
-    // Whether a message box told of an error (the critical icon), of all
-    // shown or of those from the given count on.
-    bool ToldOfAnError(std::size_t fromBox = 0) const;
-    bool WasShown(const std::string& text) const;
     // A question was answered No for want of --yes.
     bool QuestionRefused() const { return questionRefused_; }
     // A modal window came up that no action was registered for.
@@ -37,7 +28,11 @@ public:
     void OnModal(const std::string& formName, ModalAction act);
 
     // A line of the program's own on standard error, with its name.
-    void Note(const std::string& text) const;
+    void Note(const std::string& text);
+    // The last message box's text or line of the program's own, its lines
+    // joined as on the terminal but its bytes as they are: the reason a
+    // failure reports in JSON, which escapes them itself.
+    const std::string& LastSaid() const { return lastSaid_; }
 
 protected:
     int ShowMessageBox(const std::string& text, int code, const std::string& title) override;
@@ -50,14 +45,20 @@ protected:
 private:
     bool answerYes_;
     std::FILE* errors_;
-    std::vector<Box> boxes_;
     std::map<std::string, ModalAction> modal_;
     bool questionRefused_ = false;
     bool unexpectedWindow_ = false;
+    std::string lastSaid_;
 };
 
 // The text of a message box as lines for a terminal: CR LF and CR become
-// line breaks, empty lines go, the lines after the first are indented.
+// line breaks, empty lines go, the lines after the first are indented, and
+// other control bytes are shown as escapes (\x1b), so that a file's text
+// quoted in a message cannot drive the terminal.
 std::string TerminalText(const std::string& text);
+
+// A text of a file or the registry for one line of a terminal: every
+// control byte (line breaks and NUL too) as an escape.
+std::string Visible(const std::string& text);
 
 }  // namespace cli

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "cli/Names.h"
+#include "cli/HeadlessDisplay.h"
 #include "cli/Session.h"
 #include "msdossys/OptionsTable.h"
+#include "platform/Encoding.h"
 #include "toolkit/ClassicNumbers.h"
 #include "windows/frmTarvik/frmTarvik.h"
 
@@ -13,14 +14,14 @@ namespace {
 
 const msdossys::Option* FindOption(std::string_view key) {
     for (const msdossys::Option& option : msdossys::kOptions) {
-        if (SameWithoutCase(option.key, key)) return &option;
+        if (tk::SameWithoutCase(option.key, key)) return &option;
     }
     return nullptr;
 }
 
 std::string UnknownKey(const std::string& key) {
     for (const char* path : msdossys::kPathKeys) {
-        if (SameWithoutCase(path, key)) return std::string(path) + " is shown for information only and cannot be set";
+        if (tk::SameWithoutCase(path, key)) return std::string(path) + " is shown for information only and cannot be set";
     }
     std::string keys;
     for (const msdossys::Option& option : msdossys::kOptions) keys += (keys.empty() ? "" : ", ") + std::string(option.key);
@@ -31,82 +32,67 @@ Assignment Refused(const std::string& key, const std::string& value, const std::
     return {key + "=" + value + ": " + why, std::nullopt};
 }
 
-// A click toggles between clear and checked; a greyed box becomes checked.
-Assignment AssignCheckBox(Session& session, tk::CheckBox& box, const std::string& key, const std::string& value) {
+Assignment AssignCheckBox(windows::frmTarvik& w, const std::string& key, const std::string& value) {
     if (value != "0" && value != "1") return Refused(key, value, "a check box takes 0 (clear) or 1 (checked)");
-    const int wanted = value == "1" ? tk::vbChecked : tk::vbUnchecked;
-    session.ShowPageOf(box);
-    for (int clicks = 0; box.Value() != wanted && clicks < 2; ++clicks) {
-        if (!box.UserClick()) return Refused(key, value, "the check box cannot be changed now");
-    }
+    const tk::Result<void> clicked = w.ClickOptionCheckBoxTo(key, value == "1");
+    if (!clicked) return Refused(key, value, clicked.reason());
     return {};
 }
 
-// The spin arrows, one step a click, until the value is reached or an arrow
-// stops at its limit.
-void SpinTo(tk::VScrollBar& spin, long long wanted) {
-    for (int steps = 0; spin.Value() != wanted && steps < 1000; ++steps) {
-        const int before = spin.Value();
-        if (wanted > before ? !spin.UserArrowUp() : !spin.UserArrowDown()) return;
-        if (spin.Value() == before) return;
-    }
-}
-
-Assignment AssignDelay(Session& session, const windows::frmTarvik::DelayControls& field, const std::string& key,
-                       const std::string& value) {
-    const int upper = std::max(field.spin.Min(), field.spin.Max());
+Assignment AssignDelay(windows::frmTarvik& w, const std::string& key, const std::string& value, bool clamp) {
     // Digits, as a person types them; a minus is held to 0 by the field.
-    const bool digits = value.find_first_not_of("0123456789", value.rfind('-', 0) == 0 ? 1 : 0) == std::string::npos;
-    const std::optional<long long> wanted = digits ? tk::ParseWholeNumber(value) : std::nullopt;
-    if (!wanted) return Refused(key, value, "the field takes whole seconds, 0 to " + std::to_string(upper));
-    session.ShowPageOf(field.text);
-    // Typing replaces the whole text, which the field selects on focus.
-    if (field.text.UserFocus()) {
-        (void)field.text.UserSetText(value);
-    } else {
-        SpinTo(field.spin, *wanted);
+    const bool digits = !value.empty() &&
+                        value.find_first_not_of("0123456789", value.rfind('-', 0) == 0 ? 1 : 0) == std::string::npos;
+    const std::optional<long long> parsed = digits ? tk::ParseWholeNumber(value) : std::nullopt;
+    const std::string range = "0 to " + std::to_string(w.DelayFieldUpper(key));
+    if (!parsed) return Refused(key, value, "the field takes whole seconds, " + range);
+    const long long wanted = *parsed;
+    const tk::Result<windows::frmTarvik::DelayTyped> typed = w.TypeIntoDelayField(key, value, wanted);
+    if (!typed) return Refused(key, value, typed.reason());
+    const std::string& shown = typed->shown;
+    const std::optional<long long> held = tk::ParseWholeNumber(shown);
+    if (held && *held == wanted) return {};
+    if (!held) return Refused(key, value, "the field shows " + shown + ", no whole number");
+    const std::string why = typed->disabled ? " (the field is disabled while BootKeys=0; only its arrows move it)"
+                                            : " (" + range + ")";
+    if (!clamp) {
+        if (typed->disabled) return Refused(key, value, "the field would hold it to " + shown + why + "; --clamp takes that");
+        return Refused(key, value, "the field takes " + range + " seconds; --clamp holds it to " + shown);
     }
-    const std::string& shown = field.text.Text();
-    if (tk::ParseWholeNumber(shown) == wanted) return {};
-    if (!tk::ParseWholeNumber(shown)) return Refused(key, value, "the field shows " + shown + ", no whole number");
-    const bool disabled = !field.text.EffectivelyEnabled();
-    return {std::nullopt, key + "=" + value + " was held to " + shown +
-                              (disabled ? " (the field is disabled while BootKeys=0; only its arrows move it)"
-                                        : " (0 to " + std::to_string(upper) + ")")};
+    return {std::nullopt, key + "=" + value + " was held to " + shown + why};
 }
 
 // The list numbers its entries for the network setting shown now.
-Assignment AssignMenuNumber(Session& session, const std::string& key, const std::string& value) {
-    windows::frmTarvik& w = session.Window();
-    tk::ComboBox& list = w.cmbBootMenuOption;
+Assignment AssignMenuNumber(windows::frmTarvik& w, const std::string& key, const std::string& value) {
     const std::optional<long long> n = tk::ParseWholeNumber(value);
-    if (!n || *n < 1 || *n > list.ListCount()) {
-        std::string entries;
-        for (const std::string& item : list.Items()) entries += "\n  " + item;
+    const std::vector<std::string> entries = w.BootMenuEntries();
+    if (!n || *n < 1 || *n > static_cast<long long>(entries.size())) {
+        std::string listed;
+        for (const std::string& item : entries) listed += "\n  " + item;
         return Refused(key, value,
-                       "the Startup menu list " + std::string(w.chkNetwork.Value() == tk::vbChecked ? "with" : "without") +
-                           " network support has the entries" + entries);
+                       "the Startup menu list " + std::string(w.NetworkSupportShown() ? "with" : "without") +
+                           " network support has the entries" + listed);
     }
-    session.ShowPageOf(list);
-    if (!list.UserSelect(static_cast<int>(*n - 1)) || w.lblBootMenuDefault.Caption() != std::to_string(*n))
-        return Refused(key, value, "the Startup menu list cannot be changed now");
+    const tk::Result<void> chosen = w.ChooseBootMenuEntry(static_cast<int>(*n));
+    if (!chosen) return Refused(key, value, chosen.reason());
     return {};
 }
 
 }  // namespace
 
-Assignment AssignOption(Session& session, const std::string& assignment) {
+Assignment AssignOption(Session& session, const std::string& assignment, bool clamp) {
     const auto eq = assignment.find('=');
     const std::string given = assignment.substr(0, eq);
     const std::string value = assignment.substr(eq + 1);
+    if (auto why = platform::AnsiCannotHold(assignment)) return {assignment + ": " + *why, std::nullopt};
     const msdossys::Option* option = FindOption(given);
     if (option == nullptr) return {UnknownKey(given), std::nullopt};
     const std::string key = option->key;
     windows::frmTarvik& w = session.Window();
     switch (option->form) {
-    case msdossys::OptionForm::CheckBox: return AssignCheckBox(session, *w.OptionCheckBox(key), key, value);
-    case msdossys::OptionForm::Delay: return AssignDelay(session, *w.OptionDelay(key), key, value);
-    case msdossys::OptionForm::MenuNumber: return AssignMenuNumber(session, key, value);
+    case msdossys::OptionForm::CheckBox: return AssignCheckBox(w, key, value);
+    case msdossys::OptionForm::Delay: return AssignDelay(w, key, value, clamp);
+    case msdossys::OptionForm::MenuNumber: return AssignMenuNumber(w, key, value);
     }
     return {UnknownKey(given), std::nullopt};
 }

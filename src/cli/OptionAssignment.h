@@ -18,7 +18,9 @@ struct Assignment {
 // Changes one option on the main window as a person would: a click on the
 // check box, the number typed into a delay field (or, while the field is
 // disabled, its spin arrows), the entry chosen in the Startup-menu list,
-// each on its page.
-Assignment AssignOption(Session& session, const std::string& assignment);
+// each on its page. A value the control would take otherwise than given (a
+// delay out of its range) is refused with the range, unless `clamp` asks
+// for the control's own holding, which the note then tells.
+Assignment AssignOption(Session& session, const std::string& assignment, bool clamp);
 
 }  // namespace cli

@@ -4,8 +4,10 @@
 
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
-#include "cli/Names.h"
 #include "cli/Session.h"
+#include "cli/WriteReport.h"
+#include "profiles/Profiles.h"
+#include "run/Program.h"
 #include "toolkit/ClassicNumbers.h"
 #include "windows/frmDisplayProfile/frmDisplayProfile.h"
 #include "windows/frmSaveProfile/frmSaveProfile.h"
@@ -16,126 +18,124 @@ namespace {
 
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 
-// The Profiles page in front; its tab refreshes the list.
-tk::ListBox& ProfileList(Session& session) {
-    windows::frmTarvik& w = session.Window();
-    session.ShowPageOf(w.lstProfiles);
-    return w.lstProfiles;
-}
-
-std::string ListedNames(const tk::ListBox& list) {
-    if (list.ListCount() == 0) return "there are no profiles";
+std::string ListedNames(const std::vector<std::string>& listed) {
+    if (listed.empty()) return "there are no profiles";
     std::string names;
-    for (const std::string& item : list.Items()) names += (names.empty() ? "" : ", ") + Quoted(item);
+    for (const std::string& item : listed) names += (names.empty() ? "" : ", ") + Quoted(item);
     return "the profiles are " + names;
 }
 
-// The entry as the list shows it, or else one that differs only in case.
-std::optional<int> EntryOf(const tk::ListBox& list, const std::string& name) {
-    const auto& items = list.Items();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i] == name) return static_cast<int>(i);
-    }
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (SameWithoutCase(items[i], name)) return static_cast<int>(i);
-    }
-    return std::nullopt;
+// The name as the store keeps it, or why the command line's text cannot be one.
+tk::Result<std::string> NameOf(Session& session, const std::string& given) {
+    tk::Result<std::string> name = profiles::GivenProfileName(given);
+    if (!name) return session.Refuse(name.reason() + "; nothing was changed");
+    return name;
 }
 
-// Selects the profile as a click on its entry does; a name the list does
+// Chooses the profile as a click on its entry does; a name the list does
 // not show is refused, since the store would read a missing profile as all
-// defaults.
-bool SelectProfile(Session& session, const std::string& name) {
-    tk::ListBox& list = ProfileList(session);
-    const std::optional<int> entry = EntryOf(list, name);
-    if (!entry) {
-        session.Display().Note("there is no profile " + Quoted(name) + "; " + ListedNames(list));
-        return false;
-    }
-    return list.UserSelect(*entry);
+// defaults. The name the list shows is returned.
+tk::Result<std::string> ChooseProfile(Session& session, const std::string& given) {
+    const tk::Result<std::string> name = NameOf(session, given);
+    TK_TRY(name);
+    windows::frmTarvik& w = session.Window();
+    tk::Result<std::string> chosen = w.ChooseProfile(*name);
+    if (!chosen) return session.Refuse("there is no profile " + Quoted(*name) + "; " + ListedNames(w.ListedProfiles()));
+    return chosen;
 }
 
 // What this run writes to the store is lost when the registry keeps nothing.
-int StoreOutcome(Session& session, bool done) {
-    if (done && !session.RegistryKeeps()) {
-        session.Display().Note("the registry keeps nothing of this run, so the change is lost when it ends");
-        return kRefused;
-    }
-    return session.Outcome(done);
+tk::Result<void> StoreOutcome(Session& session, const tk::Result<void>& action) {
+    if (action && !session.RegistryKeeps())
+        return session.Refuse("the registry keeps nothing of this run, so the change is lost when it ends");
+    return session.Outcome(action);
 }
 
 // The name typed into the save dialog, then OK; a name the dialog does not
 // take whole is not stored.
 void WorkSaveDialog(Session& session, windows::frmSaveProfile& dialog, const std::string& name) {
-    if (tk::Trim(name).empty()) {
-        session.Display().Note("a profile needs a name; nothing was stored");
-        (void)dialog.cmdCancel.UserClick();
+    const tk::Result<void> typed = dialog.TypeName(name);
+    if (!typed) {
+        session.Display().Note("the name " + Quoted(name) + ": " + typed.reason() + "; nothing was stored");
+        dialog.PressCancel();
         return;
     }
-    (void)dialog.txtProfileDescription.UserFocus();
-    (void)dialog.txtProfileDescription.UserTypeText(name);
-    if (dialog.txtProfileDescription.Text() != name) {
-        session.Display().Note("the name " + Quoted(name) + " is longer than the " +
-                               std::to_string(windows::frmSaveProfile::kMaxNameLength) +
-                               " characters the dialog takes; nothing was stored");
-        (void)dialog.cmdCancel.UserClick();
-        return;
-    }
-    (void)dialog.cmdOK.UserClick();
-    if (dialog.IsLoaded()) (void)dialog.cmdCancel.UserClick();
+    dialog.PressOK();
 }
 
 }  // namespace
 
-int ListProfiles(Session& session) {
-    std::string out;
-    for (const std::string& item : ProfileList(session).Items()) out += item + "\n";
-    std::fputs(out.c_str(), stdout);
-    return session.Outcome(true);
+// The names the Profiles page lists, read from the store as the page reads
+// them, so that no drive is needed.
+Outcome ListProfiles(Session& session) {
+    std::string text;
+    json::Array names;
+    for (const std::string& item : session.Program().Store().EnumProfileNames()) {
+        text += Visible(item) + "\n";
+        names.emplace_back(item);
+    }
+    TK_TRY(session.Outcome(tk::Ok()));
+    return Done{text, {{"profiles", std::move(names)}}};
 }
 
-int SaveProfile(Session& session, const std::string& name) {
+Outcome SaveProfile(Session& session, const std::string& given) {
     windows::frmTarvik& w = session.Window();
-    if (!session.MsdosSysReadable()) return kRefused;
-    (void)ProfileList(session);
-    session.Display().OnModal("frmSaveProfile", [&session, &name](tk::Form& form) {
-        WorkSaveDialog(session, static_cast<windows::frmSaveProfile&>(form), name);
+    TK_TRY(session.NeedMsdosSys());
+    const tk::Result<std::string> name = NameOf(session, given);
+    TK_TRY(name);
+    session.Display().OnModal("frmSaveProfile", [&session, &given](tk::Form& form) {
+        WorkSaveDialog(session, static_cast<windows::frmSaveProfile&>(form), given);
     });
-    (void)w.cmdSaveProfile.UserClick();
-    // The dialog stores the name without its surrounding spaces.
-    return StoreOutcome(session, EntryOf(w.lstProfiles, name).has_value() ||
-                                     EntryOf(w.lstProfiles, tk::Trim(name)).has_value());
+    TK_TRY(StoreOutcome(session, w.PressSaveProfile()));
+    return Done{"", {{"saved", *name}}};
 }
 
-int LoadProfile(Session& session, const std::string& name) {
+Outcome LoadProfile(Session& session, const std::string& given) {
     windows::frmTarvik& w = session.Window();
-    if (!session.MsdosSysReadable() || !SelectProfile(session, name)) return kRefused;
-    (void)w.cmdLoadProfile.UserClick();
-    (void)w.cmdApply.UserClick();
-    // Apply is disabled again only after a write that worked.
-    return session.Outcome(!w.cmdApply.Enabled());
+    TK_TRY(session.NeedMsdosSys());
+    const Before before = TakeBefore(session);
+    const tk::Result<std::string> listed = ChooseProfile(session, given);
+    TK_TRY(listed);
+    TK_TRY(session.Outcome(w.PressLoadProfile()));
+    if (w.HasChangesToApply()) TK_TRY(session.Outcome(w.PressApply()));
+    Done done = WriteDone(session, before, "");
+    done.members.emplace_back("profile", *listed);
+    return done;
 }
 
-int ShowProfile(Session& session, const std::string& name) {
+Outcome ShowProfile(Session& session, const std::string& given) {
     windows::frmTarvik& w = session.Window();
-    if (!SelectProfile(session, name)) return kRefused;
-    std::string out;
-    session.Display().OnModal("frmDisplayProfile", [&out](tk::Form& form) {
+    const tk::Result<std::string> listed = ChooseProfile(session, given);
+    TK_TRY(listed);
+    std::vector<std::string> lines;
+    session.Display().OnModal("frmDisplayProfile", [&lines](tk::Form& form) {
         auto& report = static_cast<windows::frmDisplayProfile&>(form);
-        for (const std::string& line : report.lstProfileSettings.Items()) out += line + "\n";
-        (void)report.cmdCancel.UserClick();
+        lines = report.ReportLines();
+        report.PressCancel();
     });
-    (void)w.cmdDisplayProfile.UserClick();
-    std::fputs(out.c_str(), stdout);
-    return session.Outcome(!out.empty());
+    TK_TRY(session.Outcome(w.PressDisplayProfile()));
+    if (lines.empty()) return session.Refuse("the profile's report came up empty");
+    std::string text;
+    json::Array report;
+    for (const std::string& line : lines) {
+        text += Visible(line) + "\n";
+        report.emplace_back(line);
+    }
+    return Done{text, {{"profile", *listed}, {"report", std::move(report)}}};
 }
 
-int DeleteProfile(Session& session, const std::string& name) {
+Outcome DeleteProfile(Session& session, const std::string& given) {
     windows::frmTarvik& w = session.Window();
-    if (!SelectProfile(session, name)) return kRefused;
-    const std::string listed = w.lstProfiles.Text();
-    (void)w.cmdDeleteProfile.UserClick();
-    return StoreOutcome(session, !EntryOf(w.lstProfiles, listed).has_value());
+    const tk::Result<std::string> listed = ChooseProfile(session, given);
+    TK_TRY(listed);
+    const tk::Result<profiles::ProfileDeletion> deleted = w.PressDeleteProfile();
+    if (!deleted) return session.Outcome(tk::Fail(deleted.reason())).error();
+    if (*deleted == profiles::ProfileDeletion::Declined) {
+        TK_TRY(session.Outcome(tk::Fail("the profile was not deleted")));
+        return session.Refuse("the profile " + Quoted(*listed) + " was not deleted");
+    }
+    TK_TRY(StoreOutcome(session, tk::Ok()));
+    return Done{"", {{"deleted", *listed}}};
 }
 
 }  // namespace cli

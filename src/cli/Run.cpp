@@ -7,6 +7,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/HeadlessDisplay.h"
+#include "cli/Outcome.h"
 #include "cli/Session.h"
 #include "platform/Platform.h"
 #include "run/Program.h"
@@ -15,30 +16,34 @@
 namespace cli {
 namespace {
 
-int BadCommandLine(const std::string& why) {
-    std::fprintf(stderr, "tarvik95-cli: %s\n", why.c_str());
-    return kBadCommandLine;
+// A failure before any subcommand ran, told as the subcommand's would be.
+int CannotRun(const tk::Error& error, bool json) {
+    std::fprintf(stderr, "tarvik95-cli: %s\n", Visible(error.reason).c_str());
+    return FinishFailure(error, json);
 }
 
-// The set-up the command line describes; why it cannot be, in one line.
-std::optional<std::string> MakeConfig(const CommandLine& line, platform::PlatformConfig& config) {
-    if (line.platform.drives.empty()) return "no drive is given; map the boot drive with --drive C=PATH";
+// The set-up the command line describes, or why it cannot be, in one line.
+tk::Result<void> MakeConfig(const CommandLine& line, platform::PlatformConfig& config) {
+    // Listing the profiles reads the registry only.
+    if (line.platform.drives.empty() && line.command != Command::ProfileList)
+        return tk::Fail("no drive is given; map the boot drive with --drive C=PATH", tk::ErrorKind::Malformed);
     frontend::PlatformOptions options = line.platform;
     // The program's own switch that forces the welcome wizard.
     if (line.command == Command::FirstRun) options.programArguments = {"/OJ"};
-    if (auto why = frontend::MakePlatformConfig(options, config)) return why;
+    TK_TRY(frontend::ConfigurePlatform(options, config));
     if (line.bootDrive && !config.drives.Find(*platform::DriveLetter(*line.bootDrive))) {
         const char letter = *platform::DriveLetter(*line.bootDrive);
-        return std::string("--boot-drive ") + letter + ": the drive " + letter + ": is not mapped; map it with --drive " +
-               letter + "=PATH";
+        return tk::Fail(std::string("--boot-drive ") + letter + ": the drive " + letter +
+                            ": is not mapped; map it with --drive " + letter + "=PATH",
+                        tk::ErrorKind::Malformed);
     }
-    return std::nullopt;
+    return tk::Ok();
 }
 
-int RunCommand(Session& session, const CommandLine& line) {
+Outcome RunCommand(Session& session, const CommandLine& line) {
     switch (line.command) {
-    case Command::Show: return Show(session, line.json);
-    case Command::Set: return Set(session, line.assignments, line.dryRun);
+    case Command::Show: return Show(session);
+    case Command::Set: return Set(session, line);
     case Command::Defaults: return Defaults(session);
     case Command::Restore: return Restore(session);
     case Command::FirstRun: return FirstRun(session, line.bootDrive.value_or(""));
@@ -48,7 +53,7 @@ int RunCommand(Session& session, const CommandLine& line) {
     case Command::ProfileShow: return ShowProfile(session, line.profileName);
     case Command::ProfileDelete: return DeleteProfile(session, line.profileName);
     }
-    return kBadCommandLine;
+    return tk::Fail("no such subcommand", tk::ErrorKind::Malformed);
 }
 
 int RunProgram(platform::Platform& platform, const CommandLine& line) {
@@ -62,12 +67,13 @@ int RunProgram(platform::Platform& platform, const CommandLine& line) {
         display.MsgBox(notice, tk::vbExclamation);
     app::SetUpSharedValues(session.App());
     if (line.bootDrive) program.SetBootDriveOfThisRun(platform::DriveLetter(*line.bootDrive));
-    int status = kRefused;
+    Outcome outcome = tk::Fail("the program ended");
     try {
-        status = RunCommand(session, line);
+        outcome = RunCommand(session, line);
     } catch (const tk::ProgramEnded&) {
-        status = kRefused;
+        outcome = tk::Fail(display.LastSaid().empty() ? "the program ended" : display.LastSaid());
     }
+    const int status = Finish(outcome, line.json);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::perror("tarvik95-cli: standard output");
         return kRefused;
@@ -82,9 +88,10 @@ int RunCli(int argc, const char* const* argv, const PlatformHook& onPlatform) {
     if (!parsed.line) return parsed.status;
     const CommandLine& line = *parsed.line;
     platform::PlatformConfig config;
-    if (auto why = MakeConfig(line, config)) return BadCommandLine(*why);
+    if (const tk::Result<void> made = MakeConfig(line, config); !made) return CannotRun(made.error(), line.json);
     platform::Platform platform(config);
-    if (!platform.RegistryError().empty()) return BadCommandLine(platform.RegistryError());
+    if (!platform.RegistryError().empty())
+        return CannotRun(tk::Fail(platform.RegistryError(), tk::ErrorKind::Unusable), line.json);
     if (onPlatform) onPlatform(platform);
     return RunProgram(platform, line);
 }

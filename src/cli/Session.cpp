@@ -2,6 +2,7 @@
 
 #include "cli/CommandLine.h"
 #include "msdossys/MsdosSysCheck.h"
+#include "msdossys/MsdosSysFile.h"
 #include "platform/Platform.h"
 #include "run/Program.h"
 #include "windows/frmTarvik/frmTarvik.h"
@@ -11,43 +12,41 @@ namespace cli {
 Session::Session(platform::Platform& platform, HeadlessDisplay& display)
     : display_(display), application_(platform, display) {}
 
-windows::frmTarvik& Session::Window() {
-    if (application_.frmTarvik.IfLoaded() == nullptr) {
-        windows::frmTarvik& w = application_.frmTarvik();
-        actionFromBox_ = display_.Boxes().size();
-        return w;
-    }
-    return application_.frmTarvik();
-}
-
-void Session::ShowPageOf(const tk::Control& control) {
-    windows::frmTarvik& w = Window();
-    for (int page = 0; page < windows::frmTarvik::kPageCount; ++page) {
-        for (const tk::Control* c = &control; c != nullptr; c = c->Container()) {
-            if (c == &w.fraTab(page)) {
-                (void)w.tabTarvik.UserSelectTab(page);
-                return;
-            }
-        }
-    }
-}
+windows::frmTarvik& Session::Window() { return application_.frmTarvik(); }
 
 // As the window's load found it, when it did: the file is not read again.
-bool Session::MsdosSysReadable() {
+tk::Result<void> Session::NeedMsdosSys() {
     const windows::frmTarvik& w = Window();
-    const auto check = w.MsdosSysAtLoad() ? *w.MsdosSysAtLoad()
-                                          : msdossys::CheckMsdosSys(Program().GetPlatform(), w.GetProgram().BootDriveLetter());
-    return check.found == msdossys::MsdosSysCheck::Found::Readable;
+    const char drive = w.GetProgram().BootDriveLetter();
+    platform::Platform& platform = Program().GetPlatform();
+    const msdossys::MsdosSysCheck check =
+        w.MsdosSysAtLoad() ? *w.MsdosSysAtLoad() : msdossys::CheckMsdosSys(platform, drive);
+    if (check.found == msdossys::MsdosSysCheck::Found::Readable) return tk::Ok();
+    const std::string file = platform.Files().Describe(msdossys::MsdosSysPath(drive));
+    if (check.found == msdossys::MsdosSysCheck::Found::Missing) {
+        const bool ready = platform.Drives().Ready(drive);
+        return Refuse(file + (ready ? " does not exist" : ": the drive cannot be read"), tk::ErrorKind::Unusable);
+    }
+    return Refuse(file + " cannot be read: " + check.reason,
+                  check.inUse ? tk::ErrorKind::InUse : tk::ErrorKind::Unusable);
 }
 
 bool Session::RegistryKeeps() {
     return Program().GetPlatform().RegistryNotice().empty();
 }
 
-int Session::Outcome(bool done) const {
-    return done && !display_.ToldOfAnError(actionFromBox_) && !display_.QuestionRefused() && !display_.UnexpectedWindow()
-               ? kDone
-               : kRefused;
+tk::Result<void> Session::Outcome(const tk::Result<void>& action) {
+    if (display_.QuestionRefused()) return tk::Fail("a question was answered No for want of --yes; nothing was changed");
+    if (display_.UnexpectedWindow()) return tk::Fail("a window came up that the command line cannot work");
+    if (action) return tk::Ok();
+    const bool inUse = Program().GetPlatform().Files().LastError() == platform::DosFiles::kInUse;
+    const std::string& told = display_.LastSaid();
+    return tk::Fail(told.empty() ? action.reason() : told, inUse ? tk::ErrorKind::InUse : action.kind());
+}
+
+tk::Error Session::Refuse(const std::string& why, tk::ErrorKind kind) {
+    display_.Note(why);
+    return tk::Fail(display_.LastSaid(), kind);
 }
 
 }  // namespace cli

@@ -3,6 +3,7 @@
 
 #include "app/Application.h"
 #include "cli/HeadlessDisplay.h"
+#include "toolkit/Result.h"
 
 namespace windows { class frmTarvik; }
 
@@ -22,25 +23,23 @@ public:
     // The main window, loaded on the first call.
     windows::frmTarvik& Window();
 
-    // Brings the page that holds the control to the front by a click on its
-    // tab, so that the control can be reached.
-    void ShowPageOf(const tk::Control& control);
-    // Whether MSDOS.SYS of the boot drive can be read; the window's load has
-    // told why not.
-    bool MsdosSysReadable();
+    // MSDOS.SYS of the boot drive can be read, or why not (which file, and
+    // whether the drive cannot be used or is in use), told on standard error.
+    [[nodiscard]] tk::Result<void> NeedMsdosSys();
     // Whether the registry keeps what this run writes; its notice has been
     // shown at the start.
     bool RegistryKeeps();
-    // The status after the subcommand's action: refused when it was not
-    // done, when a message since the window's load told of an error, or a
-    // question went unanswered.
-    int Outcome(bool done) const;
+    // After the subcommand's action, what the action returned: refused also
+    // when a question went unanswered or a window came up that nothing was
+    // to work; in use when the drive was held by another program. The
+    // reason is the last thing the person was told, which says most.
+    [[nodiscard]] tk::Result<void> Outcome(const tk::Result<void>& action);
+    // A refusal of the command line's own, told on standard error.
+    [[nodiscard]] tk::Error Refuse(const std::string& why, tk::ErrorKind kind = tk::ErrorKind::Refused);
 
 private:
     HeadlessDisplay& display_;
     app::Application application_;
-    // The messages before this one came with the window's load.
-    std::size_t actionFromBox_ = 0;
 };
 
 }  // namespace cli

@@ -1,5 +1,4 @@
 // set: options changed on the main window as a person would, then Apply.
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -7,6 +6,8 @@
 #include "cli/Commands.h"
 #include "cli/OptionAssignment.h"
 #include "cli/Session.h"
+#include "cli/ValuesReport.h"
+#include "cli/WriteReport.h"
 #include "msdossys/MsdosSysFile.h"
 #include "platform/Platform.h"
 #include "platform/TextLines.h"
@@ -17,47 +18,53 @@ namespace cli {
 namespace {
 
 // The bytes Apply would write now, CR LF line ends and all.
-void PrintFileToWrite(Session& session) {
+std::string FileToWrite(Session& session) {
     run::Program& program = session.Program();
     const platform::Platform& platform = program.GetPlatform();
     const std::optional<std::string> current =
         platform.Files().ReadAll(msdossys::MsdosSysPath(program.BootDriveLetter()));
-    const std::string bytes = platform::JoinLinesCrLf(msdossys::MsdosSysLines(
-        platform, session.Window().ShownValues(), program.AppVersion(), current ? &*current : nullptr));
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    return platform::JoinLinesCrLf(msdossys::MsdosSysLines(platform, session.Window().ShownValues(),
+                                                           program.AppVersion(), current ? &*current : nullptr));
 }
 
 }  // namespace
 
 // Every assignment is tried, so that all refusals are told at once; nothing
 // is written unless the window took them all.
-int Set(Session& session, const std::vector<std::string>& assignments, bool dryRun) {
+Outcome Set(Session& session, const CommandLine& line) {
     windows::frmTarvik& w = session.Window();
-    if (!session.MsdosSysReadable()) return kRefused;
-    bool allTaken = true;
-    for (const std::string& assignment : assignments) {
-        const Assignment outcome = AssignOption(session, assignment);
+    TK_TRY(session.NeedMsdosSys());
+    const Before before = TakeBefore(session);
+    std::string refusals;
+    for (const std::string& assignment : line.assignments) {
+        const Assignment outcome = AssignOption(session, assignment, line.clamp);
         if (outcome.note) session.Display().Note(*outcome.note);
         if (outcome.refused) {
             session.Display().Note(*outcome.refused);
-            allTaken = false;
+            refusals += (refusals.empty() ? "" : "; ") + session.Display().LastSaid();
         }
     }
-    if (!allTaken) {
+    if (!refusals.empty()) {
         session.Display().Note("nothing was written");
-        return kRefused;
+        return tk::Fail(refusals + "; nothing was written");
     }
-    if (!w.cmdApply.Enabled()) {
+    if (line.dryRun) {
+        TK_TRY(session.Outcome(tk::Ok()));
+        const bool wouldWrite = w.HasChangesToApply();
+        Done done = WriteDone(session, before, "");
+        done.members.emplace_back("would_write", wouldWrite);
+        done.members.emplace_back("would_be", OptionsJson(w.ShownValues()));
+        if (wouldWrite) done.text = FileToWrite(session);
+        else session.Display().Note("nothing to write: MSDOS.SYS already holds these values");
+        return done;
+    }
+    if (!w.HasChangesToApply()) {
         session.Display().Note("nothing to write: MSDOS.SYS already holds these values");
-        return session.Outcome(true);
+        TK_TRY(session.Outcome(tk::Ok()));
+        return WriteDone(session, before, "");
     }
-    if (dryRun) {
-        PrintFileToWrite(session);
-        return session.Outcome(true);
-    }
-    (void)w.cmdApply.UserClick();
-    // Apply is disabled again only after a write that worked.
-    return session.Outcome(!w.cmdApply.Enabled());
+    TK_TRY(session.Outcome(w.PressApply()));
+    return WriteDone(session, before, "");
 }
 
 }  // namespace cli

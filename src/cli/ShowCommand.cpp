@@ -1,60 +1,55 @@
 // show: what the main window shows of the boot drive, for a script.
-#include <cstdio>
-#include <string>
-
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Session.h"
+#include "cli/ValuesReport.h"
+#include "msdossys/MsdosSysValues.h"
 #include "msdossys/OptionsTable.h"
+#include "platform/ImageDrive.h"
+#include "platform/Platform.h"
+#include "run/Program.h"
 #include "windows/frmTarvik/frmTarvik.h"
 
 namespace cli {
 namespace {
 
-std::string JsonString(const std::string& text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (byte < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            quoted += escaped;
-        } else {
-            quoted += c;
-        }
+// Which drive the values are of: its letter, where it is on Linux, and for
+// an image the partition and the kind of file.
+json::Object DriveJson(const platform::Platform& platform, char letter) {
+    const std::optional<platform::DriveMap::Drive> drive = platform.Drives().Find(letter);
+    json::Object members{{"drive", std::string(1, letter)}};
+    if (!drive) return members;
+    members.emplace_back("path", drive->root.string());
+    if (!drive->image) {
+        members.emplace_back("partition", nullptr);
+        members.emplace_back("format", "folder");
+        return members;
     }
-    return quoted + "\"";
-}
-
-// The options in the table's order, then the paths.
-std::vector<std::pair<std::string, std::string>> Shown(const msdossys::MsdosSysValues& values) {
-    std::vector<std::pair<std::string, std::string>> shown;
-    for (const msdossys::Option& option : msdossys::kOptions) shown.emplace_back(option.key, values[option.key]);
-    for (const char* key : msdossys::kPathKeys) shown.emplace_back(key, values[key]);
-    return shown;
+    const platform::diskimage::Volume volume = platform::PeekVolume(*drive).value_or(platform::diskimage::Volume{});
+    members.emplace_back("partition", volume.partition > 0 ? json::Value(volume.partition) : json::Value(nullptr));
+    members.emplace_back("format", volume.vhd ? "vhd" : volume.partition > 0 ? "mbr" : "raw");
+    return members;
 }
 
 }  // namespace
 
-int Show(Session& session, bool json) {
+Outcome Show(Session& session) {
     windows::frmTarvik& w = session.Window();
-    if (!session.MsdosSysReadable()) return kRefused;
-    const auto shown = Shown(w.ShownValues());
-    std::string out;
-    if (json) {
-        out = "{";
-        for (std::size_t i = 0; i < shown.size(); ++i) {
-            out += (i == 0 ? "\n  " : ",\n  ") + JsonString(shown[i].first) + ": " + JsonString(shown[i].second);
-        }
-        out += "\n}\n";
-    } else {
-        for (const auto& [key, value] : shown) out += key + "=" + value + "\n";
+    TK_TRY(session.NeedMsdosSys());
+    msdossys::MsdosSysValues shown = w.ShownValues();
+    platform::Platform& platform = session.Program().GetPlatform();
+    const char letter = session.Program().BootDriveLetter();
+    // The list shows an entry only for a number it has; the file may hold other text.
+    msdossys::MsdosSysValues forJson = shown;
+    const msdossys::MsdosSysValues held = msdossys::ReadMsdosSysValues(platform, letter);
+    for (const msdossys::Option& option : msdossys::kOptions) {
+        if (option.form == msdossys::OptionForm::MenuNumber) forJson[option.key] = held[option.key];
     }
-    std::fputs(out.c_str(), stdout);
-    return session.Outcome(true);
+    json::Object members = DriveJson(platform, letter);
+    members.emplace_back("options", OptionsJson(forJson));
+    members.emplace_back("paths", PathsJson(shown));
+    TK_TRY(session.Outcome(tk::Ok()));
+    return Done{ValuesText(shown), std::move(members)};
 }
 
 }  // namespace cli

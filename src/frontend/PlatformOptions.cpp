@@ -10,23 +10,30 @@ namespace frontend {
 namespace {
 
 // Each letter once: a second --drive for it would silently win.
-std::optional<std::string> MapDrive(platform::DriveMap& drives, std::string& lettersGiven, const std::string& option) {
-    if (auto error = drives.MapFromOption(option)) return "--drive " + option + ": " + *error;
+tk::Result<void> MapDrive(platform::DriveMap& drives, std::string& lettersGiven, const std::string& option) {
+    const std::string said = "--drive " + option + ": ";
+    if (auto error = drives.MapFromOption(option)) return tk::Fail(said + *error, tk::ErrorKind::Malformed);
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(option[0])));
-    if (lettersGiven.find(letter) != std::string::npos) {
-        return "--drive " + option + ": the drive " + letter + ": is given twice";
-    }
+    if (lettersGiven.find(letter) != std::string::npos)
+        return tk::Fail(said + "the drive " + letter + ": is given twice", tk::ErrorKind::Malformed);
     lettersGiven += letter;
     const platform::DriveMap::Drive drive = *drives.Find(letter);
     if (drive.image) {
-        if (auto why = platform::CheckDiskImage(drive)) return "--drive " + option + ": " + *why;
-        return std::nullopt;
+        if (auto why = platform::CheckDiskImage(drive)) {
+            // Asked again only on failure, so that the usual start opens the image once.
+            const bool inUse = platform::OpenImage(drive).InUse();
+            return tk::Fail(said + *why,
+                            inUse ? tk::ErrorKind::InUse : tk::ErrorKind::Unusable);
+        }
+        return tk::Ok();
     }
     const std::filesystem::path root = drive.root;
     std::error_code ec;
-    if (std::filesystem::is_directory(root, ec)) return std::nullopt;
-    if (std::filesystem::exists(root, ec)) return "--drive " + option + ": " + root.string() + " is not a folder";
-    return "--drive " + option + ": the folder " + root.string() + " does not exist";
+    if (std::filesystem::is_directory(root, ec)) return tk::Ok();
+    const auto unusable = [&](const std::string& why) { return tk::Fail(said + root.string() + why, tk::ErrorKind::Unusable); };
+    if (std::filesystem::exists(root, ec)) return unusable(" is not a folder");
+    if (ec && ec != std::errc::no_such_file_or_directory) return unusable(": " + ec.message());
+    return unusable(" does not exist");
 }
 
 std::string OptionLine(const std::string& option, std::size_t column, const std::string& text) {
@@ -37,16 +44,20 @@ std::string OptionLine(const std::string& option, std::size_t column, const std:
 
 }  // namespace
 
-std::optional<std::string> MakePlatformConfig(const PlatformOptions& options, platform::PlatformConfig& config) {
+tk::Result<void> ConfigurePlatform(const PlatformOptions& options, platform::PlatformConfig& config) {
     std::string lettersGiven;
-    for (const std::string& d : options.drives) {
-        if (auto error = MapDrive(config.drives, lettersGiven, d)) return error;
-    }
+    for (const std::string& d : options.drives) TK_TRY(MapDrive(config.drives, lettersGiven, d));
     config.registryFile =
         options.registry ? std::filesystem::path(*options.registry) : platform::DefaultRegistryFile();
     config.makeRegistryFolder = !options.registry;
     config.programFolder = platform::DefaultProgramFolder();
     config.arguments = options.programArguments;
+    return tk::Ok();
+}
+
+std::optional<std::string> MakePlatformConfig(const PlatformOptions& options, platform::PlatformConfig& config) {
+    const tk::Result<void> configured = ConfigurePlatform(options, config);
+    if (!configured) return configured.reason();
     return std::nullopt;
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/Result.h"
+
 namespace platform {
 struct PlatformConfig;
 }
@@ -20,8 +22,11 @@ struct PlatformOptions {
 // The platform's set-up from the options: drives (each letter once, each a
 // folder that is there), the registry file (default: the user's, whose
 // folder is made when missing; under a name the user gave, a missing folder
-// is a typo), the program folder, the program's arguments. Returns why it
-// cannot be, in one line.
+// is a typo), the program folder, the program's arguments. Fails with why it
+// cannot be, in one line, and of what kind: a malformed option, a path that
+// cannot be used, an image in use by another program.
+tk::Result<void> ConfigurePlatform(const PlatformOptions& options, platform::PlatformConfig& config);
+// The same, with only the reason.
 std::optional<std::string> MakePlatformConfig(const PlatformOptions& options, platform::PlatformConfig& config);
 
 // The help lines of --drive and --registry, for an option column of the

@@ -12,6 +12,7 @@ MsdosSysCheck CheckUnread(const platform::Platform& platform, char drive, const 
     const std::string path = MsdosSysPath(drive);
     // A drive that cannot be used at all (an image in use elsewhere) is not
     // a drive without the file.
+    if (files.LastError() == platform::DosFiles::kInUse) return {MsdosSysCheck::Found::Unreadable, reason, true};
     if (files.LastError() == platform::DosFiles::kImageProblem || files.Exists(path))
         return {MsdosSysCheck::Found::Unreadable, reason};
     // On a drive that can be read, a name in its root that resolves to

@@ -18,6 +18,8 @@ struct MsdosSysCheck {
     };
     Found found = Found::Readable;
     std::string reason;  // the system's, for an unreadable one
+    // Unreadable because another program holds the drive; later may work.
+    bool inUse = false;
 };
 
 // MSDOS.SYS of a drive read once: the file for every key of one load (or

@@ -112,9 +112,15 @@ bool DosFiles::FailedBecause(std::string why) const {
     return false;
 }
 
+bool DosFiles::FailedInUse(std::string why) const {
+    lastError_ = kInUse;
+    lastErrorText_ = std::move(why);
+    return false;
+}
+
 std::string DosFiles::LastErrorText() const {
     if (lastError_ == kNotRegularFile) return "Not a regular file";
-    if (lastError_ == kImageProblem) return lastErrorText_;
+    if (lastError_ == kImageProblem || lastError_ == kInUse) return lastErrorText_;
     if (lastError_ == 0) return "No error";
     return std::strerror(lastError_);
 }

@@ -82,6 +82,10 @@ public:
     // A disk image that cannot be used or written, or a failed mtools
     // command; LastErrorText says which.
     static constexpr int kImageProblem = -2;
+    // The drive is in use by another program (an image locked by a running
+    // virtual machine, another writer holding the drive): trying later may
+    // work. LastErrorText says which.
+    static constexpr int kInUse = -3;
     int LastError() const { return lastError_; }
     std::string LastErrorText() const;
 
@@ -141,6 +145,8 @@ public:
     bool Failed(int error = 0) const;
     // For the layer's own use: records a kImageProblem with its text.
     bool FailedBecause(std::string why) const;
+    // For the layer's own use: records a kInUse with its text.
+    bool FailedInUse(std::string why) const;
 
 private:
     // With followLast false, the name itself: a last part that is a link is

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 
 namespace platform {
 namespace {
@@ -83,6 +84,20 @@ std::string Utf8ToAnsi(std::string_view utf8) {
     out.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();) out += CodeToAnsi(DecodeUtf8(utf8, pos));
     return out;
+}
+
+std::optional<std::string> AnsiCannotHold(std::string_view utf8) {
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const std::size_t at = pos;
+        const char32_t code = DecodeUtf8(utf8, pos);
+        if (code == 0xFFFD && utf8.substr(at, 3) != "\xEF\xBF\xBD") return "it is not valid UTF-8 text";
+        if (code >= 0x80 && CodeToAnsi(code) == '?') {
+            char name[16];
+            std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
+            return std::string("it holds the character ") + name + ", which Windows-1252 cannot store";
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace platform

@@ -126,6 +126,7 @@ std::string ImageDrive::InImage(const Place& place, const std::string& name) {
 }
 
 bool ImageDrive::Usable(bool forWriting) const {
+    if (image_.InUse()) return files_.FailedInUse(image_.Problem());
     if (!image_.Problem().empty()) return files_.FailedBecause(image_.Problem());
     if (!session_->Problem().empty()) return files_.FailedBecause(session_->Problem());
     if (forWriting && image_.ReadOnly()) return files_.FailedBecause("The disk image file is read-only");

@@ -32,6 +32,8 @@ public:
     // Opens, locks and finds the FAT volume; Problem() says why not.
     explicit OpenImage(const DriveMap::Drive& drive);
     const std::string& Problem() const { return problem_; }
+    // The problem is another program's lock on the image.
+    bool InUse() const { return inUse_; }
     bool ReadOnly() const { return readOnly_; }
     int Fd() const { return fd_.get(); }
     const diskimage::Volume& Volume() const { return volume_; }
@@ -44,11 +46,16 @@ private:
     bool readOnly_ = false;
     diskimage::Volume volume_;
     std::string problem_;
+    bool inUse_ = false;
 };
 
 // Why an image given as a drive cannot be used, in one line; none when it
 // can (the image is then free again: nothing stays locked).
 std::optional<std::string> CheckDiskImage(const DriveMap::Drive& drive);
+
+// Where the drive's FAT volume is in its image, read without taking the
+// lock (which the run's own drive may hold); none when it cannot be found.
+std::optional<diskimage::Volume> PeekVolume(const DriveMap::Drive& drive);
 
 // The file operations of DosFiles on a drive that is a disk image, through
 // mtools. What was read is kept while the image file stays as it was, so

@@ -101,6 +101,7 @@ bool ImageDrive::Undo(const Place& place, const std::string& name) {
     const int error = files_.LastError();
     const std::string text = files_.LastErrorText();
     if (RunWrite("mdel", {InImage(place, name)})) Drop(place, name);
+    if (error == DosFiles::kInUse) return files_.FailedInUse(text);
     return error == DosFiles::kImageProblem ? files_.FailedBecause(text) : files_.Failed(error);
 }
 

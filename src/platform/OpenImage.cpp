@@ -71,6 +71,7 @@ OpenImage::OpenImage(const DriveMap::Drive& drive) {
         lock.l_type = readOnly_ ? F_RDLCK : F_WRLCK;
         lock.l_whence = SEEK_SET;
         if (::fcntl(fd_.get(), F_OFD_SETLK, &lock) != 0) {
+            inUse_ = errno == EAGAIN || errno == EACCES;
             problem_ = LockProblem(errno);
             return;
         }
@@ -93,6 +94,7 @@ void OpenImage::OpenThroughQemu(const DriveMap::Drive& drive, const qemu::Format
     std::string why;
     export_ = qemu::Export::Open(drive.root, format, readOnly_, why);
     if (!export_) {
+        inUse_ = why == qemu::kImageInUse;
         problem_ = why;
         if (why.starts_with("FUSE") || why.starts_with("Opening"))
             problem_ += "; or " + qemu::RawCopyRecipe(drive.root, format);
@@ -118,6 +120,14 @@ std::optional<std::string> CheckDiskImage(const DriveMap::Drive& drive) {
     if (listed.spawnError == ENOENT)
         return "a disk image needs mtools (the Debian package mtools), which is not installed";
     if (!listed.Ok()) return "mtools cannot read the FAT file system in the image: " + listed.Said();
+    return std::nullopt;
+}
+
+std::optional<diskimage::Volume> PeekVolume(const DriveMap::Drive& drive) {
+    const fileio::Fd fd(::open(drive.root.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+    if (!fd.ok()) return std::nullopt;
+    const diskimage::Found found = diskimage::Locate(fd.get(), drive.root.string(), drive.partition);
+    if (const auto* volume = std::get_if<diskimage::Volume>(&found)) return *volume;
     return std::nullopt;
 }
 

@@ -17,6 +17,10 @@
 // round. Every flush of the raw file reaches the image file.
 namespace platform::qemu {
 
+// What the daemon is told when QEMU's lock on the image is held elsewhere.
+inline constexpr const char* kImageInUse =
+    "The disk image is in use by another program, perhaps a running virtual machine; shut it down first";
+
 class Export {
 public:
     // The export of `image` (an absolute path), started now or shared; null

@@ -18,12 +18,13 @@ void RecordFirstRunOver(SettingsStore& store, const std::string& application) {
     // Recorded already on every start after the first: writing it again
     // would cost a flushed transaction before the window shows.
     if (store.ReadStoreValue(application, kSettingsSection, kFirstRun, "") == "No") return;
-    store.WriteStoreValue(application, kSettingsSection, kFirstRun, "No");
+    // A failure has been told; the run goes on, and the next asks again.
+    (void)store.WriteStoreValue(application, kSettingsSection, kFirstRun, "No");
 }
 
 void StoreFirstRunChoice(SettingsStore& store, const std::string& application, const std::string& bootDrive) {
     RecordFirstRunOver(store, application);
-    store.WriteStoreValue(application, kSettingsSection, kBootDriveValue, bootDrive);
+    (void)store.WriteStoreValue(application, kSettingsSection, kBootDriveValue, bootDrive);
 }
 
 }  // namespace profiles

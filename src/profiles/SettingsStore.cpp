@@ -96,17 +96,18 @@ std::string SettingsStore::ReadStoreValue(const std::string& application, const 
     return text ? AnsiToUtf8(*text) : defaultValue;
 }
 
-void SettingsStore::WriteStoreValue(const std::string& application, const std::string& section,
-                                    const std::string& key, const std::string& text) {
+tk::Result<void> SettingsStore::WriteStoreValue(const std::string& application, const std::string& section,
+                                                const std::string& key, const std::string& text) {
     OpenKey open(platform_);
     win::LONG result = CreateKey(platform_, application, section, open);
     if (result == win::ERROR_SUCCESS) result = SetString(platform_, open.Get(), key, text);
-    if (result != win::ERROR_SUCCESS) ReportFailure(result);
+    if (result != win::ERROR_SUCCESS) return ReportFailure(result);
+    return tk::Ok();
 }
 
 // One transaction: a failure part of the way keeps none of it.
-void SettingsStore::WriteStoreValues(const std::string& application, const std::string& section,
-                                     const std::vector<std::pair<std::string, std::string>>& values) {
+tk::Result<void> SettingsStore::WriteStoreValues(const std::string& application, const std::string& section,
+                                                 const std::vector<std::pair<std::string, std::string>>& values) {
     platform::RegistryBatch batch(platform_);
     OpenKey open(platform_);
     win::LONG result = batch.Started();
@@ -114,14 +115,16 @@ void SettingsStore::WriteStoreValues(const std::string& application, const std::
     for (std::size_t i = 0; result == win::ERROR_SUCCESS && i < values.size(); ++i)
         result = SetString(platform_, open.Get(), values[i].first, values[i].second);
     if (result == win::ERROR_SUCCESS) result = batch.Keep();
-    if (result != win::ERROR_SUCCESS) ReportFailure(result);
+    if (result != win::ERROR_SUCCESS) return ReportFailure(result);
+    return tk::Ok();
 }
 
-void SettingsStore::DeleteStoreSection(const std::string& application, const std::string& section) {
-    if (!NamesEveryLevel(section)) return;
+tk::Result<void> SettingsStore::DeleteStoreSection(const std::string& application, const std::string& section) {
+    if (!NamesEveryLevel(section)) return tk::Ok();
     const win::LONG result = platform_.RegDeleteKeyA(win::HKEY_CURRENT_USER, KeyPath(application, section).c_str());
     // A section that is already gone is what the caller wanted.
-    if (result != win::ERROR_SUCCESS && result != win::ERROR_FILE_NOT_FOUND) ReportFailure(result);
+    if (result != win::ERROR_SUCCESS && result != win::ERROR_FILE_NOT_FOUND) return ReportFailure(result);
+    return tk::Ok();
 }
 
 std::vector<std::string> SettingsStore::EnumProfileNames() const {
@@ -164,17 +167,14 @@ std::string FailureReason(const platform::Platform& platform, long errorCode) {
 
 }  // namespace
 
-void SettingsStore::ReportFailure() { ReportFailure(0); }
-
 // Once per run: a store that cannot be written fails at every later write
 // too, and one box says all there is to say.
-void SettingsStore::ReportFailure(long errorCode) {
-    if (failureReported_) return;
-    failureReported_ = true;
-    std::string text = "The settings of " + platform_.ProductName() + " could not be saved.";
+tk::Error SettingsStore::ReportFailure(long errorCode) {
+    const std::string what = "The settings of " + platform_.ProductName() + " could not be saved.";
     const std::string reason = FailureReason(platform_, errorCode);
-    if (!reason.empty()) text += "\r\n\r\n" + reason;
-    display_.MsgBox(text, tk::vbCritical);
+    if (!failureReported_) display_.MsgBox(reason.empty() ? what : what + "\r\n\r\n" + reason, tk::vbCritical);
+    failureReported_ = true;
+    return tk::Fail(reason.empty() ? what : what + " " + reason);
 }
 
 }  // namespace profiles

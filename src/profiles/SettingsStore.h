@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/Result.h"
+
 namespace platform { class Platform; }
 namespace tk { class Display; }
 
@@ -26,21 +28,22 @@ public:
     std::string ReadStoreValue(const std::string& application, const std::string& section, const std::string& key,
                                const std::string& defaultValue) const;
     // Creates what is missing and sets the value. A failure is told to the
-    // user once per run in a critical message box; the program goes on.
-    void WriteStoreValue(const std::string& application, const std::string& section, const std::string& key,
-                         const std::string& text);
+    // user once per run in a critical message box, and returned with its
+    // reason; the program goes on.
+    [[nodiscard]] tk::Result<void> WriteStoreValue(const std::string& application, const std::string& section,
+                                                   const std::string& key, const std::string& text);
     // The section and all the values (key, text) as one step: all of them
-    // are stored or, after a failure told as above, none.
-    void WriteStoreValues(const std::string& application, const std::string& section,
-                          const std::vector<std::pair<std::string, std::string>>& values);
-    void DeleteStoreSection(const std::string& application, const std::string& section);
+    // are stored or, after a failure told and returned as above, none.
+    [[nodiscard]] tk::Result<void> WriteStoreValues(const std::string& application, const std::string& section,
+                                                    const std::vector<std::pair<std::string, std::string>>& values);
+    // A section that is already gone is done.
+    [[nodiscard]] tk::Result<void> DeleteStoreSection(const std::string& application, const std::string& section);
     // The subkeys of "Tarvik 95\Profiles", in the registry's order.
     std::vector<std::string> EnumProfileNames() const;
 
 private:
-    void ReportFailure();
-    // With the registry's error code, to tell the user why.
-    void ReportFailure(long errorCode);
+    // With the registry's error code, to tell the user why; the failure.
+    tk::Error ReportFailure(long errorCode);
     platform::Platform& platform_;
     tk::Display& display_;
     bool failureReported_ = false;

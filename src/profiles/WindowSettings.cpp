@@ -19,14 +19,15 @@ WindowSettings ReadWindowSettings(const SettingsStore& store, const std::string&
 }
 
 void SaveWindowSettings(SettingsStore& store, const std::string& application, const WindowSettings& settings) {
-    store.WriteStoreValue(application, kSettingsSection, "Top", settings.top);
-    store.WriteStoreValue(application, kSettingsSection, "Left", settings.left);
-    store.WriteStoreValue(application, kSettingsSection, kBootDriveValue, settings.bootDrive);
+    // A failure has been told; the window closes all the same.
+    (void)store.WriteStoreValue(application, kSettingsSection, "Top", settings.top);
+    (void)store.WriteStoreValue(application, kSettingsSection, "Left", settings.left);
+    (void)store.WriteStoreValue(application, kSettingsSection, kBootDriveValue, settings.bootDrive);
     SaveShowInstantHelp(store, application, settings.showInstantHelp);
 }
 
 void SaveShowInstantHelp(SettingsStore& store, const std::string& application, const std::string& value) {
-    store.WriteStoreValue(application, kSettingsSection, kShowInstantHelp, value);
+    (void)store.WriteStoreValue(application, kSettingsSection, kShowInstantHelp, value);
 }
 
 }  // namespace profiles

@@ -1,5 +1,7 @@
 #include "toolkit/ClassicNumbers.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cfloat>
 #include <cmath>
@@ -108,6 +110,12 @@ std::string Trim(std::string_view text) {
     if (b == std::string_view::npos) return {};
     std::size_t e = text.find_last_not_of(' ');
     return std::string(text.substr(b, e - b + 1));
+}
+
+bool SameWithoutCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
 }  // namespace tk

@@ -33,5 +33,7 @@ std::string SingleText(float value);
 
 // Leading and trailing spaces removed (spaces only, as the classic Trim).
 std::string Trim(std::string_view text);
+// Equal but for the case of ASCII letters, as Windows compares names.
+bool SameWithoutCase(std::string_view a, std::string_view b);
 
 }  // namespace tk

@@ -7,12 +7,20 @@
 
 namespace tk {
 
+// What kind of failure it was, for a caller that acts on it (a script's
+// exit status) rather than shows it: refused by the program; the drive is
+// in use by another program, so trying later may work; something named
+// cannot be used at all (missing, unreadable, damaged); the request itself
+// is malformed.
+enum class ErrorKind { Refused, InUse, Unusable, Malformed };
+
 // Why something failed, in words a message box or the command line can show.
 struct Error {
     std::string reason;
+    ErrorKind kind = ErrorKind::Refused;
 };
 
-inline Error Fail(std::string reason) { return Error{std::move(reason)}; }
+inline Error Fail(std::string reason, ErrorKind kind = ErrorKind::Refused) { return Error{std::move(reason), kind}; }
 
 // A value, or the error that kept it from being made: the one way a failure
 // travels above the platform, in the manner of std::expected. Whether it
@@ -37,6 +45,7 @@ public:
 
     const Error& error() const { return std::get<1>(state_); }
     const std::string& reason() const { return error().reason; }
+    ErrorKind kind() const { return error().kind; }
 
     template <class U>
     T value_or(U&& fallback) const {
@@ -57,6 +66,7 @@ public:
     explicit operator bool() const { return ok(); }
     const Error& error() const { return *error_; }
     const std::string& reason() const { return error_->reason; }
+    ErrorKind kind() const { return error_->kind; }
 
 private:
     std::optional<Error> error_;

@@ -1,4 +1,5 @@
-// The exit statuses: 0 done, 1 refused by the program, 2 a bad command line.
+// The exit statuses: 0 done, 1 refused by the program, 2 a bad command line,
+// 4 a file named that cannot be used.
 #include "CliRun.h"
 
 namespace clitest {
@@ -38,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"DriveGivenTwice", {"--drive", "c=/tmp", "show"}, 2, "the drive C: is given twice"},
         StatusCase{"UnknownKey", {"set", "Foo=1"}, 1, "the window has no option Foo"},
         StatusCase{"RestoreWithoutBackup", {"restore"}, 1, "The orignal copy of MSDOS.SYS was not found."},
-        StatusCase{"BootDriveWithoutMsdosSys", {"--boot-drive", "Z", "show"}, 1, "not found on Drive Z:"}));
+        StatusCase{"BootDriveWithoutMsdosSys", {"--boot-drive", "Z", "show"}, 4, "Z:\\MSDOS.SYS (/MSDOS.SYS) does not exist"}));
 
 using ExitStatusTest = CliTest;
 
@@ -65,7 +66,7 @@ TEST_F(ExitStatusTest, ARegistryFileOfAnotherKindIsRefusedAndKept) {
     temp.WriteFile(temp.RegistryFile(), junk);
     PutMsdosSys(SampleMsdosSys());
     const CliOutcome show = Cli({"show"});
-    EXPECT_EQ(show.status, 2);
+    EXPECT_EQ(show.status, 4);
     EXPECT_NE(show.err.find(temp.RegistryFile().string()), std::string::npos) << show.err;
     EXPECT_EQ(temp.ReadFile(temp.RegistryFile()), junk);
 }

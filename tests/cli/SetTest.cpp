@@ -50,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         TakenCase{"CheckBoxCleared", {"Logo=0", "BootMulti=0"}, {"Logo=0", "BootMulti=0", "BootMenu=0"}, ""},
         TakenCase{"KeysWithoutRegardToCase", {"bootmenu=1"}, {"BootMenu=1"}, ""},
         TakenCase{"Delay", {"BootMenuDelay=5"}, {"BootMenuDelay=5", "BootDelay=2"}, ""},
-        TakenCase{"DelayHeldToItsRange", {"BootDelay=150"}, {"BootDelay=99"}, "BootDelay=150 was held to 99"},
-        TakenCase{"NegativeDelayHeldToZero", {"BootMenuDelay=-5"}, {"BootMenuDelay=0"}, "was held to 0"},
+        TakenCase{"DelayHeldToItsRange", {"--clamp", "BootDelay=150"}, {"BootDelay=99"}, "BootDelay=150 was held to 99"},
+        TakenCase{"NegativeDelayHeldToZero", {"BootMenuDelay=-5", "--clamp"}, {"BootMenuDelay=0"}, "was held to 0"},
         TakenCase{"DisabledDelayMovedByItsArrows", {"BootKeys=0", "BootDelay=7"}, {"BootKeys=0", "BootDelay=7"}, ""},
         TakenCase{"MenuEntry", {"BootMenuDefault=6"}, {"BootMenuDefault=6", "Network=1"}, ""},
         TakenCase{"NetworkOffRenumbersTheEntry",
@@ -168,7 +168,7 @@ TEST_F(SetTest, NothingOfTheWindowIsStored) {
 
 TEST_F(SetTest, ADriveWithoutMsdosSysIsRefused) {
     const CliOutcome set = Cli({"set", "BootMenu=1"});
-    EXPECT_EQ(set.status, 1);
+    EXPECT_EQ(set.status, 4);
     EXPECT_NE(set.err.find("not found on Drive C:"), std::string::npos) << set.err;
     EXPECT_FALSE(FileBytes("MSDOS.SYS"));
 }

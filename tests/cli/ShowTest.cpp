@@ -25,10 +25,12 @@ TEST_F(ShowTest, JsonHoldsTheSameValuesEscaped) {
     PutMsdosSys(SampleMsdosSys());
     const CliOutcome shown = Cli({"show", "--json"});
     EXPECT_EQ(shown.status, 0) << shown.err;
-    EXPECT_EQ(shown.out.rfind("{\n  \"BootDelay\": \"2\",\n", 0), 0u) << shown.out;
-    EXPECT_NE(shown.out.find("  \"Network\": \"1\",\n  \"WinDir\": \"C:\\\\WINDOWS\",\n"), std::string::npos)
+    EXPECT_EQ(shown.out.rfind("{\n  \"drive\": \"C\",\n", 0), 0u) << shown.out;
+    EXPECT_NE(shown.out.find("  \"options\": {\n    \"BootDelay\": 2,\n"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("    \"Network\": 1\n  },\n  \"paths\": {\n    \"WinDir\": \"C:\\\\WINDOWS\",\n"),
+              std::string::npos)
         << shown.out;
-    const std::string end = ",\n  \"HostWinBootDrv\": \"C\"\n}\n";
+    const std::string end = ",\n    \"HostWinBootDrv\": \"C\"\n  }\n}\n";
     EXPECT_EQ(shown.out.find(end), shown.out.size() - end.size()) << shown.out;
 }
 

@@ -47,7 +47,7 @@ TEST(PlatformOptions, ADriveThatCannotBeMappedStopsTheStart) {
         std::string notSaid;
     };
     const std::vector<Case> cases = {
-        {{"C=/no/such/folder/anywhere"}, "the folder /no/such/folder/anywhere does not exist", ""},
+        {{"C=/no/such/folder/anywhere"}, "/no/such/folder/anywhere does not exist", ""},
         {{"C=" + file}, ": the file is neither a folder nor a disk image Tarvik 95 can read", "does not exist"},
         {{"C"}, "--drive C:", ""},
         {{"C=/tmp:floppy"}, "--drive C=/tmp:floppy:", ""},

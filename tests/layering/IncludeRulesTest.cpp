@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 
 // The toolkit headers the model may use: the message boxes the program's
 // routines show and the classic conversions; no control, no window.
-const std::set<std::string> kModelToolkit = {"toolkit/Display.h", "toolkit/ClassicNumbers.h", "toolkit/Status.h"};
+const std::set<std::string> kModelToolkit = {"toolkit/Display.h", "toolkit/ClassicNumbers.h", "toolkit/Status.h",
+                                               "toolkit/Result.h"};
 
 // The folder of src/ a file belongs to: the first part, or the first two
 // below windows/.

@@ -18,7 +18,7 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 class ProfileReportTest : public ::testing::Test {
 protected:
     void Store(const Pairs& values, const std::string& name = "Work") {
-        for (const auto& [key, value] : values) store.WriteStoreValue("Tarvik 95", "Profiles\\" + name, key, value);
+        for (const auto& [key, value] : values) (void)store.WriteStoreValue("Tarvik 95", "Profiles\\" + name, key, value);
     }
     std::vector<std::string> Report(const std::string& name = "Work") {
         return profiles::ProfileReport(store, platform.Files(), "Tarvik 95", name, 'C');

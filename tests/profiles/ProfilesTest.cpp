@@ -37,7 +37,7 @@ TEST_F(ProfilesTest, ASaveWritesTheSixteenKeysWithoutSurroundingSpaces) {
     values["BootMenuDelay"] = "12 ";
     values["BootMenuDefault"] = " 3";
     values["WinDir"] = "C:\\WINDOWS";
-    profiles::SaveProfile(store, "Tarvik 95", "Work", values);
+    (void)profiles::SaveProfile(store, "Tarvik 95", "Work", values);
 
     for (std::size_t i = 0; i < msdossys::kOptions.size(); ++i) {
         const std::string key = msdossys::kOptions[i].key;
@@ -54,7 +54,7 @@ TEST_F(ProfilesTest, ASaveWritesTheSixteenKeysWithoutSurroundingSpaces) {
 }
 
 TEST_F(ProfilesTest, MissingKeysAndAMissingSectionReadAsMsdosSysDefaults) {
-    store.WriteStoreValue("Tarvik 95", "Profiles\\Partial", "BootGUI", "0");
+    (void)store.WriteStoreValue("Tarvik 95", "Profiles\\Partial", "BootGUI", "0");
     const MsdosSysValues partial = profiles::ReadProfile(store, "Tarvik 95", "Partial");
     const MsdosSysValues none = profiles::ReadProfile(store, "Tarvik 95", "Nowhere");
     for (const auto& [key, value] : testsupport::kWindowsDefaults) {
@@ -74,9 +74,9 @@ TEST_F(ProfilesTest, DeleteAsksWithYesTheDefaultAndDeletesOnlyOnYes) {
     for (const Case c : {Case{tk::vbNo, true}, Case{tk::vbYes, false}}) {
         SCOPED_TRACE(c.answer);
         display.ClearBoxes();
-        profiles::SaveProfile(store, "Tarvik 95", "Games", MsdosSysValues{{"BootGUI", "0"}});
+        (void)profiles::SaveProfile(store, "Tarvik 95", "Games", MsdosSysValues{{"BootGUI", "0"}});
         display.AnswerNext(c.answer);
-        profiles::DeleteProfile(store, display, "Tarvik 95", "Games");
+        (void)profiles::DeleteProfile(store, display, "Tarvik 95", "Games");
         ASSERT_EQ(1u, display.Boxes().size());
         EXPECT_EQ("Do you really want to delete the profile:\r\n\r\n\"Games\"?\r\n\r\n", display.Boxes()[0].text);
         EXPECT_EQ(tk::vbYesNo + tk::vbQuestion, display.Boxes()[0].code) << "36: Yes is the default button";
@@ -87,8 +87,8 @@ TEST_F(ProfilesTest, DeleteAsksWithYesTheDefaultAndDeletesOnlyOnYes) {
 }
 
 TEST_F(ProfilesTest, AnEmptyNameAsksNothingAndDeletesNothing) {
-    profiles::SaveProfile(store, "Tarvik 95", "Games", MsdosSysValues{});
-    profiles::DeleteProfile(store, display, "Tarvik 95", "");
+    (void)profiles::SaveProfile(store, "Tarvik 95", "Games", MsdosSysValues{});
+    (void)profiles::DeleteProfile(store, display, "Tarvik 95", "");
     EXPECT_TRUE(display.Boxes().empty());
     EXPECT_EQ(std::vector<std::string>{"Games"}, store.EnumProfileNames());
 }
@@ -107,7 +107,7 @@ TEST_F(ProfilesTest, OnlyANameWithABackslashIsRefused) {
 TEST_F(ProfilesTest, ASaveThatFailsHalfWayLeavesNoProfileWithOnlySomeValues) {
     MsdosSysValues before;
     for (auto& option : before.options) option = "1";
-    profiles::SaveProfile(store, "Tarvik 95", "Home", before);
+    ASSERT_TRUE(profiles::SaveProfile(store, "Tarvik 95", "Home", before));
     const std::string trigger =
         "sqlite3 '" + temp.RegistryFile().string() +
         "' \"CREATE TRIGGER refuse BEFORE INSERT ON vals WHEN NEW.folded = CAST('bootmenu' AS BLOB) "
@@ -115,7 +115,8 @@ TEST_F(ProfilesTest, ASaveThatFailsHalfWayLeavesNoProfileWithOnlySomeValues) {
     ASSERT_EQ(std::system(trigger.c_str()), 0);
     MsdosSysValues after;
     for (auto& option : after.options) option = "0";
-    for (const char* name : {"Work", "Home"}) profiles::SaveProfile(store, "Tarvik 95", name, after);
+    for (const char* name : {"Work", "Home"})
+        EXPECT_FALSE(profiles::SaveProfile(store, "Tarvik 95", name, after)) << name << ": the failure is returned";
     ASSERT_EQ(1u, display.Boxes().size()) << "the failure is told, once per run";
     EXPECT_EQ(tk::vbCritical, display.Boxes()[0].code);
     EXPECT_EQ(std::vector<std::string>{"Home"}, store.EnumProfileNames());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "profiles/Profiles.h"
 #include "profiles/SettingsStore.h"
 #include "support/ScriptedDisplay.h"
 #include "support/TempDrive.h"
@@ -65,9 +66,9 @@ TEST_F(SettingsStoreTest, NothingStoredGivesEveryDefaultAndCreatesNothing) {
 }
 
 TEST_F(SettingsStoreTest, AWriteIsReadBackAndReplacesEarlierData) {
-    store->WriteStoreValue("Tarvik 95", "Settings", "Boot Drive", "D");
+    (void)store->WriteStoreValue("Tarvik 95", "Settings", "Boot Drive", "D");
     EXPECT_EQ("D", Read("Tarvik 95", "Settings", "Boot Drive"));
-    store->WriteStoreValue("Tarvik 95", "Settings", "Boot Drive", "E");
+    (void)store->WriteStoreValue("Tarvik 95", "Settings", "Boot Drive", "E");
     EXPECT_EQ("E", Read("Tarvik 95", "Settings", "Boot Drive"));
     EXPECT_EQ("<default>", Read("Tarvik 95", "Settings", "First Run"));
     EXPECT_EQ("<default>", Read("Other App", "Settings", "Boot Drive"));
@@ -76,7 +77,7 @@ TEST_F(SettingsStoreTest, AWriteIsReadBackAndReplacesEarlierData) {
 }
 
 TEST_F(SettingsStoreTest, AnEmptyStoredTextReadsEmptyNotDefault) {
-    store->WriteStoreValue("Tarvik 95", "Settings", "First Run", "");
+    (void)store->WriteStoreValue("Tarvik 95", "Settings", "First Run", "");
     EXPECT_EQ("", store->ReadStoreValue("Tarvik 95", "Settings", "First Run", "Yes"));
 }
 
@@ -85,13 +86,13 @@ TEST_F(SettingsStoreTest, TextsOfAnyLengthAndCodePageComeBackAsWritten) {
                                             std::string(1000, 'y') + "\xC3\xA9", " spaced "};
     for (const auto& text : texts) {
         SCOPED_TRACE(text.substr(0, 20));
-        store->WriteStoreValue("Tarvik 95", "Settings", "Text", text);
+        (void)store->WriteStoreValue("Tarvik 95", "Settings", "Text", text);
         EXPECT_EQ(text, Read("Tarvik 95", "Settings", "Text"));
     }
 }
 
 TEST_F(SettingsStoreTest, TheRegistryHoldsTheAnsiCodePage) {
-    store->WriteStoreValue("Tarvik 95", "Profiles\\Caf\xC3\xA9", "WinDir", "C:\\Fen\xC3\xAAtres");
+    (void)store->WriteStoreValue("Tarvik 95", "Profiles\\Caf\xC3\xA9", "WinDir", "C:\\Fen\xC3\xAAtres");
     win::HKEY key = nullptr;
     const std::string path = std::string(kRoot) + "\\Tarvik 95\\Profiles\\Caf\xE9";
     ASSERT_EQ(win::ERROR_SUCCESS, platform->RegOpenKeyExA(win::HKEY_CURRENT_USER, path.c_str(), 0, win::KEY_READ, &key));
@@ -106,16 +107,16 @@ TEST_F(SettingsStoreTest, TheRegistryHoldsTheAnsiCodePage) {
 }
 
 TEST_F(SettingsStoreTest, BothSpellingsOfAProfileSectionReachTheSameKey) {
-    store->WriteStoreValue("Tarvik 95", "Profiles\\Work", "BootGUI", "0");
+    (void)store->WriteStoreValue("Tarvik 95", "Profiles\\Work", "BootGUI", "0");
     EXPECT_EQ("0", Read("Tarvik 95\\Profiles", "Work", "BootGUI"));
-    store->WriteStoreValue("Tarvik 95\\Profiles", "Work", "Logo", "1");
+    (void)store->WriteStoreValue("Tarvik 95\\Profiles", "Work", "Logo", "1");
     EXPECT_EQ("1", Read("Tarvik 95", "Profiles\\Work", "Logo"));
     EXPECT_EQ((std::vector<std::string>{"Work"}), store->EnumProfileNames());
 }
 
 TEST_F(SettingsStoreTest, NamesMatchWithoutRegardToCaseAndKeepTheirFirstSpelling) {
-    store->WriteStoreValue("Tarvik 95", "Profiles\\Work Day", "BootGUI", "0");
-    store->WriteStoreValue("TARVIK 95", "profiles\\WORK DAY", "bootgui", "1");
+    (void)store->WriteStoreValue("Tarvik 95", "Profiles\\Work Day", "BootGUI", "0");
+    (void)store->WriteStoreValue("TARVIK 95", "profiles\\WORK DAY", "bootgui", "1");
     EXPECT_EQ("1", Read("Tarvik 95", "Profiles\\Work Day", "BootGUI"));
     EXPECT_EQ("1", Read("tarvik 95\\PROFILES", "work day", "BOOTGUI"));
     EXPECT_EQ((std::vector<std::string>{"Work Day"}), store->EnumProfileNames());
@@ -123,41 +124,41 @@ TEST_F(SettingsStoreTest, NamesMatchWithoutRegardToCaseAndKeepTheirFirstSpelling
 
 TEST_F(SettingsStoreTest, EnumerationListsEveryProfileOnce) {
     for (const char* name : {"Games", "Work", "Safe Mode", "Dual Boot"}) {
-        store->WriteStoreValue("Tarvik 95", std::string("Profiles\\") + name, "BootGUI", "1");
-        store->WriteStoreValue("Tarvik 95", std::string("Profiles\\") + name, "Logo", "0");
+        (void)store->WriteStoreValue("Tarvik 95", std::string("Profiles\\") + name, "BootGUI", "1");
+        (void)store->WriteStoreValue("Tarvik 95", std::string("Profiles\\") + name, "Logo", "0");
     }
-    store->WriteStoreValue("Tarvik 95", "Settings", "Boot Drive", "C");
-    store->WriteStoreValue("Other App", "Profiles\\Elsewhere", "Key", "1");
+    (void)store->WriteStoreValue("Tarvik 95", "Settings", "Boot Drive", "C");
+    (void)store->WriteStoreValue("Other App", "Profiles\\Elsewhere", "Key", "1");
     EXPECT_EQ((std::vector<std::string>{"Dual Boot", "Games", "Safe Mode", "Work"}), SortedProfileNames());
 }
 
 TEST_F(SettingsStoreTest, DeletionRemovesOneSectionWithItsValues) {
-    for (const char* name : {"Games", "Work"}) store->WriteStoreValue("Tarvik 95", std::string("Profiles\\") + name, "Logo", "0");
-    store->DeleteStoreSection("Tarvik 95", "Profiles\\games");
+    for (const char* name : {"Games", "Work"}) (void)store->WriteStoreValue("Tarvik 95", std::string("Profiles\\") + name, "Logo", "0");
+    (void)store->DeleteStoreSection("Tarvik 95", "Profiles\\games");
     EXPECT_EQ((std::vector<std::string>{"Work"}), store->EnumProfileNames());
     EXPECT_EQ("<default>", Read("Tarvik 95", "Profiles\\Games", "Logo"));
     EXPECT_EQ("0", Read("Tarvik 95", "Profiles\\Work", "Logo"));
     // Saved again under the name, the profile starts empty.
-    store->WriteStoreValue("Tarvik 95", "Profiles\\Games", "BootGUI", "1");
+    (void)store->WriteStoreValue("Tarvik 95", "Profiles\\Games", "BootGUI", "1");
     EXPECT_EQ("<default>", Read("Tarvik 95", "Profiles\\Games", "Logo"));
     // A section already gone is no failure.
-    store->DeleteStoreSection("Tarvik 95", "Profiles\\Never Saved");
+    (void)store->DeleteStoreSection("Tarvik 95", "Profiles\\Never Saved");
     EXPECT_TRUE(display.Boxes().empty());
 }
 
 TEST_F(SettingsStoreTest, ASectionWithoutANameOfItsOwnIsNeverDeleted) {
-    for (const char* name : {"Games", "Work"}) store->WriteStoreValue("Tarvik 95", std::string("Profiles\\") + name, "Logo", "0");
-    store->WriteStoreValue("Tarvik 95", "Settings", "Boot Drive", "D");
+    for (const char* name : {"Games", "Work"}) (void)store->WriteStoreValue("Tarvik 95", std::string("Profiles\\") + name, "Logo", "0");
+    (void)store->WriteStoreValue("Tarvik 95", "Settings", "Boot Drive", "D");
     for (const char* section : {"Profiles\\", "Profiles\\\\Games", "\\Profiles", "", "\\"}) {
         SCOPED_TRACE(section);
-        store->DeleteStoreSection("Tarvik 95", section);
+        (void)store->DeleteStoreSection("Tarvik 95", section);
         EXPECT_EQ((std::vector<std::string>{"Games", "Work"}), SortedProfileNames());
         EXPECT_EQ("D", Read("Tarvik 95", "Settings", "Boot Drive"));
     }
 }
 
 TEST_F(SettingsStoreTest, AValueThatIsNotTextReadsAsTheDefault) {
-    store->WriteStoreValue("Tarvik 95", "Settings", "Top", "120");
+    (void)store->WriteStoreValue("Tarvik 95", "Settings", "Top", "120");
     win::HKEY key = nullptr;
     const std::string path = std::string(kRoot) + "\\Tarvik 95\\Settings";
     ASSERT_EQ(win::ERROR_SUCCESS, platform->RegOpenKeyExA(win::HKEY_CURRENT_USER, path.c_str(), 0, win::KEY_ALL_ACCESS, &key));
@@ -181,9 +182,9 @@ protected:
 };
 
 TEST_F(BrokenSettingsStoreTest, AFailedWriteIsToldOncePerRun) {
-    store->WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
-    store->WriteStoreValue("Tarvik 95", "Settings", "Boot Drive", "D");
-    store->DeleteStoreSection("Tarvik 95", "Profiles\\Work");
+    (void)store->WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
+    (void)store->WriteStoreValue("Tarvik 95", "Settings", "Boot Drive", "D");
+    (void)store->DeleteStoreSection("Tarvik 95", "Profiles\\Work");
     ASSERT_EQ(1u, display.Boxes().size());
     const auto& box = display.Boxes()[0];
     EXPECT_EQ(tk::vbCritical, box.code);
@@ -197,17 +198,53 @@ TEST_F(BrokenSettingsStoreTest, AFailedWriteIsToldOncePerRun) {
 }
 
 TEST_F(BrokenSettingsStoreTest, AFailedDeletionIsToldToo) {
-    store->DeleteStoreSection("Tarvik 95", "Profiles\\Work");
-    store->DeleteStoreSection("Tarvik 95", "Profiles\\Games");
+    (void)store->DeleteStoreSection("Tarvik 95", "Profiles\\Work");
+    (void)store->DeleteStoreSection("Tarvik 95", "Profiles\\Games");
     ASSERT_EQ(1u, display.Boxes().size());
     EXPECT_EQ(tk::vbCritical, display.Boxes()[0].code);
 }
 
+// Told once, but every failure is returned with its reason, and a profile's
+// save and delete say what became of them.
+TEST_F(BrokenSettingsStoreTest, EveryFailureIsReturnedWithItsReason) {
+    const tk::Result<void> first = store->WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
+    const tk::Result<void> second = store->WriteStoreValue("Tarvik 95", "Settings", "Top", "1");
+    const tk::Result<void> saved = profiles::SaveProfile(*store, "Tarvik 95", "Work", msdossys::MsdosSysValues{});
+    display.AnswerNext(tk::vbYes);
+    const auto deleted = profiles::DeleteProfile(*store, display, "Tarvik 95", "Work");
+    for (const tk::Result<void>* failed : {&first, &second, &saved}) {
+        ASSERT_FALSE(*failed);
+        EXPECT_EQ(0u, failed->reason().find("The settings of Tarvik 95 could not be saved. ")) << failed->reason();
+        EXPECT_NE(std::string::npos, failed->reason().find("damaged")) << failed->reason();
+    }
+    ASSERT_FALSE(deleted);
+    EXPECT_EQ(0u, deleted.reason().find("The settings of Tarvik 95 could not be saved.")) << deleted.reason();
+}
+
+TEST_F(SettingsStoreTest, AProfileDeletionSaysWhetherItWasDeleted) {
+    struct Case {
+        const char* name;
+        int answer;  // 0: no question is asked
+        profiles::ProfileDeletion outcome;
+    };
+    for (const Case& c : {Case{"Work", tk::vbNo, profiles::ProfileDeletion::Declined},
+                          Case{"Work", tk::vbYes, profiles::ProfileDeletion::Deleted},
+                          Case{"", 0, profiles::ProfileDeletion::Declined}}) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.answer));
+        ASSERT_TRUE(profiles::SaveProfile(*store, "Tarvik 95", "Work", msdossys::MsdosSysValues{}));
+        if (c.answer != 0) display.AnswerNext(c.answer);
+        const auto deleted = profiles::DeleteProfile(*store, display, "Tarvik 95", c.name);
+        ASSERT_TRUE(deleted);
+        EXPECT_EQ(c.outcome, *deleted);
+        EXPECT_EQ(c.outcome == profiles::ProfileDeletion::Deleted, store->EnumProfileNames().empty());
+    }
+}
+
 // Once per run: a new store, as a new run makes, tells it again.
 TEST_F(BrokenSettingsStoreTest, ANewRunTellsItAgain) {
-    store->WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
+    (void)store->WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
     SettingsStore nextRun(*platform, display);
-    nextRun.WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
+    (void)nextRun.WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
     EXPECT_EQ(2u, display.Boxes().size());
 }
 

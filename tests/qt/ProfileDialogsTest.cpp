@@ -51,7 +51,7 @@ protected:
 };
 
 TEST_F(ProfileDialogsTest, BothDialogsShowWholeInTheWindows95Look) {
-    run.Program().Store().WriteStoreValue("Tarvik 95", "Profiles\\Work", "BootMenu", "1");
+    (void)run.Program().Store().WriteStoreValue("Tarvik 95", "Profiles\\Work", "BootMenu", "1");
     ClickTab(kProfilesTab);
     ClickItem(0);
     bool saveSeen = false, reportSeen = false;
@@ -113,7 +113,7 @@ TEST_F(ProfileDialogsTest, SaveSelectReadTheReportAndLoadWithRealEvents) {
         EXPECT_TRUE(Widget(*b).isEnabled()) << b->Name();
 
     // Changed in the store meanwhile: the report reads the store, the load too.
-    run.Program().Store().WriteStoreValue("Tarvik 95", "Profiles\\Work", "BootMenu", "0");
+    (void)run.Program().Store().WriteStoreValue("Tarvik 95", "Profiles\\Work", "BootMenu", "0");
     QStringList entries;
     WhenShown<windows::frmDisplayProfile>([this] { return Report(); }, [&](windows::frmDisplayProfile& d, QWidget&) {
         auto& list = WidgetAs<QListWidget>(d.lstProfileSettings);
@@ -134,7 +134,7 @@ TEST_F(ProfileDialogsTest, SaveSelectReadTheReportAndLoadWithRealEvents) {
     EXPECT_EQ(List().currentRow(), 0) << "the selection stays";
 
     // Enter in the list presses Load, the window's default button.
-    run.Program().Store().WriteStoreValue("Tarvik 95", "Profiles\\Work", "BootMenu", "1");
+    (void)run.Program().Store().WriteStoreValue("Tarvik 95", "Profiles\\Work", "BootMenu", "1");
     List().setFocus();
     QTest::keyClick(&List(), Qt::Key_Return);
     EXPECT_EQ(Main().chkBootMenu.Value(), tk::vbChecked);

@@ -23,7 +23,7 @@ QtProgramRun::QtProgramRun(const std::string& msdosSys) {
     });
     application_ = std::make_unique<app::Application>(*platform_, display_);
     // Past the first run: the welcome wizard is not what these tests are about.
-    application_->GetProgram().Store().WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
+    (void)application_->GetProgram().Store().WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
 }
 
 QtProgramRun::~QtProgramRun() {

@@ -22,7 +22,7 @@ namespace {
 
 TEST(WelcomeWindowTest, ShowsWholeOpensTheHelpAndEnterPressesOK) {
     QtProgramRun run;
-    run.Program().Store().WriteStoreValue("Tarvik 95", "Settings", "First Run", "Yes");
+    (void)run.Program().Store().WriteStoreValue("Tarvik 95", "Settings", "First Run", "Yes");
     bool wizardSeen = false;
     bool helpSeen = false;
     // The person's part; whatever fails in it, the wizard is closed after it

@@ -43,7 +43,7 @@ public:
     // A profile put straight into the store, as an earlier run saved it.
     void Store(const std::string& name, const StoredPairs& values) {
         for (const auto& [key, value] : values)
-            run.Program().Store().WriteStoreValue("Tarvik 95", profiles::ProfileSection(name), key, value);
+            (void)run.Program().Store().WriteStoreValue("Tarvik 95", profiles::ProfileSection(name), key, value);
     }
     std::string Stored(const std::string& name, const std::string& key) {
         return run.Program().Store().ReadStoreValue("Tarvik 95", profiles::ProfileSection(name), key, "<none>");

@@ -93,7 +93,7 @@ std::optional<win::BYTE> ProgramRun::Attributes(const std::string& dosPath) cons
 }
 
 void ProgramRun::Store(const std::string& key, const std::string& value) {
-    application_->GetProgram().Store().WriteStoreValue("Tarvik 95", "Settings", key, value);
+    (void)application_->GetProgram().Store().WriteStoreValue("Tarvik 95", "Settings", key, value);
 }
 
 std::string ProgramRun::Stored(const std::string& key) const {

@@ -203,7 +203,7 @@ TEST_F(BootFolderTest, TheProgramStartsOnTheChosenFolder) {
     ScriptedQtDisplay display(factory);
     app::Application application(platform, display);
     run::Program& program = application.GetProgram();
-    program.Store().WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
+    (void)program.Store().WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
     try {
         app::Main(application);
     } catch (const tk::ProgramEnded&) {

@@ -27,7 +27,7 @@ TEST(RegistryNotice, IsShownOnceAtStartAndTheProgramGoesOn) {
     ScriptedQtDisplay display(factory);
     app::Application application(platform, display);
     // Kept in memory for this run: past the welcome wizard.
-    application.GetProgram().Store().WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
+    (void)application.GetProgram().Store().WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
 
     ASSERT_TRUE(qtui::StartProgram(application));
     ASSERT_EQ(display.Boxes().size(), 1u);

@@ -151,7 +151,7 @@ TEST_F(Tarvik95ProcessTest, ItStartsOnTheOffscreenPlatformAndShowsItsWindow) {
         // Past the first run, as a user who has run it before.
         platform::Platform platform(temp.Config());
         testsupport::ScriptedDisplay display;
-        profiles::SettingsStore(platform, display).WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
+        (void)profiles::SettingsStore(platform, display).WriteStoreValue("Tarvik 95", "Settings", "First Run", "No");
     }
     QProcessEnvironment env = Session();
     env.insert("QT_QPA_PLATFORM", "offscreen");

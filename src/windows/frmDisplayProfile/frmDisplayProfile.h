@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "toolkit/Toolkit.h"
 
@@ -28,6 +29,11 @@ public:
     tk::CommandButton cmdDeleteProfile;
     tk::CommandButton cmdLoadProfile;
     tk::CommandButton cmdCancel;
+
+    // The user's actions by name: the report's sentences as listed, and
+    // Cancel.
+    std::vector<std::string> ReportLines() const { return lstProfileSettings.Items(); }
+    void PressCancel() { (void)cmdCancel.UserClick(); }
 
 private:
     void OnLoad();

@@ -45,7 +45,7 @@ void frmSaveProfile::SelectWholeName() {
 }
 
 void frmSaveProfile::OnOKClick() {
-    const std::string name = tk::Trim(txtProfileDescription.Text());
+    const std::string name = profiles::ProfileName(txtProfileDescription.Text());
     const std::string problem = profiles::ProfileNameProblem(name);
     if (!problem.empty()) {
         program_.GetDisplay().MsgBox(problem, tk::vbExclamation, "Save Profile");
@@ -55,5 +55,21 @@ void frmSaveProfile::OnOKClick() {
     if (!name.empty()) save_(name);
     UnloadForm();
 }
+
+tk::Result<void> frmSaveProfile::TypeName(const std::string& name) {
+    (void)txtProfileDescription.UserFocus();
+    (void)txtProfileDescription.UserTypeText(name);
+    if (txtProfileDescription.Text() != name)
+        return tk::Fail("the name is longer than the " + std::to_string(kMaxNameLength) + " characters the dialog takes");
+    return tk::Ok();
+}
+
+// A name the dialog refuses keeps it open; Cancel then closes it.
+void frmSaveProfile::PressOK() {
+    (void)cmdOK.UserClick();
+    if (IsLoaded()) PressCancel();
+}
+
+void frmSaveProfile::PressCancel() { (void)cmdCancel.UserClick(); }
 
 }  // namespace windows

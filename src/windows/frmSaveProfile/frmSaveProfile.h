@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "toolkit/Result.h"
 #include "toolkit/Toolkit.h"
 
 namespace run { class Program; }
@@ -25,6 +26,12 @@ public:
 
     // As many characters as the label promises.
     static constexpr int kMaxNameLength = 30;
+
+    // The user's actions by name: the name typed into the text box (refused
+    // when the box did not take it whole), OK, Cancel.
+    [[nodiscard]] tk::Result<void> TypeName(const std::string& name);
+    void PressOK();
+    void PressCancel();
 
 private:
     void OnLoad();

@@ -8,7 +8,9 @@
 
 #include "msdossys/MsdosSysCheck.h"
 #include "msdossys/MsdosSysValues.h"
+#include "profiles/Profiles.h"
 #include "profiles/WindowSettings.h"
+#include "toolkit/Result.h"
 #include "toolkit/FormSlot.h"
 #include "toolkit/Toolkit.h"
 #include "windows/frmBootHelp/frmBootHelp.h"
@@ -224,6 +226,44 @@ public:
     // could be written.
     bool LoadMsdosDefaults();
 
+    // The user's actions by name, for a caller that works the window as a
+    // person would (the command line): each is done through its control's
+    // own user entry point, on its page brought to the front by a click on
+    // its tab, and returns what became of it (frmTarvik_actions.cpp).
+    [[nodiscard]] tk::Result<void> ClickOptionCheckBoxTo(const std::string& key, bool checked);
+    // What a delay field shows after the text was typed into it (or, while
+    // it is disabled, after its spin arrows were clicked towards the number).
+    struct DelayTyped {
+        std::string shown;
+        int upper = 0;        // the field's range is 0 to this
+        bool disabled = false;
+    };
+    // The upper end of a delay field's range; 0 for a key that is no delay.
+    int DelayFieldUpper(const std::string& key);
+    [[nodiscard]] tk::Result<DelayTyped> TypeIntoDelayField(const std::string& key, const std::string& text,
+                                                            long long number);
+    // The Startup-menu entries for the network setting shown now, and the
+    // one chosen by its number (counted from 1).
+    std::vector<std::string> BootMenuEntries() const;
+    bool NetworkSupportShown() const;
+    [[nodiscard]] tk::Result<void> ChooseBootMenuEntry(int number);
+    // Whether Apply has changes to write.
+    bool HasChangesToApply() const;
+    [[nodiscard]] tk::Result<void> PressApply();
+    [[nodiscard]] tk::Result<void> PressLoadDefaults();
+    [[nodiscard]] tk::Result<void> PressRestoreOriginal();
+    // The Profiles page: the names listed; one chosen by a click on its
+    // entry (the same name, else one that differs only in case), returning
+    // the name as listed.
+    std::vector<std::string> ListedProfiles();
+    [[nodiscard]] tk::Result<std::string> ChooseProfile(const std::string& name);
+    // Save opens its dialog, worked by whoever runs the modal windows; the
+    // outcome is the store's, or a refusal when the dialog stored nothing.
+    [[nodiscard]] tk::Result<void> PressSaveProfile();
+    [[nodiscard]] tk::Result<void> PressLoadProfile();
+    [[nodiscard]] tk::Result<void> PressDisplayProfile();
+    [[nodiscard]] tk::Result<profiles::ProfileDeletion> PressDeleteProfile();
+
     // The boot drive help, opened from the Configuration page.
     tk::FormSlot<windows::frmBootHelp> frmBootHelp{
         [this] { return std::make_unique<windows::frmBootHelp>(program_); }};
@@ -350,6 +390,15 @@ private:
     void RefreshProfileListAndFocus();
     void SaveProfile(const std::string& name);
     void DeleteProfile();
+    // What the last save or delete of the Profiles page came to, and whether
+    // the last Configuration button did what it says.
+    std::optional<tk::Result<void>> profileSaved_;
+    std::optional<tk::Result<profiles::ProfileDeletion>> profileDeleted_;
+    bool configurationDone_ = false;
+    tk::Result<void> PressConfigurationButton(tk::CommandButton& button, const char* notDone);
+    // The tab of the page that holds the control clicked, as a person brings
+    // it to the front.
+    void ShowPageOf(const tk::Control& control);
 };
 
 }  // namespace windows

@@ -34,13 +34,15 @@ bool frmTarvik::LoadMsdosDefaults() {
 }
 
 void frmTarvik::OnResetClick() {
-    if (!LoadMsdosDefaults()) return;
+    configurationDone_ = LoadMsdosDefaults();
+    if (!configurationDone_) return;
     program_.GetDisplay().MsgBox(kDefaultsLoaded, tk::vbExclamation);
 }
 
 void frmTarvik::OnRestoreOriginalClick() {
-    if (!msdossys::RestoreOriginalMsdosSys(program_.GetPlatform(), program_.GetDisplay(), program_.BootDriveLetter()))
-        return;
+    configurationDone_ =
+        msdossys::RestoreOriginalMsdosSys(program_.GetPlatform(), program_.GetDisplay(), program_.BootDriveLetter());
+    if (!configurationDone_) return;
     ReloadFromMsdosSys();
     program_.GetDisplay().MsgBox(kOriginalRestored, tk::vbExclamation);
 }

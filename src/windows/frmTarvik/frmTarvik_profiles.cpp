@@ -42,11 +42,12 @@ void frmTarvik::OnSaveProfileClick() {
 
 // What the window shows, applied or not; SettingsChanged stays as it is.
 void frmTarvik::SaveProfile(const std::string& name) {
-    profiles::SaveProfile(program_.Store(), program_.ProductName(), name, ShownValues());
+    profileSaved_ = profiles::SaveProfile(program_.Store(), program_.ProductName(), name, ShownValues());
 }
 
 void frmTarvik::DeleteProfile() {
-    profiles::DeleteProfile(program_.Store(), program_.GetDisplay(), program_.ProductName(), lstProfiles.Text());
+    profileDeleted_ =
+        profiles::DeleteProfile(program_.Store(), program_.GetDisplay(), program_.ProductName(), lstProfiles.Text());
 }
 
 // Whatever the answer, the list is refreshed.

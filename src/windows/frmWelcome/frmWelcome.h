@@ -4,6 +4,7 @@
 #include <string>
 
 #include "toolkit/FormSlot.h"
+#include "toolkit/Result.h"
 #include "toolkit/Toolkit.h"
 #include "windows/frmBootHelp/frmBootHelp.h"
 
@@ -44,6 +45,13 @@ public:
     tk::CommandButton cmdOK;
     tk::CommandButton cmdCancel;
     tk::CommandButton cmdHelp;
+
+    // The user's actions by name: the drive of that letter chosen in the
+    // list (its checks and question and all), OK (refused when no drive is
+    // chosen that it takes), Cancel.
+    [[nodiscard]] tk::Result<void> ChooseBootDrive(char letter);
+    [[nodiscard]] tk::Result<void> PressOK();
+    void PressCancel();
 
     // The help window, opened over this one.
     tk::FormSlot<windows::frmBootHelp> frmBootHelp;

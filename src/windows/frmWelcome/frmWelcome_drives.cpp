@@ -98,4 +98,26 @@ std::string frmWelcome::ListedLetter() const {
     return letter ? std::string(1, *letter) : std::string();
 }
 
+tk::Result<void> frmWelcome::ChooseBootDrive(char letter) {
+    const int index = drvBootDrive.IndexOfLetter(letter);
+    if (index < 0) return tk::Fail(std::string("the wizard lists no drive ") + letter + ":");
+    if (!drvBootDrive.UserSelectDrive(index)) return tk::Fail(std::string("the drive ") + letter + ": cannot be chosen now");
+    // A drive whose warning was answered No is not kept.
+    if (ListedLetter() != std::string(1, letter)) return tk::Fail(std::string("the drive ") + letter + ": was not taken");
+    return tk::Ok();
+}
+
+tk::Result<void> frmWelcome::PressOK() {
+    if (!cmdOK.UserClick()) return tk::Fail("no drive whose root holds MSDOS.SYS is chosen");
+    // A backup that could not be made keeps the wizard open.
+    if (IsLoaded() && IsVisible()) return tk::Fail("the backup of MSDOS.SYS could not be made; nothing was stored");
+    return tk::Ok();
+}
+
+// Cancel of a wizard still shown; one that has gone needs none.
+void frmWelcome::PressCancel() {
+    if (IsLoaded() && IsVisible()) (void)cmdCancel.UserClick();
+}
+
 }  // namespace windows
+

@@ -118,7 +118,7 @@ TEST_F(ProfileLoad, AMissingSectionLoadsEveryDefault) {
     Store("Gone", {{"BootGUI", "0"}});
     ToProfiles();
     Select("Gone");
-    run.Program().Store().DeleteStoreSection("Tarvik 95", "Profiles\\Gone");
+    (void)run.Program().Store().DeleteStoreSection("Tarvik 95", "Profiles\\Gone");
     ASSERT_TRUE(w().cmdLoadProfile.UserClick());
     const msdossys::MsdosSysValues shown = w().ShownValues();
     for (const auto& [key, value] : testsupport::kWindowsDefaults) EXPECT_EQ(value, shown[key]) << key;
