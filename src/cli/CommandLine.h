@@ -24,6 +24,10 @@ enum class Command {
     ProfileLoad,
     ProfileShow,
     ProfileDelete,
+    HistoryList,
+    HistoryShow,
+    HistoryDiff,
+    HistoryRestore,
 };
 
 struct CommandLine {
@@ -35,6 +39,7 @@ struct CommandLine {
     bool dryRun = false;                   // set --dry-run
     std::vector<std::string> assignments;  // set KEY=VALUE...
     std::string profileName;               // profile save|load|show|delete NAME
+    std::vector<int> historyNumbers;       // history show|diff|restore N [M]
 };
 
 // The command line parsed, or the exit status when there is nothing to run:

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,5 +23,11 @@ int ShowProfile(Session& session, const std::string& name);
 int DeleteProfile(Session& session, const std::string& name);
 // The first-run steps alone; the main window is not loaded.
 int FirstRun(Session& session, const std::string& bootDrive);
+// The boot drive's original and the files its writes replaced, numbered
+// from 1, the original.
+int HistoryList(Session& session, bool json);
+int HistoryShow(Session& session, int number);
+int HistoryDiff(Session& session, int number, std::optional<int> other);
+int HistoryRestore(Session& session, int number);
 
 }  // namespace cli

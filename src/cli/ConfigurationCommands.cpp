@@ -2,6 +2,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Session.h"
+#include "msdossys/OriginalBackup.h"
 #include "windows/frmTarvik/frmTarvik.h"
 
 namespace cli {
@@ -21,10 +22,15 @@ int Defaults(Session& session) {
     return ClickConfigurationButton(session, w.cmdReset, windows::frmTarvik::kDefaultsLoaded);
 }
 
-// A drive without MSDOS.SYS gets the backup all the same, as on the window.
+// A drive without MSDOS.SYS gets its original all the same, as on the
+// window; one whose original was taken just now already holds it.
 int Restore(Session& session) {
     windows::frmTarvik& w = session.Window();
-    return ClickConfigurationButton(session, w.cmdRestoreOriginal, windows::frmTarvik::kOriginalRestored);
+    session.ShowPageOf(w.cmdRestoreOriginal);
+    (void)w.cmdRestoreOriginal.UserClick();
+    const HeadlessDisplay& display = session.Display();
+    return session.Outcome(display.WasShown(windows::frmTarvik::kOriginalRestored) ||
+                           display.WasShown(msdossys::kAlreadyOriginal));
 }
 
 }  // namespace cli

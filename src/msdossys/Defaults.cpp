@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "msdossys/History.h"
 #include "msdossys/IniValue.h"
 #include "msdossys/MsdosSysFile.h"
 #include "msdossys/OptionsTable.h"
@@ -19,7 +20,9 @@ bool WriteMsdosSysDefaults(platform::Platform& platform, tk::Display& display, c
     // once and is never left with some of them.
     if (text) {
         for (const Option& option : kOptions) *text = platform::ini::SetValue(*text, "Options", option.key, option.defaultValue);
-        if (RewriteMsdosSysBytes(files, drive, *text).ok) return true;
+        const FileOutcome outcome =
+            RewriteMsdosSysBytes(files, drive, *text, KeepInHistory(platform, drive, "Load MSDOS.SYS Defaults"));
+        if (outcome.ok) return true;
     }
     TellIniWriteFailed(display, file);
     return false;

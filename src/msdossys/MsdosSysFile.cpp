@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "msdossys/History.h"
 #include "toolkit/ClassicNumbers.h"
 #include "platform/Encoding.h"
 #include "platform/Platform.h"
@@ -64,7 +65,8 @@ std::vector<std::string> MsdosSysLines(const platform::Platform& platform, const
 
 FileOutcome WriteMsdosSys(platform::Platform& platform, char drive, const MsdosSysValues& values,
                           const std::string& appVersion, const std::string* current) {
-    return ReplaceMsdosSys(platform.Files(), drive, MsdosSysLines(platform, values, appVersion), current);
+    return ReplaceMsdosSys(platform.Files(), drive, MsdosSysLines(platform, values, appVersion), current,
+                           KeepInHistory(platform, drive, "Apply"));
 }
 
 std::vector<std::string> BuildMsdosSysLines(const MsdosSysValues& values, const std::string& productName,

@@ -39,10 +39,13 @@ void frmTarvik::OnResetClick() {
 }
 
 void frmTarvik::OnRestoreOriginalClick() {
-    if (!msdossys::RestoreOriginalMsdosSys(program_.GetPlatform(), program_.GetDisplay(), program_.BootDriveLetter()))
-        return;
+    const msdossys::RestoreOutcome outcome =
+        msdossys::RestoreOriginalMsdosSys(program_.GetPlatform(), program_.GetDisplay(), program_.BootDriveLetter());
+    if (outcome == msdossys::RestoreOutcome::NotRestored) return;
     ReloadFromMsdosSys();
-    program_.GetDisplay().MsgBox(kOriginalRestored, tk::vbExclamation);
+    program_.GetDisplay().MsgBox(
+        outcome == msdossys::RestoreOutcome::Restored ? kOriginalRestored : msdossys::kAlreadyOriginal,
+        tk::vbExclamation);
 }
 
 void frmTarvik::ReloadFromMsdosSys() {
