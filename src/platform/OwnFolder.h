@@ -26,59 +26,57 @@ namespace platform {
 // LastErrorText, as DosFiles does.
 class OwnFolder {
 public:
-  // `faulted` makes a step fail on purpose for a test (EIO), given the op
-  // and the Linux path; the platform passes on the file layer's hook.
-  using Faulted = std::function<bool(FileOp op, std::string_view path)>;
-  explicit OwnFolder(std::filesystem::path root, Faulted faulted = {});
+    // `faulted` makes a step fail on purpose for a test (EIO), given the op
+    // and the Linux path; the platform passes on the file layer's hook.
+    using Faulted = std::function<bool(FileOp op, std::string_view path)>;
+    explicit OwnFolder(std::filesystem::path root, Faulted faulted = {});
 
-  // Larger than any MSDOS.SYS could be: such a file is refused, with its
-  // size, before it is read.
-  static constexpr std::uint64_t kLargestFile = 16u << 20;
+    // Larger than any MSDOS.SYS could be: such a file is refused, with its
+    // size, before it is read.
+    static constexpr std::uint64_t kLargestFile = 16u << 20;
 
-  static constexpr int kNotOwned = -20;     // a folder of another user
-  static constexpr int kOpenToOthers = -21; // a folder others may write
-  static constexpr int kTooLarge = -22;
-  static constexpr int kLink =
-      -23; // a symbolic link where a file or folder should be
-  static constexpr int kNotRegular =
-      -24; // a folder, FIFO or device where a file should be
-  static constexpr int kBadName = -25;
+    static constexpr int kNotOwned = -20;      // a folder of another user
+    static constexpr int kOpenToOthers = -21;  // a folder others may write
+    static constexpr int kTooLarge = -22;
+    static constexpr int kLink = -23;        // a symbolic link where a file or folder should be
+    static constexpr int kNotRegular = -24;  // a folder, FIFO or device where a file should be
+    static constexpr int kBadName = -25;
 
-  // The Linux path of a name, for messages.
-  std::string Describe(std::string_view name) const;
+    // The Linux path of a name, for messages.
+    std::string Describe(std::string_view name) const;
 
-  // Makes the folder, and those on its way, where missing; "" is the own
-  // folder itself.
-  [[nodiscard]] bool MakeFolder(std::string_view folder) const;
-  // The file's bytes; none when it is missing (LastError ENOENT) or
-  // refused.
-  std::optional<std::string> Read(std::string_view file) const;
-  // Replaces (or makes) the file with the bytes; the folders on its way are
-  // made where missing.
-  [[nodiscard]] bool Write(std::string_view file, std::string_view bytes) const;
-  // The names in a folder, sorted, without the program's working files; a
-  // missing folder holds none.
-  std::optional<std::vector<std::string>> List(std::string_view folder) const;
-  // Removes the name (a link there is removed as a name); a missing one is
-  // no failure.
-  [[nodiscard]] bool Remove(std::string_view file) const;
+    // Makes the folder, and those on its way, where missing; "" is the own
+    // folder itself.
+    [[nodiscard]] bool MakeFolder(std::string_view folder) const;
+    // The file's bytes; none when it is missing (LastError ENOENT) or
+    // refused.
+    std::optional<std::string> Read(std::string_view file) const;
+    // Replaces (or makes) the file with the bytes; the folders on its way are
+    // made where missing.
+    [[nodiscard]] bool Write(std::string_view file, std::string_view bytes) const;
+    // The names in a folder, sorted, without the program's working files; a
+    // missing folder holds none.
+    std::optional<std::vector<std::string>> List(std::string_view folder) const;
+    // Removes the name (a link there is removed as a name); a missing one is
+    // no failure.
+    [[nodiscard]] bool Remove(std::string_view file) const;
 
-  int LastError() const { return lastError_; }
-  const std::string &LastErrorText() const { return lastErrorText_; }
+    int LastError() const { return lastError_; }
+    const std::string& LastErrorText() const { return lastErrorText_; }
 
 private:
-  bool Fail(int error, std::string_view name, std::string_view what) const;
-  // True, with EIO as the last error, when the test's hook fails the step.
-  bool Faults(FileOp op, std::string_view name, std::string_view what) const;
-  // The descriptor of a folder, made on the way when `make`; -1 on failure.
-  int OpenFolder(const std::vector<std::string> &parts, bool make) const;
-  int OpenRoot(bool make) const;
-  bool CheckFolder(int fd, std::string_view name) const;
+    bool Fail(int error, std::string_view name, std::string_view what) const;
+    // True, with EIO as the last error, when the test's hook fails the step.
+    bool Faults(FileOp op, std::string_view name, std::string_view what) const;
+    // The descriptor of a folder, made on the way when `make`; -1 on failure.
+    int OpenFolder(const std::vector<std::string>& parts, bool make) const;
+    int OpenRoot(bool make) const;
+    bool CheckFolder(int fd, std::string_view name) const;
 
-  std::filesystem::path root_;
-  Faulted faulted_;
-  mutable int lastError_ = 0;
-  mutable std::string lastErrorText_;
+    std::filesystem::path root_;
+    Faulted faulted_;
+    mutable int lastError_ = 0;
+    mutable std::string lastErrorText_;
 };
 
-} // namespace platform
+}  // namespace platform
