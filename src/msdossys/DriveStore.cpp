@@ -1,6 +1,7 @@
 #include "msdossys/DriveStore.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/Platform.h"
@@ -74,9 +75,9 @@ tk::Result<DriveStore> DriveStore::Open(const platform::Platform& platform, char
     std::string folder = "drives/" + identity->name;
     // An image renamed since: its record is found by its device and inode.
     if (!identity->alias.empty() && !files.Read(folder + "/" + kDescription)) {
-        const auto names = files.List("drives");
+        const auto names = files.LastError() == ENOENT ? files.List("drives") : std::nullopt;
         if (!names)
-            return tk::Fail("the record of drive " + identity->summary + " cannot be found: " + files.LastErrorText());
+            return tk::Fail("the record of drive " + identity->summary + " cannot be read: " + files.LastErrorText());
         for (const std::string& name : *names) {
             const auto text = files.Read("drives/" + name + "/" + kDescription);
             const auto lines = text ? platform::SplitLines(*text) : std::vector<std::string>{};

@@ -205,6 +205,21 @@ TEST_F(DriveStoreTest, AnOwnFolderOthersMayWriteOrOfAnotherUserIsRefused) {
     EXPECT_TRUE(msdossys::WriteMsdosSys(drive.Platform(), 'C', {}, "2.0.1").ok) << "put right, it is used again";
 }
 
+// A file of the record far larger than any MSDOS.SYS is refused with its
+// size before it is read.
+TEST_F(DriveStoreTest, AnOversizedFileOfTheRecordIsRefusedWithItsSize) {
+    PutRecord("MSDOS.BAK", kOriginal);
+    PutRecord("history/H000001.SYS", "");
+    PutRecord("index.txt", "history/H000001.SYS\t2026-12-20\t19:00:00\tApply\n");
+    fs::resize_file(Record() / "history" / "H000001.SYS", platform::OwnFolder::kLargestFile + 1);
+    const DriveState before = State();
+    const auto outcome = msdossys::WriteMsdosSys(drive.Platform(), 'C', {}, "2.0.1");
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_NE(std::string::npos, outcome.failedStep.find("H000001.SYS is 16777217 bytes, more than the 16 MiB"))
+        << outcome.failedStep;
+    EXPECT_EQ(before, State());
+}
+
 // The original always, and the newest entries; the oldest ones go.
 TEST_F(DriveStoreTest, KeepsTheOriginalAndTheNewestEntries) {
     auto store = msdossys::DriveStore::Open(drive.Platform(), 'C');
