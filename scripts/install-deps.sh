@@ -2,7 +2,10 @@
 # Installs the Debian packages the build and the tests need, when missing
 # (locales-all: the tests read the digit grouping of real locales; mtools:
 # drives that are disk images, which the program reaches through it;
-# dosfstools: the tests check those images with fsck.fat).
+# dosfstools: the tests check those images with fsck.fat; fonts-wine: the
+# Windows dialog font the windows are drawn and tested with; lintian,
+# appstream, desktop-file-utils, man-db: the package test checks the
+# package and what it installs with them).
 # With --fuzz, also clang and its libFuzzer runtime for scripts/fuzz.sh.
 # Safe to run again; needs root (or sudo) only when something is missing.
 set -euo pipefail
@@ -14,6 +17,8 @@ packages=(
   xvfb xauth fonts-liberation fonts-dejavu-core
   locales-all
   mtools dosfstools
+  fonts-wine
+  lintian appstream desktop-file-utils man-db
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
