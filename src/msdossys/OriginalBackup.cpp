@@ -51,6 +51,17 @@ tk::Result<void> BackUpMsdosSys(const platform::Platform& platform, char drive) 
     return tk::Ok();
 }
 
+tk::Result<void> KeepOriginalIfNone(const platform::Platform& platform, char drive, const std::string& cause) {
+    auto store = DriveStore::Open(platform, drive);
+    TK_TRY(store);
+    auto original = store->Original();
+    TK_TRY(original);
+    if (*original) return tk::Ok();
+    const auto current = platform.Files().ReadAll(MsdosSysPath(drive));
+    if (!current) return tk::Ok();
+    return store->SetOriginal(*current, cause);
+}
+
 RestoreOutcome RestoreOriginalMsdosSys(platform::Platform& platform, tk::Display& display, char drive) {
     platform::DosFiles& files = platform.Files();
     const std::string sys = MsdosSysPath(drive);

@@ -27,6 +27,12 @@ inline constexpr const char* kAlreadyOriginal = "The boot drive already holds it
 // system's reason.
 [[nodiscard]] tk::Result<void> BackUpMsdosSys(const platform::Platform& platform, char drive);
 
+// Keeps the drive's MSDOS.SYS, byte for byte, as its original when the drive
+// has none yet; a drive with an original, or without MSDOS.SYS, is left
+// alone. Why it could not be kept (a write that follows tells it again).
+[[nodiscard]] tk::Result<void> KeepOriginalIfNone(const platform::Platform& platform, char drive,
+                                                  const std::string& cause);
+
 enum class RestoreOutcome { Restored, AlreadyOriginal, NotRestored };
 
 // Puts the drive's own original back as its MSDOS.SYS, line by line with CR

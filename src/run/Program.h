@@ -40,6 +40,11 @@ public:
     // main window's load takes it in place of the stored one, and nothing
     // of it is stored.
     std::optional<char> BootDriveOfThisRun;
+    // The window's load and a change of boot drive keep the drive's
+    // MSDOS.SYS as its original when it has none, since a write may follow.
+    // The command line leaves it off: its reading commands keep nothing, and
+    // its writes keep the original themselves.
+    bool KeepsOriginalOnLoad = false;
     // The boot drive's letter; C before one is known.
     char BootDriveLetter() const { return BootDrive.empty() ? 'C' : BootDrive[0]; }
     std::string WinDir;
