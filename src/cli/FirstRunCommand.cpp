@@ -49,8 +49,8 @@ int FirstRun(Session& session, const std::string& bootDrive) {
         return kRefused;
     }
     platform::Platform& platform = program.GetPlatform();
-    const auto backup = msdossys::OriginalFileOf(platform, program.BootDrive.empty() ? '?' : program.BootDrive[0]);
-    const std::string line = "Boot drive " + program.BootDrive + ": its MSDOS.SYS is backed up as " +
+    const auto backup = msdossys::OriginalFileOf(platform, program.BootDriveLetter());
+    const std::string line = "Boot drive " + program.BootDrive() + ": its MSDOS.SYS is backed up as " +
                              backup.value_or(std::string("its original")) + "\n";
     std::fputs(line.c_str(), stdout);
     return session.Outcome(true);

@@ -11,7 +11,7 @@ void frmTarvik::SaveWindowSettings() {
     const std::string listed = ListedDriveLetter();
     profiles::SaveWindowSettings(program_.Store(), program_.ProductName(),
                                  {tk::SingleText(Top()), tk::SingleText(Left()),
-                                  listed.empty() ? program_.BootDrive : listed,
+                                  listed.empty() ? program_.BootDrive() : listed,
                                   std::to_string(chkShowInstantHelp.Value())});
 }
 
@@ -19,7 +19,7 @@ void frmTarvik::SaveWindowSettings() {
 // again.
 void frmTarvik::OnApplyClick() {
     if (!WriteOverMsdosSys()) return;
-    program_.SettingsChanged = false;
+    program_.SetSettingsChanged(false);
     cmdApply.SetEnabled(false);
 }
 
@@ -54,7 +54,7 @@ void frmTarvik::TellRestartVirtualMachine() {
 // The file is read once, for the check and as the MSDOS.OLD to keep, and
 // the drive's root and names are looked up once for the read and the write.
 bool frmTarvik::WriteOverMsdosSys() {
-    if (!program_.SettingsChanged) return true;
+    if (!program_.SettingsChanged()) return true;
     const platform::DosFiles::Hold hold(program_.GetPlatform().Files());
     const msdossys::MsdosSysRead current =
         msdossys::ReadMsdosSys(program_.GetPlatform(), program_.BootDriveLetter());
