@@ -243,4 +243,24 @@ bool OwnFolder::Remove(std::string_view file) const {
     return true;
 }
 
+namespace ownfolder {
+
+// One entry of the folder, never a path through it.
+std::optional<std::string> Read(const fs::path& folder, const std::string& name) {
+    if (folder.empty() || name.find('/') != std::string::npos) return std::nullopt;
+    return OwnFolder(folder).Read(name);
+}
+
+bool Write(const fs::path& folder, const std::string& name, std::string_view bytes) {
+    if (folder.empty() || name.find('/') != std::string::npos) return false;
+    return OwnFolder(folder).Write(name, bytes);
+}
+
+void Remove(const fs::path& folder, const std::string& name) {
+    if (folder.empty() || name.find('/') != std::string::npos) return;
+    (void)OwnFolder(folder).Remove(name);
+}
+
+}  // namespace ownfolder
+
 }  // namespace platform

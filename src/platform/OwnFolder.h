@@ -79,4 +79,16 @@ private:
     mutable std::string lastErrorText_;
 };
 
+// Small files directly in a folder of the program's own (the registry's
+// marks): the same rules as OwnFolder, which they go through. Read gives
+// nothing when the file is missing or refused; Write makes the folder when
+// missing and says whether the file now holds `bytes`.
+namespace ownfolder {
+
+std::optional<std::string> Read(const std::filesystem::path& folder, const std::string& name);
+[[nodiscard]] bool Write(const std::filesystem::path& folder, const std::string& name, std::string_view bytes);
+void Remove(const std::filesystem::path& folder, const std::string& name);
+
+}  // namespace ownfolder
+
 }  // namespace platform

@@ -28,8 +28,9 @@ Platform::Platform(PlatformConfig config)
       files_(config_.drives),
       ownFiles_(config_.programFolder,
                 [this](FileOp op, std::string_view path) { return files_.Faulted(op, path); }),
-      registry_(std::make_unique<Registry>(config_.registryFile, config_.makeRegistryFolder ? MissingFolder::Make
-                                                                                             : MissingFolder::Refuse)),
+      registry_(std::make_unique<Registry>(
+          config_.registryFile, config_.makeRegistryFolder ? MissingFolder::Make : MissingFolder::Refuse,
+          config_.programFolder)),
       clock_(std::make_shared<SystemClock>()),
       exitHandler_(LoginManagerExitHandler()) {}
 
@@ -37,6 +38,7 @@ Platform::~Platform() = default;
 
 const std::string& Platform::RegistryError() const { return registry_->Error(); }
 const std::string& Platform::RegistryNotice() const { return registry_->Notice(); }
+int Platform::RegistryChecksRun() const { return registry_->ChecksRun(); }
 
 win::BOOL Platform::GetVersionExA(win::OSVERSIONINFOA* info) const {
     if (info == nullptr || info->dwOSVersionInfoSize != sizeof(win::OSVERSIONINFOA)) return 0;
