@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,39 @@ inline bool InsideFolder(const std::string& inner, const std::string& outer) {
     if (outer == "/") return true;
     return inner == outer || (inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
                               inner[outer.size()] == '/');
+}
+
+// A relative path of the text's "/"-separated parts, without "." or ".."
+// parts, so that it stays below the folder it is joined to; empty when none.
+inline std::filesystem::path PlainRelativePath(std::string_view text) {
+    std::filesystem::path name;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('/', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view part = text.substr(start, end - start);
+        if (!part.empty() && part != "." && part != "..") name /= std::string(part);
+        start = end + 1;
+    }
+    return name;
+}
+
+// The folders on the way made as real folders, given the mode unless it is
+// perms::unknown: never through a link made before, which could lead
+// anywhere outside the temporary folder.
+inline bool MakeFolders(const std::filesystem::path& folder, const std::filesystem::path& relative,
+                        std::filesystem::perms mode = std::filesystem::perms::owner_all) {
+    namespace fs = std::filesystem;
+    fs::path at = folder;
+    for (const auto& part : relative) {
+        at /= part;
+        std::error_code error;
+        const auto status = fs::symlink_status(at, error);
+        if (fs::is_directory(status)) continue;
+        if (fs::exists(status) || !fs::create_directory(at, error)) return false;
+        if (mode != fs::perms::unknown) fs::permissions(at, mode, error);
+    }
+    return true;
 }
 
 }  // namespace fuzzsupport

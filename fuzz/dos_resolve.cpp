@@ -64,34 +64,6 @@ struct Setting {
     std::unique_ptr<platform::Platform> platform;
 };
 
-// A relative name below FUZZ, without "." or ".." parts; empty when none.
-fs::path LinkName(std::string_view text) {
-    fs::path name;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('/', start);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view part = text.substr(start, end - start);
-        if (!part.empty() && part != "." && part != "..") name /= std::string(part);
-        start = end + 1;
-    }
-    return name;
-}
-
-// The folders on the way to a link, made as real folders: never through a
-// link made before, which could lead anywhere outside the temporary folder.
-bool MakeFolders(const fs::path& folder, const fs::path& relative) {
-    fs::path at = folder;
-    for (const auto& part : relative) {
-        at /= part;
-        std::error_code error;
-        const auto status = fs::symlink_status(at, error);
-        if (fs::is_directory(status)) continue;
-        if (fs::exists(status) || !fs::create_directory(at, error)) return false;
-    }
-    return true;
-}
-
 void MakeFuzzLinks(const fs::path& folder, std::string_view lines) {
     std::error_code error;
     fs::create_directory(folder, error);
@@ -102,9 +74,9 @@ void MakeFuzzLinks(const fs::path& folder, std::string_view lines) {
         start = end + 1;
         const std::size_t arrow = line.find(" -> ");
         if (arrow == std::string_view::npos) continue;
-        const fs::path name = LinkName(line.substr(0, arrow));
+        const fs::path name = fuzzsupport::PlainRelativePath(line.substr(0, arrow));
         if (name.empty()) continue;
-        if (MakeFolders(folder, name.parent_path()))
+        if (fuzzsupport::MakeFolders(folder, name.parent_path(), fs::perms::unknown))
             fs::create_symlink(std::string(line.substr(arrow + 4)), folder / name, error);
     }
 }

@@ -20,7 +20,7 @@ seed() {
 }
 
 rm -rf "$corpus"
-mkdir -p "$corpus"/{ini_read,ini_write,load_apply,dos_resolve}
+mkdir -p "$corpus"/{ini_read,ini_write,load_apply,dos_resolve,drive_store}
 
 # --- ini_read: section, key, the file ---
 seed ini_read sample-bootgui 'Options\x00BootGUI\x00' "$sample"
@@ -76,5 +76,18 @@ seed dos_resolve fuzz-links 'C:\\FUZZ\\A\\B\\C.TXT\x00A -> ../LINKS/UP\nA/B -> .
 seed dos_resolve fuzz-link-out 'C:\\FUZZ\\X\\Y.TXT\x00X -> /tmp\n'
 seed dos_resolve fuzz-link-to-d 'D:\\FUZZ.TXT\x00F -> ../WINDOWS/FUZZ.TXT\n'
 seed dos_resolve control-byte 'C:\\WINDOWS\\WIN\t.INI\x00'
+
+# --- drive_store: index, description, planted files, then MSDOS.SYS ---
+idx='MSDOS.BAK\t2026-12-20\t19:30:00\tfirst run\nhistory/H000001.SYS\t2026-12-20\t19:31:00\tApply\n'
+seed drive_store empty '\x00\x00\x00' "$sample"
+seed drive_store kept "$idx"'\x00Drive letter: C:\n\x00MSDOS.BAK=[Options]\nhistory/H000001.SYS=[Paths]\n\x00' "$sample"
+seed drive_store link-original "$idx"'\x00\x00MSDOS.BAK -> ../../../outside.txt\n\x00' "$sample"
+seed drive_store link-history "$idx"'\x00\x00history -> ../../..\n\x00' "$sample"
+seed drive_store link-entry "$idx"'\x00\x00history/H000001.SYS -> ../../../../outside.txt\n\x00' "$sample"
+seed drive_store link-index '\x00\x00index.txt.x=1\n\x00' "$sample"
+seed drive_store too-large "$idx"'\x00\x00history/H000001.SYS@17000000\n\x00' "$sample"
+seed drive_store folder-as-file "$idx"'\x00\x00MSDOS.BAK/x=1\nhistory=x\n\x00' "$sample"
+seed drive_store odd-index 'MSDOS.BAK\t\t\nhistory/H999999.SYS\ta\tb\tc\td\nhistory/H00001.SYS\tx\ty\tz\n../x\t1\t2\t3\n\x00\x00history/H999999.SYS=x\n\x00[Options]\r\n'
+seed drive_store full-history "$(for i in $(seq -w 1 101); do printf 'history/H000%s.SYS\\t2026-12-20\\t19:00:00\\tApply\\n' "$i"; done)"'\x00\x00'"$(for i in $(seq -w 1 101); do printf 'history/H000%s.SYS=%s\\n' "$i" "$i"; done)"'\x00' "$sample"
 
 echo "make-corpus.sh: wrote $(find "$corpus" -type f | wc -l) seeds to $corpus"

@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(ini_read ini_write load_apply dos_resolve)
+[ ${#targets[@]} -gt 0 ] || targets=(ini_read ini_write load_apply dos_resolve drive_store)
 case $seconds in
 '' | *[!0-9]*) echo "usage: scripts/fuzz.sh [SECONDS] [TARGET...]" >&2; exit 2 ;;
 esac

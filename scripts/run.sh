@@ -1,8 +1,9 @@
 #!/bin/sh
 # Builds tarvik95 and runs it on a fresh copy of the sample boot drive
 # (examples/drive-c as drive C:), with a registry and a program folder of its
-# own under build/scratch: the first start's welcome wizard keeps its
-# MSDOS.BAK there, never in the user's own program folder. Arguments go on to tarvik95, e.g. scripts/run.sh /OJ
+# own under build/scratch: the first start's welcome wizard keeps the drive's
+# original (and every write its history) there, never in the user's own
+# program folder. Arguments go on to tarvik95, e.g. scripts/run.sh /OJ
 # TARVIK_BUILD_DIR names another build folder than build/.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)

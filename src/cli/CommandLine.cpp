@@ -151,13 +151,41 @@ private:
                         "sixteen options written into MSDOS.SYS",
             Command::Defaults);
         Add(app_, "restore", "Restore Original Configuration: MSDOS.SYS replaced by\n"
-                       "the backup (MSDOS.BAK) of the first run",
+                       "the boot drive's own original (the backup of the first\n"
+                       "run, or the file as the program first found it)",
             Command::Restore);
         Add(app_, "first-run", "The welcome wizard, for a machine without a screen: back\n"
                                "up MSDOS.SYS of the boot drive (--boot-drive, else the\n"
                                "drive it proposes) and remember that drive",
             Command::FirstRun);
         AddProfileSubcommands();
+        AddHistorySubcommands();
+    }
+
+    void AddHistorySubcommands() {
+        CLI::App* history = app_.add_subcommand("history", "The boot drive's original and every MSDOS.SYS a write\n"
+                                                           "replaced, kept in $XDG_DATA_HOME/tarvik95");
+        history->require_subcommand(1);
+        Add(*history, "list", "Print the entries, 1 the original, then oldest to\nnewest: date, time, cause",
+            Command::HistoryList)
+            ->add_flag("--json", line_.json, "Print them as a JSON array");
+        Add(*history, "show", "Print entry N as it was kept", Command::HistoryShow)
+            ->add_option("N", line_.historyNumbers, "The entry's number, as the list shows it")
+            ->required()
+            ->expected(1)
+            ->check(CLI::PositiveNumber);
+        Add(*history, "diff", "Show what differs from entry N to MSDOS.SYS as it is\nnow, or to entry M, in unified form",
+            Command::HistoryDiff)
+            ->add_option("N M", line_.historyNumbers, "The entries' numbers")
+            ->required()
+            ->expected(1, 2)
+            ->check(CLI::PositiveNumber);
+        Add(*history, "restore", "Put entry N back as MSDOS.SYS (the file it replaces\nis kept in the history too)",
+            Command::HistoryRestore)
+            ->add_option("N", line_.historyNumbers, "The entry's number, as the list shows it")
+            ->required()
+            ->expected(1)
+            ->check(CLI::PositiveNumber);
     }
 
     void AddProfileSubcommands() {

@@ -28,6 +28,10 @@ enum class Command {
     ProfileLoad,
     ProfileShow,
     ProfileDelete,
+    HistoryList,
+    HistoryShow,
+    HistoryDiff,
+    HistoryRestore,
 };
 
 struct CommandLine {
@@ -40,6 +44,7 @@ struct CommandLine {
     bool clamp = false;                    // set --clamp
     std::vector<std::string> assignments;  // set KEY=VALUE...
     std::string profileName;               // profile save|load|show|delete NAME
+    std::vector<int> historyNumbers;       // history show|diff|restore N [M]
 };
 
 // The command line parsed, or the exit status when there is nothing to run:

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,5 +26,11 @@ Outcome ShowProfile(Session& session, const std::string& name);
 Outcome DeleteProfile(Session& session, const std::string& name);
 // The first-run steps alone; the main window is not loaded.
 Outcome FirstRun(Session& session, const std::string& bootDrive);
+// The boot drive's original and the files its writes replaced, numbered
+// from 1, the original.
+Outcome HistoryList(Session& session);
+Outcome HistoryShow(Session& session, int number);
+Outcome HistoryDiff(Session& session, int number, std::optional<int> other);
+Outcome HistoryRestore(Session& session, int number);
 
 }  // namespace cli

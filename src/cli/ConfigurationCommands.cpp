@@ -22,7 +22,8 @@ Outcome Defaults(Session& session) {
     return PressConfigurationButton(session, [](windows::frmTarvik& w) { return w.PressLoadDefaults(); });
 }
 
-// A drive without MSDOS.SYS gets the backup all the same, as on the window.
+// A drive without MSDOS.SYS gets its original all the same, as on the
+// window; one whose original was taken just now already holds it.
 Outcome Restore(Session& session) {
     return PressConfigurationButton(session, [](windows::frmTarvik& w) { return w.PressRestoreOriginal(); });
 }

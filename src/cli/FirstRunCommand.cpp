@@ -48,7 +48,8 @@ Outcome FirstRun(Session& session, const std::string& bootDrive) {
         return session.Refuse("the registry keeps nothing of this run, so the first run is not recorded");
     TK_TRY(session.Outcome(wizardOutcome));
     platform::Platform& platform = program.GetPlatform();
-    const std::string backup = platform.Files().Describe(msdossys::BackupPath(platform));
+    const auto original = msdossys::OriginalFileOf(platform, program.BootDriveLetter());
+    const std::string backup = original.value_or(std::string("its original"));
     return Done{"Boot drive " + program.BootDrive() + ": its MSDOS.SYS is backed up as " + backup + "\n",
                 {{"boot_drive", program.BootDrive()}, {"backup", backup}}};
 }

@@ -52,6 +52,12 @@ Outcome RunCommand(Session& session, const CommandLine& line) {
     case Command::ProfileLoad: return LoadProfile(session, line.profileName);
     case Command::ProfileShow: return ShowProfile(session, line.profileName);
     case Command::ProfileDelete: return DeleteProfile(session, line.profileName);
+    case Command::HistoryList: return HistoryList(session);
+    case Command::HistoryShow: return HistoryShow(session, line.historyNumbers.at(0));
+    case Command::HistoryDiff:
+        return HistoryDiff(session, line.historyNumbers.at(0),
+                           line.historyNumbers.size() > 1 ? std::optional<int>(line.historyNumbers[1]) : std::nullopt);
+    case Command::HistoryRestore: return HistoryRestore(session, line.historyNumbers.at(0));
     }
     return tk::Fail("no such subcommand", tk::ErrorKind::Malformed);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "msdossys/History.h"
 #include "msdossys/IniValue.h"
 #include "msdossys/MsdosSysFile.h"
 #include "platform/Platform.h"
@@ -36,7 +37,8 @@ void CleanUpBootFailSafe(platform::Platform& platform, tk::Display& display, con
         return TellFailure(display, files, file, files.Describe(file) + " could not be read: " + files.LastErrorText(),
                            file + " has been left as it was.");
     std::erase_if(*lines, MentionsBootFailSafe);
-    FileOutcome outcome = RewriteMsdosSys(files, drive, *lines);
+    FileOutcome outcome =
+        RewriteMsdosSys(files, drive, *lines, KeepInHistory(platform, drive, "BootFailSafe clean-up at start"));
     if (!outcome.ok)
         TellFailure(display, files, file, outcome.failedStep, LeftAfterFailure(outcome, file, MsdosOldPath(drive)));
 }

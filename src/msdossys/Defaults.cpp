@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "msdossys/History.h"
 #include "msdossys/IniValue.h"
 #include "msdossys/MsdosSysFile.h"
 #include "msdossys/OptionsTable.h"
@@ -17,11 +18,19 @@ bool WriteMsdosSysDefaults(platform::Platform& platform, tk::Display& display, c
     std::optional<std::string> text = files.ReadAll(file);
     // All sixteen keys in one pass, so a file that cannot be written is told
     // once and is never left with some of them.
+    std::optional<std::string> notKept;
     if (text) {
-        for (const Option& option : kOptions) *text = platform::ini::SetValue(*text, "Options", option.key, option.defaultValue);
-        if (RewriteMsdosSysBytes(files, drive, *text).ok) return true;
+        for (const Option& option : kOptions)
+            *text = platform::ini::SetValue(*text, "Options", option.key, option.defaultValue);
+        const KeepReplaced keep = KeepInHistory(platform, drive, "Load MSDOS.SYS Defaults");
+        const FileOutcome outcome = RewriteMsdosSysBytes(files, drive, *text, [&](const std::string& replaced) {
+            notKept = keep(replaced);
+            return notKept;
+        });
+        if (outcome.ok) return true;
     }
-    TellIniWriteFailed(display, file);
+    // Why the way back could not be kept is the program's own to tell.
+    TellIniWriteFailed(display, file, notKept.value_or(""));
     return false;
 }
 

@@ -56,8 +56,9 @@ std::string WriteIniValue(platform::Platform& platform, tk::Display& display, co
     return "Error";
 }
 
-void TellIniWriteFailed(tk::Display& display, const std::string& file) {
-    display.MsgBox("An Error occured whilst updating the " + file + " file!", tk::vbCritical, "Error!");
+void TellIniWriteFailed(tk::Display& display, const std::string& file, const std::string& why) {
+    display.MsgBox("An Error occured whilst updating the " + file + " file!" + (why.empty() ? "" : "\r\n\r\n" + why + "."),
+                   tk::vbCritical, "Error!");
 }
 
 }  // namespace msdossys

@@ -25,6 +25,6 @@ std::string WriteIniValue(platform::Platform& platform, tk::Display& display, co
                           const std::string& key, const std::string& value, const std::string& file);
 
 // The box WriteIniValue shows when a key could not be written.
-void TellIniWriteFailed(tk::Display& display, const std::string& file);
+void TellIniWriteFailed(tk::Display& display, const std::string& file, const std::string& why = {});
 
 }  // namespace msdossys

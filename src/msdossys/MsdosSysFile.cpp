@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "msdossys/History.h"
 #include "toolkit/ClassicNumbers.h"
 #include "platform/Encoding.h"
 #include "platform/Platform.h"
@@ -68,7 +69,8 @@ FileOutcome WriteMsdosSys(platform::Platform& platform, char drive, const MsdosS
                           const std::string& appVersion, const std::string* current) {
     std::optional<std::string> read;
     if (current == nullptr && (read = platform.Files().ReadAll(MsdosSysPath(drive)))) current = &*read;
-    return ReplaceMsdosSys(platform.Files(), drive, MsdosSysLines(platform, values, appVersion, current), current);
+    return ReplaceMsdosSys(platform.Files(), drive, MsdosSysLines(platform, values, appVersion, current), current,
+                           KeepInHistory(platform, drive, "Apply"));
 }
 
 std::vector<std::string> BuildMsdosSysLines(const MsdosSysValues& values, const std::string& productName,

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +49,11 @@ struct FileOutcome {
 // MSDOS.OLD when it could not be put back. `sys` names MSDOS.SYS.
 std::string LeftAfterFailure(const FileOutcome& outcome, const std::string& sys, const std::string& old);
 
+// Keeps the MSDOS.SYS a write is about to replace (its bytes as they are),
+// before anything on the drive changes; returns why it could not, which
+// refuses the write. Empty: nothing is kept.
+using KeepReplaced = std::function<std::optional<std::string>(const std::string& replaced)>;
+
 // Replaces MSDOS.SYS of the drive with the lines so that the drive always has
 // a complete MSDOS.SYS with its attributes, whenever the process dies: the
 // new file is written in full beside it, flushed and made read-only, hidden
@@ -58,15 +64,17 @@ std::string LeftAfterFailure(const FileOutcome& outcome, const std::string& sys,
 // `current`, when given, is MSDOS.SYS as the caller has just read it, kept
 // as MSDOS.OLD without reading the file again.
 FileOutcome ReplaceMsdosSys(platform::DosFiles& files, char drive, const std::vector<std::string>& lines,
-                            const std::string* current = nullptr);
+                            const std::string* current = nullptr, const KeepReplaced& keep = {});
 
 // Writes the lines (each ended by CR LF) as the drive's MSDOS.SYS in place of
 // the old one, atomically, and gives it read-only, hidden and system; keeps
 // no MSDOS.OLD. Used by the start-up clean-up and the restore of the backup;
 // a drive without MSDOS.SYS gets one.
-FileOutcome RewriteMsdosSys(platform::DosFiles& files, char drive, const std::vector<std::string>& lines);
+FileOutcome RewriteMsdosSys(platform::DosFiles& files, char drive, const std::vector<std::string>& lines,
+                            const KeepReplaced& keep = {});
 // The same with the file's bytes as they are, line ends included.
-FileOutcome RewriteMsdosSysBytes(platform::DosFiles& files, char drive, const std::string& content);
+FileOutcome RewriteMsdosSysBytes(platform::DosFiles& files, char drive, const std::string& content,
+                                 const KeepReplaced& keep = {});
 
 // What a write killed on its way left in the root of the drive, put right
 // before MSDOS.SYS is read: when MSDOS.SYS is there, the working files go;
@@ -84,7 +92,8 @@ std::vector<std::string> MsdosSysLines(const platform::Platform& platform, const
                                        const std::string& appVersion, const std::string* previous = nullptr);
 
 // MsdosSysLines in place of the drive's MSDOS.SYS (`current`, or the file
-// read now), written by ReplaceMsdosSys.
+// read now), written by ReplaceMsdosSys, the replaced file kept in the
+// drive's history.
 FileOutcome WriteMsdosSys(platform::Platform& platform, char drive, const MsdosSysValues& values,
                           const std::string& appVersion, const std::string* current = nullptr);
 

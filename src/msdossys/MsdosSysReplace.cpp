@@ -73,14 +73,14 @@ StepError WriteNew(DosFiles& files, const Names& names, const std::string& conte
 }
 
 // `current`: the bytes of MSDOS.SYS as the caller has just read them.
-StepError ReadPrevious(DosFiles& files, const Names& names, bool keepOld, const std::string* current,
-                       Previous& previous) {
+StepError ReadPrevious(DosFiles& files, const Names& names, bool keepOld, bool keepBytes,
+                       const std::string* current, Previous& previous) {
     previous.exists = current != nullptr || files.Exists(names.sys);
     if (!previous.exists) return std::nullopt;
     const auto attributes = files.GetAttributes(names.sys);
     if (!attributes) return Why(files, "the attributes of " + files.Describe(names.sys) + " could not be read");
     previous.attributes = *attributes;
-    if (!keepOld) return std::nullopt;
+    if (!keepOld && !keepBytes) return std::nullopt;
     if (current != nullptr) {
         previous.bytes = *current;
     } else {
@@ -88,6 +88,7 @@ StepError ReadPrevious(DosFiles& files, const Names& names, bool keepOld, const 
         if (!bytes) return Why(files, files.Describe(names.sys) + " could not be read");
         previous.bytes = std::move(*bytes);
     }
+    if (!keepOld) return std::nullopt;
     // One look tells whether MSDOS.OLD is there and what it carries.
     const auto oldAttributes = files.GetAttributes(names.old);
     previous.oldExists = oldAttributes || files.LastError() != ENOENT;
@@ -121,14 +122,17 @@ StepError RestoreOld(DosFiles& files, const Names& names, const Previous& previo
 }
 
 FileOutcome Replace(DosFiles& files, char drive, const std::string& content, bool keepOld,
-                    const std::string* current = nullptr) {
+                    const std::string* current, const KeepReplaced& keep) {
     const DosFiles::Hold hold(files);  // the root and the four names looked up once
     const Names names{MsdosSysPath(drive), MsdosOldPath(drive), TempPath(drive), OldTempPath(drive)};
     Previous previous;
     bool oldReplaced = false;
     // Everything that can fail is tried before MSDOS.OLD is touched.
-    StepError error = ClearWorkingNames(files, names, keepOld);
-    if (!error) error = ReadPrevious(files, names, keepOld, current, previous);
+    StepError error = ReadPrevious(files, names, keepOld, static_cast<bool>(keep), current, previous);
+    // The way back is kept before the drive is touched: a write that cannot
+    // keep it is no write.
+    if (!error && keep && previous.exists) error = keep(previous.bytes);
+    if (!error) error = ClearWorkingNames(files, names, keepOld);
     const bool keepsOld = keepOld && previous.exists;
     if (!error) error = WriteNew(files, names, content, keepsOld ? &previous.bytes : nullptr);
     if (!error && keepsOld) {
@@ -172,16 +176,17 @@ std::optional<std::string> FinishInterruptedWrite(DosFiles& files, char drive) {
 }
 
 FileOutcome ReplaceMsdosSys(DosFiles& files, char drive, const std::vector<std::string>& lines,
-                            const std::string* current) {
-    return Replace(files, drive, Content(lines), true, current);
+                            const std::string* current, const KeepReplaced& keep) {
+    return Replace(files, drive, Content(lines), true, current, keep);
 }
 
-FileOutcome RewriteMsdosSys(DosFiles& files, char drive, const std::vector<std::string>& lines) {
-    return Replace(files, drive, Content(lines), false);
+FileOutcome RewriteMsdosSys(DosFiles& files, char drive, const std::vector<std::string>& lines,
+                            const KeepReplaced& keep) {
+    return Replace(files, drive, Content(lines), false, nullptr, keep);
 }
 
-FileOutcome RewriteMsdosSysBytes(DosFiles& files, char drive, const std::string& content) {
-    return Replace(files, drive, content, false);
+FileOutcome RewriteMsdosSysBytes(DosFiles& files, char drive, const std::string& content, const KeepReplaced& keep) {
+    return Replace(files, drive, content, false, nullptr, keep);
 }
 
 }  // namespace msdossys

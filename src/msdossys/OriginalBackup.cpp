@@ -1,5 +1,9 @@
 #include "msdossys/OriginalBackup.h"
 
+#include <cerrno>
+
+#include "msdossys/DriveStore.h"
+#include "msdossys/History.h"
 #include "msdossys/MsdosSysFile.h"
 #include "platform/Platform.h"
 #include "platform/TextLines.h"
@@ -18,44 +22,87 @@ void TellRestoreFailed(tk::Display& display, const std::string& sys, const std::
                    tk::vbCritical);
 }
 
-}  // namespace
-
-std::string BackupPath(const platform::Platform& platform) { return platform.AppPath() + "\\MSDOS.BAK"; }
-
-std::optional<std::string> BackUpMsdosSys(platform::DosFiles& files, char drive, const std::string& backup) {
-    const std::string sys = MsdosSysPath(drive);
-    const auto lines = files.ReadLines(sys);
-    if (!lines) return Unreadable(files, sys);
-    if (!files.WriteAllAtomically(backup, platform::JoinLinesCrLf(*lines)))
-        return "the copy of " + sys + " could not be written to " + files.Describe(backup) + ": " +
-               files.LastErrorText();
-    return std::nullopt;
+void TellNotFound(tk::Display& display) {
+    display.MsgBox(
+        "The orignal copy of MSDOS.SYS was not found.\r\noriginal "
+        "configuration cannot be restored.",
+        tk::vbExclamation);
 }
 
-bool RestoreOriginalMsdosSys(platform::Platform& platform, tk::Display& display, char drive) {
-    platform::DosFiles& files = platform.Files();
-    const std::string backup = BackupPath(platform);
-    if (!files.Exists(backup, false)) {
-        display.MsgBox("The orignal copy of MSDOS.SYS was not found.\r\noriginal configuration cannot be restored.",
-                       tk::vbExclamation);
-        return false;
-    }
+std::string OfDrive(const DriveStore& store) { return "the original of drive " + store.Summary(); }
+
+}  // namespace
+
+tk::Result<std::string> OriginalFileOf(const platform::Platform& platform, char drive) {
+    auto store = DriveStore::Open(platform, drive);
+    TK_TRY(store);
+    return store->Describe("MSDOS.BAK");
+}
+
+tk::Result<void> BackUpMsdosSys(const platform::Platform& platform, char drive) {
     const std::string sys = MsdosSysPath(drive);
-    const auto lines = files.ReadLines(backup);
-    if (!lines) {
-        TellRestoreFailed(display, sys, Unreadable(files, backup));
-        return false;
+    const platform::DosFiles& files = platform.Files();
+    const auto lines = files.ReadLines(sys);
+    if (!lines) return tk::Fail(Unreadable(files, sys));
+    auto store = DriveStore::Open(platform, drive);
+    if (!store) return tk::Fail("the copy of " + sys + " could not be kept: " + store.reason());
+    if (auto kept = store->SetOriginal(platform::JoinLinesCrLf(*lines), "first run"); !kept)
+        return tk::Fail("the copy of " + sys + " could not be written as " + OfDrive(*store) + ": " + kept.reason());
+    return tk::Ok();
+}
+
+tk::Result<void> KeepOriginalIfNone(const platform::Platform& platform, char drive, const std::string& cause) {
+    auto store = DriveStore::Open(platform, drive);
+    TK_TRY(store);
+    auto original = store->Original();
+    TK_TRY(original);
+    if (*original) return tk::Ok();
+    const auto current = platform.Files().ReadAll(MsdosSysPath(drive));
+    if (!current) return tk::Ok();
+    return store->SetOriginal(*current, cause);
+}
+
+RestoreOutcome RestoreOriginalMsdosSys(platform::Platform& platform, tk::Display& display, char drive) {
+    platform::DosFiles& files = platform.Files();
+    const std::string sys = MsdosSysPath(drive);
+    auto store = DriveStore::Open(platform, drive);
+    if (!store) {
+        TellRestoreFailed(display, sys, "its original cannot be found: " + store.reason());
+        return RestoreOutcome::NotRestored;
     }
-    const FileOutcome outcome = RewriteMsdosSys(files, drive, *lines);
-    if (outcome.ok) return true;
+    auto original = store->Original();
+    if (!original) {
+        TellRestoreFailed(display, sys, OfDrive(*store) + " could not be read: " + original.reason());
+        return RestoreOutcome::NotRestored;
+    }
+    if (!*original) {
+        // Met for the first time: what it holds is its original.
+        const auto current = files.ReadAll(sys);
+        if (!current && files.LastError() == ENOENT) {
+            TellNotFound(display);
+            return RestoreOutcome::NotRestored;
+        }
+        if (!current) {
+            TellRestoreFailed(display, sys, Unreadable(files, sys));
+            return RestoreOutcome::NotRestored;
+        }
+        if (auto kept = store->SetOriginal(*current, "as first found, by Restore Original Configuration"); !kept) {
+            TellRestoreFailed(display, sys, OfDrive(*store) + " could not be kept: " + kept.reason());
+            return RestoreOutcome::NotRestored;
+        }
+        return RestoreOutcome::AlreadyOriginal;
+    }
+    const FileOutcome outcome = RewriteMsdosSys(files, drive, platform::SplitLines(**original),
+                                                KeepInHistory(platform, drive, "Restore Original Configuration"));
+    if (outcome.ok) return RestoreOutcome::Restored;
     if (outcome.replaced) {
         display.MsgBox("The original configuration has been copied to " + sys + ", but:\r\n" + outcome.failedStep +
                            ".\r\n\r\n" + LeftAfterFailure(outcome, sys, MsdosOldPath(drive)),
                        tk::vbCritical);
-        return true;
+        return RestoreOutcome::Restored;
     }
     TellRestoreFailed(display, sys, outcome.failedStep);
-    return false;
+    return RestoreOutcome::NotRestored;
 }
 
 }  // namespace msdossys

@@ -126,7 +126,7 @@ std::optional<std::string> CheckDiskImage(const DriveMap::Drive& drive) {
 std::optional<diskimage::Volume> PeekVolume(const DriveMap::Drive& drive) {
     const fileio::Fd fd(::open(drive.root.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
     if (!fd.ok()) return std::nullopt;
-    const diskimage::Found found = diskimage::Locate(fd.get(), drive.root.string(), drive.partition);
+    const diskimage::Found found = diskimage::Locate(fd.get(), drive.partition);
     if (const auto* volume = std::get_if<diskimage::Volume>(&found)) return *volume;
     return std::nullopt;
 }

@@ -8,8 +8,10 @@
 
 #include "platform/Clock.h"
 #include "platform/DosFiles.h"
+#include "platform/DriveIdentity.h"
 #include "platform/DriveMap.h"
 #include "platform/OwnDisks.h"
+#include "platform/OwnFolder.h"
 #include "platform/ProfileSnapshot.h"
 #include "platform/WinTypes.h"
 
@@ -134,11 +136,16 @@ public:
     DosFiles& Files() { return files_; }
     const DosFiles& Files() const { return files_; }
     const DriveMap& Drives() const { return config_.drives; }
+    // What a drive stands for, for the program's own record of it.
+    std::optional<DriveIdentity> IdentifyDrive(char letter) const { return platform::IdentifyDrive(config_.drives, letter); }
     // Whether restarting this computer starts the system of the drive anew:
     // the drive is a folder at the root of a partition of this computer's
     // own disks, not a disk image, a copy, a loop or FUSE mount or a
     // network share.
     [[nodiscard]] bool DriveBootsThisComputer(char letter) const;
+
+    // --- The program's own folder, on Linux, never reached through a link ---
+    const OwnFolder& OwnFiles() const { return ownFiles_; }
 
     // --- Process facts ---
     // The program's command line as one text: the arguments joined by spaces.
@@ -165,6 +172,7 @@ public:
 private:
     PlatformConfig config_;
     DosFiles files_;
+    OwnFolder ownFiles_;
     std::unique_ptr<Registry> registry_;
     std::shared_ptr<const Clock> clock_;
     ExitRequestHandler exitHandler_;

@@ -46,7 +46,7 @@ fs::path DefaultProgramFolder() { return XdgFolder("XDG_DATA_HOME", ".local/shar
 // most closely; empty when no drive holds it.
 std::string Platform::AppPath() const {
     std::error_code error;
-    fs::create_directories(config_.programFolder, error);
+    (void)ownFiles_.MakeFolder("");  // made 0700 where missing; the records in it tell their own failures
     const fs::path folder = fs::weakly_canonical(config_.programFolder, error);
     if (error) return {};
     if (const auto z = config_.drives.Find('Z'); z && z->root == "/") return DosPathOn('Z', "/", folder);

@@ -47,6 +47,12 @@ public:
     // of it is stored.
     std::optional<char> BootDriveOfThisRun() const { return bootDriveOfThisRun_; }
     void SetBootDriveOfThisRun(std::optional<char> letter) { bootDriveOfThisRun_ = letter; }
+    // The window's load and a change of boot drive keep the drive's
+    // MSDOS.SYS as its original when it has none, since a write may follow.
+    // The command line leaves it off: its reading commands keep nothing, and
+    // its writes keep the original themselves.
+    bool KeepsOriginalOnLoad() const { return keepsOriginalOnLoad_; }
+    void SetKeepsOriginalOnLoad(bool keeps) { keepsOriginalOnLoad_ = keeps; }
     // The boot drive's letter; C before one is known.
     char BootDriveLetter() const { return bootDrive_.empty() ? 'C' : bootDrive_[0]; }
     const std::string& WinDir() const { return winDir_; }
@@ -72,6 +78,7 @@ private:
     std::string winBootDir_;
     std::string hostWinBootDrv_;
     bool profileListValid_ = false;
+    bool keepsOriginalOnLoad_ = false;
 
 public:
     tk::FormSlot<run::frmCommon> frmCommon;

@@ -86,6 +86,7 @@ int RunProgram(platform::Platform& started, platform::PlatformConfig config, con
     QtPeerFactory factory;
     QtDisplay display(factory, platform.ProductName());
     app::Application application(platform, display);
+    application.GetProgram().SetKeepsOriginalOnLoad(true);
     if (!StartProgram(application)) return 0;
     QApplication::exec();
     return 0;

@@ -105,7 +105,9 @@ std::string CliTest::StoredSetting(const std::string& key) const {
     return store.ReadStoreValue("Tarvik 95", "Settings", key, "<none>");
 }
 
-std::filesystem::path CliTest::BackupFile() const { return temp.Root() / "data" / "tarvik95" / "MSDOS.BAK"; }
+std::filesystem::path CliTest::BackupFile(char drive) const {
+    return testsupport::RecordFolder(temp.Root() / "data" / "tarvik95", temp.Config().drives, drive) / "MSDOS.BAK";
+}
 
 std::string WithoutUpdateTime(const std::string& msdosSys) {
     static const std::regex moment(" on [0-9-]+ at [0-9:]+\r\n");

@@ -34,8 +34,9 @@ protected:
     // What the registry file holds in the program's "Settings"; "<none>"
     // for a missing value.
     std::string StoredSetting(const std::string& key) const;
-    // MSDOS.BAK in the program's folder (XDG_DATA_HOME/tarvik95).
-    std::filesystem::path BackupFile() const;
+    // The drive's original: MSDOS.BAK in the program's record of the drive
+    // (in XDG_DATA_HOME/tarvik95).
+    std::filesystem::path BackupFile(char drive = 'C') const;
 
     testsupport::TempDrive temp;
 };

@@ -26,14 +26,27 @@ TEST_F(ConfigurationTest, DefaultsAreWrittenInPlaceAndShown) {
     EXPECT_NE(shown.out.find("\nNetwork=0\nWinDir=C:\\WINDOWS\n"), std::string::npos) << shown.out;
 }
 
-TEST_F(ConfigurationTest, RestoreWithoutABackupIsRefusedAndChangesNothing) {
+// Met for the first time, the drive's file is its original: kept, and
+// nothing written.
+TEST_F(ConfigurationTest, RestoreWithoutAnOriginalKeepsTheFileAsTheOriginal) {
     PutMsdosSys(kFewOptions);
     const CliOutcome restore = Cli({"restore"});
-    EXPECT_EQ(restore.status, 1);
-    EXPECT_EQ(restore.err,
-              "Tarvik 95: The orignal copy of MSDOS.SYS was not found.\n  original configuration cannot be "
-              "restored.\n");
+    EXPECT_EQ(restore.status, 0) << restore.err;
+    EXPECT_EQ(restore.err, "Tarvik 95: The boot drive already holds its original configuration.\n");
     EXPECT_EQ(FileBytes("MSDOS.SYS"), kFewOptions);
+    EXPECT_EQ(temp.ReadFile(BackupFile()), kFewOptions);
+}
+
+TEST_F(ConfigurationTest, RestoreWithoutAnOriginalOrMsdosSysIsRefused) {
+    temp.MakeDrive('D');
+    const CliOutcome restore = Cli({"--drive", DriveOption('D'), "--boot-drive", "D", "restore"});
+    EXPECT_EQ(restore.status, 1);
+    EXPECT_NE(restore.err.find("Tarvik 95: The orignal copy of MSDOS.SYS was not found.\n  original configuration "
+                               "cannot be restored.\n"),
+              std::string::npos)
+        << restore.err;
+    EXPECT_FALSE(FileBytes("MSDOS.SYS", 'D'));
+    EXPECT_FALSE(temp.Exists(BackupFile('D')));
 }
 
 // first-run makes the backup that restore puts back.
@@ -66,13 +79,13 @@ TEST_F(ConfigurationTest, FirstRunOnARemovableDriveNeedsYes) {
               std::string::npos)
         << refused.err;
     EXPECT_NE(refused.err.find("[answered No: without --yes nothing is changed]"), std::string::npos);
-    EXPECT_FALSE(temp.Exists(BackupFile()));
+    EXPECT_FALSE(temp.Exists(BackupFile('D')));
 
     std::vector<std::string> withYes = removableD;
     withYes.push_back("--yes");
     const CliOutcome taken = Cli(withYes);
     EXPECT_EQ(taken.status, 0) << taken.err;
-    EXPECT_EQ(temp.ReadFile(BackupFile()), SampleMsdosSys());
+    EXPECT_EQ(temp.ReadFile(BackupFile('D')), SampleMsdosSys());
     EXPECT_EQ(StoredSetting("First Run"), "No");
     EXPECT_EQ(StoredSetting("Boot Drive"), "D");
     // The drive chosen is the one the program keeps from now on.
@@ -87,7 +100,7 @@ TEST_F(ConfigurationTest, FirstRunOnADriveWithoutMsdosSysBacksUpNothing) {
     const CliOutcome first = Cli({"--drive", DriveOption('D'), "--boot-drive", "D", "first-run"});
     EXPECT_EQ(first.status, 1);
     EXPECT_NE(first.err.find("not found on Drive D:"), std::string::npos) << first.err;
-    EXPECT_FALSE(temp.Exists(BackupFile()));
+    EXPECT_FALSE(temp.Exists(BackupFile('D')));
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"BootDriveNotMapped", {"--boot-drive", "Q", "show"}, 2, "the drive Q: is not mapped"},
         StatusCase{"DriveGivenTwice", {"--drive", "c=/tmp", "show"}, 2, "the drive C: is given twice"},
         StatusCase{"UnknownKey", {"set", "Foo=1"}, 1, "the window has no option Foo"},
-        StatusCase{"RestoreWithoutBackup", {"restore"}, 1, "The orignal copy of MSDOS.SYS was not found."},
+        StatusCase{"RestoreWithoutBackupOrMsdosSys", {"--boot-drive", "Z", "restore"}, 1,
+                   "The orignal copy of MSDOS.SYS was not found."},
         StatusCase{"BootDriveWithoutMsdosSys", {"--boot-drive", "Z", "show"}, 4, "Z:\\MSDOS.SYS (/MSDOS.SYS) does not exist"}));
 
 using ExitStatusTest = CliTest;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "msdossys/BootFailSafe.h"
+#include "msdossys/DriveStore.h"
 #include "TestDrive.h"
 #include "support/ScriptedDisplay.h"
 
@@ -139,6 +140,26 @@ TEST_F(BootFailSafeTest, AFailureLeavesMsdosSysCompleteAndTellsTheUser) {
             << box.text;
         EXPECT_NE(std::string::npos, box.text.find(c.told)) << box.text;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The clean-up is a write like any other: the file it replaces is kept.
+TEST_F(BootFailSafeTest, TheCleanedFileIsKeptInTheDrivesHistory) {
+    const std::string original = "[Options]\r\nBootSafe=0\r\n";
+    const std::string found = "[Options]\r\nBootSafe=0\r\nBootFailSafe=1\r\n";
+    testsupport::PutRecordFile(drive.Temp().ProgramFolder(), drive.Platform().Drives(), 'C', "MSDOS.BAK", original);
+    drive.Put("MSDOS.SYS", found, kSystemAttributes);
+    CleanUpBootFailSafe(drive.Platform(), display, "C");
+    ASSERT_TRUE(display.Boxes().empty());
+    const auto store = msdossys::DriveStore::Open(drive.Platform(), 'C');
+    const auto entries = store->Entries();
+    ASSERT_TRUE(entries.ok()) << entries.reason();
+    ASSERT_EQ(2u, entries->size());
+    EXPECT_EQ(found, store->Bytes(entries->back()).value());
+    EXPECT_EQ("BootFailSafe clean-up at start", entries->back().cause);
 }
 
 }  // namespace

@@ -73,8 +73,14 @@ public:
     // The program's own folder and MSDOS.BAK in it.
     std::filesystem::path ProgramFolder() const { return temp_.ProgramFolder(); }
     std::filesystem::path RegistryFile() const { return temp_.RegistryFile(); }
-    std::optional<std::string> BackupBytes() const { return temp_.ReadFile(temp_.ProgramFolder() / "MSDOS.BAK"); }
-    void PutBackup(const std::string& bytes) { temp_.WriteFile(temp_.ProgramFolder() / "MSDOS.BAK", bytes); }
+    // The drive's original, MSDOS.BAK in the program's record of the drive.
+    std::filesystem::path BackupFile(char drive = 'C') const {
+        return testsupport::RecordFolder(temp_.ProgramFolder(), platform_->Drives(), drive) / "MSDOS.BAK";
+    }
+    std::optional<std::string> BackupBytes(char drive = 'C') const { return temp_.ReadFile(BackupFile(drive)); }
+    void PutBackup(const std::string& bytes, char drive = 'C') {
+        testsupport::PutRecordFile(temp_.ProgramFolder(), platform_->Drives(), drive, "MSDOS.BAK", bytes);
+    }
 
     void Store(const std::string& key, const std::string& value);
     // The stored "Settings" value, or "<none>".

@@ -84,4 +84,25 @@ platform::PlatformConfig TempDrive::Config(std::vector<std::string> arguments) c
     return config;
 }
 
+fs::path RecordFolder(const fs::path& programFolder, const platform::DriveMap& drives, char letter) {
+    const auto identity = platform::IdentifyDrive(drives, letter);
+    if (!identity) throw std::runtime_error(std::string("no drive ") + letter + ":");
+    return programFolder / "drives" / identity->name;
+}
+
+void PutRecordFile(const fs::path& programFolder, const platform::DriveMap& drives, char letter,
+                   const std::string& name, const std::string& bytes) {
+    const fs::path file = RecordFolder(programFolder, drives, letter) / name;
+    for (fs::path folder = programFolder; ; ) {
+        fs::create_directory(folder);
+        fs::permissions(folder, fs::perms::owner_all);
+        const fs::path rest = file.parent_path().lexically_relative(folder);
+        if (rest == "." || rest.empty()) break;
+        folder /= *rest.begin();
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
 }  // namespace testsupport

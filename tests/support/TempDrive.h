@@ -25,6 +25,15 @@ namespace testsupport {
 // Relative paths name files inside drive C's folder; absolute paths are
 // taken as they are. Attributes go through the platform's own code
 // (user.DOSATTRIB and the permission bits, or FAT attributes on a FAT mount).
+// The program's record of a drive in a program folder (its original
+// MSDOS.BAK, its history/), as the platform names it.
+std::filesystem::path RecordFolder(const std::filesystem::path& programFolder, const platform::DriveMap& drives,
+                                   char letter = 'C');
+// Puts a file into a drive's record as the program would have made it: the
+// folders on its way 0700.
+void PutRecordFile(const std::filesystem::path& programFolder, const platform::DriveMap& drives, char letter,
+                   const std::string& name, const std::string& bytes);
+
 class TempDrive {
 public:
     TempDrive();

@@ -4,6 +4,7 @@
 #include "run/Program.h"
 #include "windows/frmTarvik/frmTarvik.h"
 #include "msdossys/MsdosSysFile.h"
+#include "msdossys/OriginalBackup.h"
 #include "platform/Platform.h"
 
 namespace windows {
@@ -23,6 +24,7 @@ void frmTarvik::OnBootDriveChange() {
         // A value that cannot be shown stops the load there; the list and
         // the caption follow as after a whole load.
         (void)LoadMsdosSys(UnshownValue::StopsTheLoad);
+        KeepOriginalOfBootDrive("as first found, at a change of boot drive");
         FillBootMenuOptions();
     } else {
         TellMsdosSysNotFound(letter);
@@ -31,6 +33,12 @@ void frmTarvik::OnBootDriveChange() {
         (void)drvBootDrive.SetDrive(program_.BootDrive());
     }
     SetDriveCaption();
+}
+
+// A failure here is told by the write that would need the original.
+void frmTarvik::KeepOriginalOfBootDrive(const std::string& cause) {
+    if (!program_.KeepsOriginalOnLoad()) return;
+    (void)msdossys::KeepOriginalIfNone(program_.GetPlatform(), program_.BootDriveLetter(), cause);
 }
 
 void frmTarvik::SetDriveCaption() {

@@ -334,6 +334,9 @@ private:
     // Boot drive change (DriveChange.cpp).
     void OnBootDriveChange();
     void SetDriveCaption();
+    // With KeepsOriginalOnLoad, the boot drive's MSDOS.SYS as its original when it
+    // has none.
+    void KeepOriginalOfBootDrive(const std::string& cause);
     // The letter of the drive the list shows, in upper case; empty for none.
     std::string ListedDriveLetter() const;
     // "C:\MSDOS.SYS" of BootDrive.

@@ -40,11 +40,14 @@ void frmTarvik::OnResetClick() {
 }
 
 void frmTarvik::OnRestoreOriginalClick() {
-    configurationDone_ =
+    const msdossys::RestoreOutcome outcome =
         msdossys::RestoreOriginalMsdosSys(program_.GetPlatform(), program_.GetDisplay(), program_.BootDriveLetter());
+    configurationDone_ = outcome != msdossys::RestoreOutcome::NotRestored;
     if (!configurationDone_) return;
     ReloadFromMsdosSys();
-    program_.GetDisplay().MsgBox(kOriginalRestored, tk::vbExclamation);
+    program_.GetDisplay().MsgBox(
+        outcome == msdossys::RestoreOutcome::Restored ? kOriginalRestored : msdossys::kAlreadyOriginal,
+        tk::vbExclamation);
 }
 
 void frmTarvik::ReloadFromMsdosSys() {

@@ -44,6 +44,7 @@ void frmTarvik::OnLoad() {
     // BootDrive is known and shown from here on.
     FinishInterruptedWrite();
     LoadOptionsAtStart();
+    KeepOriginalOfBootDrive("as first found, at the window's load");
     FillBootMenuOptions();
     // The load marks changes while it fills the controls; the window still
     // opens with nothing to apply.

@@ -80,9 +80,9 @@ void frmWelcome::OnOKClick() {
     const std::string letter = ListedLetter();
     if (letter.empty()) return;
     platform::Platform& platform = program_.GetPlatform();
-    if (const auto error = msdossys::BackUpMsdosSys(platform.Files(), letter[0], msdossys::BackupPath(platform))) {
+    if (const auto backup = msdossys::BackUpMsdosSys(platform, letter[0]); !backup) {
         program_.GetDisplay().MsgBox("The backup of the MSDOS.SYS configuration file could not be made:\r\n" +
-                                         *error + ".\r\n\r\nNothing has been stored: please select the Boot "
+                                         backup.reason() + ".\r\n\r\nNothing has been stored: please select the Boot "
                                                   "Drive again, or Cancel.",
                                      tk::vbCritical, "Configuration Error");
         return;

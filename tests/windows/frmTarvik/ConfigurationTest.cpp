@@ -84,15 +84,32 @@ TEST_F(ConfigurationPage, DefaultsOnADriveWithoutMsdosSysRefuseAsApplyDoes) {
     EXPECT_EQ(0, run.Display().Beeps());
 }
 
-TEST_F(ConfigurationPage, RestoreWithoutABackupSaysSoAndChangesNothing) {
+// A drive met for the first time holds its original: it is kept, and
+// nothing is written.
+TEST_F(ConfigurationPage, RestoreOnADriveWithoutAnOriginalKeepsWhatItHolds) {
     Start(TypicalMsdosSys());
     ChangeSomething();
+    ASSERT_TRUE(w().cmdRestoreOriginal.UserClick());
+    ASSERT_EQ(1u, Boxes().size());
+    EXPECT_EQ("The boot drive already holds its original configuration.", Boxes()[0].text);
+    EXPECT_EQ(tk::vbExclamation, Boxes()[0].code);
+    EXPECT_EQ(TypicalMsdosSys(), run.FileBytes("C:\\MSDOS.SYS"));
+    EXPECT_EQ(TypicalMsdosSys(), run.BackupBytes());
+    EXPECT_EQ(1, w().chkBootMenu.Value()) << "the controls show the file again";
+    EXPECT_FALSE(w().cmdApply.Enabled());
+}
+
+TEST_F(ConfigurationPage, RestoreWithoutAnOriginalOrMsdosSysSaysSoAndChangesNothing) {
+    Start(TypicalMsdosSys());
+    ChangeSomething();
+    std::filesystem::remove(run.DriveFolder('C') / "MSDOS.SYS");
     ASSERT_TRUE(w().cmdRestoreOriginal.UserClick());
     ASSERT_EQ(1u, Boxes().size());
     EXPECT_EQ("The orignal copy of MSDOS.SYS was not found.\r\noriginal configuration cannot be restored.",
               Boxes()[0].text);
     EXPECT_EQ(tk::vbExclamation, Boxes()[0].code);
-    EXPECT_EQ(TypicalMsdosSys(), run.FileBytes("C:\\MSDOS.SYS"));
+    EXPECT_FALSE(run.FileBytes("C:\\MSDOS.SYS"));
+    EXPECT_FALSE(run.BackupBytes());
     EXPECT_EQ(0, w().chkBootMenu.Value()) << "the controls keep the change";
     EXPECT_TRUE(w().cmdApply.Enabled());
 }
@@ -134,7 +151,7 @@ TEST_F(ConfigurationPage, ARestoreThatFailsNamesTheFileAndTheStepAndKeepsMsdosSy
         const char* named;
     };
     const Case cases[] = {
-        {"backup unreadable", platform::FileOp::Open, "MSDOS.BAK", "MSDOS.BAK ("},
+        {"backup unreadable", platform::FileOp::Open, "MSDOS.BAK", "/MSDOS.BAK could not be read"},
         {"new file not written", platform::FileOp::Write, "MSDOS.$$$", "C:\\MSDOS.$$$ ("},
         {"not renamed over MSDOS.SYS", platform::FileOp::Rename, "MSDOS.", "C:\\MSDOS.SYS ("},
     };

@@ -100,5 +100,30 @@ TEST(DriveChangeAtLoad, AStoredDriveWithoutMsdosSysIsReportedAndKept) {
     EXPECT_EQ("2", run.Window().txtBootDelay.Text()) << "the defaults, as for a missing file";
 }
 
+// On screen, where a write may follow, a drive's file is kept as its
+// original when it has none; with the switch off (the command line) the
+// load keeps nothing.
+TEST(OriginalAtLoad, TheLoadAndAChangeOfDriveKeepTheFileAsFound) {
+    const std::string onC = "[Options]\r\nBootDelay=4\r\n[Paths]\r\nWinDir=C:\\WINDOWS\r\n";
+    const std::string onD = "[Options]\nBootDelay=9\n[Paths]\nWinDir=D:\\W95\n";
+    for (const bool keeps : {true, false}) {
+        SCOPED_TRACE(keeps ? "on screen" : "command line");
+        ProgramRun run({'D'});
+        run.StoreNotFirstRun();
+        run.PutMsdosSys(onC);
+        run.PutMsdosSys(onD, 'D');
+        run.Program().SetKeepsOriginalOnLoad(keeps);
+        ASSERT_TRUE(run.Start());
+        EXPECT_EQ(keeps ? std::optional<std::string>(onC) : std::nullopt, run.BackupBytes());
+        ASSERT_TRUE(run.Window().tabTarvik.UserSelectTab(5));
+        const auto& drives = run.Window().drvBootDrive.Drives();
+        int d = -1;
+        for (std::size_t i = 0; i < drives.size(); ++i)
+            if (drives[i][0] == 'd') d = static_cast<int>(i);
+        ASSERT_TRUE(run.Window().drvBootDrive.UserSelectDrive(d));
+        EXPECT_EQ(keeps ? std::optional<std::string>(onD) : std::nullopt, run.BackupBytes('D'));
+    }
+}
+
 }  // namespace
 }  // namespace programtest

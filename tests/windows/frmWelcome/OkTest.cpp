@@ -19,7 +19,7 @@ TEST(WelcomeOK, BacksUpMsdosSysLineByLineAndStoresTheChoice) {
         EXPECT_TRUE(w.cmdOK.UserClick());
         EXPECT_FALSE(w.IsVisible());
     }));
-    EXPECT_EQ(kBackedUp, run.BackupBytes());
+    EXPECT_EQ(kBackedUp, run.BackupBytes('H'));
     EXPECT_EQ("No", run.Stored("First Run"));
     EXPECT_EQ("H", run.Stored("Boot Drive"));
     EXPECT_TRUE(run.Program().StartupConfirmed());
@@ -64,7 +64,11 @@ struct FailureCase {
     platform::FileOp op;
     const char* file;  // where the step fails
     const char* named;
+    std::string (*linuxPath)(const ProgramRun& run);
 };
+
+std::string OfRecord(const ProgramRun& run) { return run.BackupFile().string() + " could not be written"; }
+std::string OfDrive(const ProgramRun&) { return " (/"; }
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
@@ -87,7 +91,7 @@ TEST_P(WelcomeOKFailure, IsToldAndKeepsTheWizardOpenAndTheEarlierBackup) {
         EXPECT_EQ(tk::vbCritical, boxes[0].code);
         EXPECT_EQ("Configuration Error", boxes[0].title);
         EXPECT_NE(std::string::npos, boxes[0].text.find(c.named)) << boxes[0].text;
-        EXPECT_NE(std::string::npos, boxes[0].text.find(" (/")) << "the Linux path too";
+        EXPECT_NE(std::string::npos, boxes[0].text.find(c.linuxPath(run))) << "the Linux path too";
         EXPECT_NE(std::string::npos, boxes[0].text.find("Input/output error")) << "the reason";
         EXPECT_TRUE(w.IsVisible());
         EXPECT_FALSE(run.Program().StartupConfirmed());
@@ -99,10 +103,10 @@ TEST_P(WelcomeOKFailure, IsToldAndKeepsTheWizardOpenAndTheEarlierBackup) {
 }
 
 const FailureCase kFailures[] = {
-    {"BackupNotCreated", platform::FileOp::Create, "MSDOS.BAK", "MSDOS.BAK"},
-    {"BackupCutShort", platform::FileOp::Write, "MSDOS.BAK", "MSDOS.BAK"},
-    {"BackupNotRenamed", platform::FileOp::Rename, "MSDOS.BAK", "MSDOS.BAK"},
-    {"MsdosSysUnreadable", platform::FileOp::Open, "C:\\MSDOS.SYS", "C:\\MSDOS.SYS"},
+    {"BackupNotCreated", platform::FileOp::Create, "MSDOS.BAK", "MSDOS.BAK", OfRecord},
+    {"BackupCutShort", platform::FileOp::Write, "MSDOS.BAK", "MSDOS.BAK", OfRecord},
+    {"BackupNotRenamed", platform::FileOp::Rename, "MSDOS.BAK", "MSDOS.BAK", OfRecord},
+    {"MsdosSysUnreadable", platform::FileOp::Open, "C:\\MSDOS.SYS", "C:\\MSDOS.SYS", OfDrive},
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, WelcomeOKFailure, ::testing::ValuesIn(kFailures),
