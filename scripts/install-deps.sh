@@ -5,7 +5,8 @@
 # dosfstools: the tests check those images with fsck.fat; fonts-wine: the
 # Windows dialog font the windows are drawn and tested with; lintian,
 # appstream, desktop-file-utils, man-db: the package test checks the
-# package and what it installs with them).
+# package and what it installs with them; sqlite3: the tests change a
+# registry file from outside the program as a user could).
 # With --fuzz, also clang and its libFuzzer runtime for scripts/fuzz.sh.
 # Safe to run again; needs root (or sudo) only when something is missing.
 set -euo pipefail
@@ -19,6 +20,7 @@ packages=(
   mtools dosfstools
   fonts-wine
   lintian appstream desktop-file-utils man-db
+  sqlite3
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -56,10 +56,16 @@ StepError ClearWorkingNames(DosFiles& files, const Names& names, bool keepOld) {
 
 // The new file is flushed and then marked read-only, hidden and system, so
 // a complete working file can be told by its attributes, and MSDOS.SYS has
-// them from the moment the new file takes its place.
-StepError WriteNew(DosFiles& files, const Names& names, const std::string& content) {
-    if (!files.CreateNew(names.tmp, content))
-        return Why(files, "the new MSDOS.SYS could not be written to " + files.Describe(names.tmp));
+// them from the moment the new file takes its place. The copy for MSDOS.OLD
+// (`old`, when one is kept) is made in the same step: on a disk image one
+// copy puts both in.
+StepError WriteNew(DosFiles& files, const Names& names, const std::string& content, const std::string* old) {
+    std::vector<DosFiles::NewFile> made{{names.tmp, content}};
+    if (old != nullptr) made.push_back({names.oldTmp, *old});
+    const std::size_t failed = files.CreateNewFiles(made);
+    if (failed == 0) return Why(files, "the new MSDOS.SYS could not be written to " + files.Describe(names.tmp));
+    if (failed < made.size())
+        return Why(files, "the copy of " + names.sys + " could not be written to " + files.Describe(names.oldTmp));
     if (!files.SetAttributes(names.tmp, kSystemFileAttributes))
         return Why(files, "the new MSDOS.SYS in " + files.Describe(names.tmp) +
                               " could not be made read-only, hidden and system");
@@ -93,11 +99,9 @@ StepError ReadPrevious(DosFiles& files, const Names& names, bool keepOld, const 
     return std::nullopt;
 }
 
-// The copy, too, is made in full before it takes MSDOS.OLD's place, so that
-// the user's fallback is never a part of a file.
-StepError KeepAsOld(DosFiles& files, const Names& names, const Previous& previous) {
-    if (!files.CreateNew(names.oldTmp, previous.bytes))
-        return Why(files, "the copy of " + names.sys + " could not be written to " + files.Describe(names.oldTmp));
+// The copy, too, was made in full before it takes MSDOS.OLD's place, so
+// that the user's fallback is never a part of a file.
+StepError KeepAsOld(DosFiles& files, const Names& names) {
     if (!files.ReplaceFile(names.oldTmp, names.old, DosFiles::ReadOnlyTarget::Replace))
         return Why(files, files.Describe(names.old) + " could not be replaced");
     return std::nullopt;
@@ -125,9 +129,10 @@ FileOutcome Replace(DosFiles& files, char drive, const std::string& content, boo
     // Everything that can fail is tried before MSDOS.OLD is touched.
     StepError error = ClearWorkingNames(files, names, keepOld);
     if (!error) error = ReadPrevious(files, names, keepOld, current, previous);
-    if (!error) error = WriteNew(files, names, content);
-    if (!error && keepOld && previous.exists) {
-        error = KeepAsOld(files, names, previous);
+    const bool keepsOld = keepOld && previous.exists;
+    if (!error) error = WriteNew(files, names, content, keepsOld ? &previous.bytes : nullptr);
+    if (!error && keepsOld) {
+        error = KeepAsOld(files, names);
         oldReplaced = !error;
     }
     FileOutcome outcome;

@@ -120,6 +120,15 @@ public:
     // Creates a file that must not exist yet (not even as a link), with the
     // bytes, flushed to disk.
     bool CreateNew(std::string_view dosPath, std::string_view content);
+    // Several new files as CreateNew makes each, in one step where the drive
+    // allows it (one copy into a disk image). The index of the file that
+    // failed, with none of the files left behind; files.size() when all are
+    // made.
+    struct NewFile {
+        std::string dosPath;
+        std::string_view content;
+    };
+    [[nodiscard]] std::size_t CreateNewFiles(const std::vector<NewFile>& files);
 
     // Makes the op fail on purpose when the hook returns true.
     using FaultHook = std::function<bool(FileOp op, std::string_view dosPath)>;

@@ -69,9 +69,8 @@ std::optional<std::string> DosFiles::ReadAll(std::string_view dosPath) const {
     if (S_ISDIR(info.st_mode)) return Failed(EISDIR), std::nullopt;
     if (!S_ISREG(info.st_mode)) return Failed(kNotRegularFile), std::nullopt;
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));  // one allocation, whatever the size
     if (Faulted(FileOp::Read, dosPath)) return std::nullopt;
-    if (!fileio::ReadWhole(fd.get(), bytes)) return Failed(), std::nullopt;
+    if (!fileio::ReadWhole(fd.get(), bytes, static_cast<std::size_t>(info.st_size))) return Failed(), std::nullopt;
     if (Faulted(FileOp::Close, dosPath)) return std::nullopt;
     if (!fd.Close()) return Failed(), std::nullopt;
     return bytes;

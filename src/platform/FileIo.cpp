@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -25,14 +26,20 @@ void Fd::Reset(int fd) {
     fd_ = fd;
 }
 
-bool ReadWhole(int fd, std::string& out) {
-    char chunk[65536];
+// Reads straight into the string: sized from what the caller expects (one
+// byte more, so the end shows in the first pass), doubled when the file grew.
+bool ReadWhole(int fd, std::string& out, std::size_t expected) {
+    std::size_t filled = out.size();
+    out.resize(filled + std::max<std::size_t>(expected + 1, 4096));
     for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (filled == out.size()) out.resize(out.size() * 2);
+        const ssize_t got = ::read(fd, out.data() + filled, out.size() - filled);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        if (got == 0) return true;
-        out.append(chunk, static_cast<std::size_t>(got));
+        if (got <= 0) {
+            out.resize(filled);
+            return got == 0;
+        }
+        filled += static_cast<std::size_t>(got);
     }
 }
 

@@ -24,7 +24,8 @@ private:
     int fd_;
 };
 
-bool ReadWhole(int fd, std::string& out);
+// Appends the rest of the file; `expected` is the size it likely has.
+bool ReadWhole(int fd, std::string& out, std::size_t expected = 0);
 bool WriteWhole(int fd, std::string_view bytes);
 // Flushes a folder's entries, so that a rename in it reaches the disk.
 bool SyncFolder(const std::filesystem::path& folder);
