@@ -137,20 +137,20 @@ struct WriteStep {
 TEST(ImageWrites, KeepTheListingAsAFreshLookFindsIt) {
     using platform::DosFiles;
     const std::vector<WriteStep> steps = {
-        {"create", [](DosFiles& f) { return f.CreateNew("C:\msdos.$$$", "new\r\n"); }},
+        {"create", [](DosFiles& f) { return f.CreateNew("C:\\msdos.$$$", "new\r\n"); }},
         {"create two at once",
          [](DosFiles& f) {
-             return f.CreateNewFiles({{"C:\A.TXT", "a"}, {"C:\B.TXT", std::string(5000, 'b')}}) == 2;
+             return f.CreateNewFiles({{"C:\\A.TXT", "a"}, {"C:\\B.TXT", std::string(5000, 'b')}}) == 2;
          }},
-        {"set attributes", [](DosFiles& f) { return f.SetAttributes("C:\MSDOS.$$$", kSystem); }},
+        {"set attributes", [](DosFiles& f) { return f.SetAttributes("C:\\MSDOS.$$$", kSystem); }},
         {"replace a read-only file",
-         [](DosFiles& f) { return f.ReplaceFile("C:\MSDOS.$$$", "C:\MSDOS.SYS", DosFiles::ReadOnlyTarget::Replace); }},
-        {"rename", [](DosFiles& f) { return f.Rename("C:\A.TXT", "C:\C.TXT"); }},
-        {"write over", [](DosFiles& f) { return f.WriteAll("C:\B.TXT", "shorter"); }},
-        {"write a new file", [](DosFiles& f) { return f.WriteAll("C:\D.TXT", "d"); }},
-        {"write in place", [](DosFiles& f) { return f.WriteAllAtomically("C:\MSDOS.OLD", "old\r\n"); }},
-        {"delete", [](DosFiles& f) { return f.Delete("C:\C.TXT"); }},
-        {"clear attributes", [](DosFiles& f) { return f.SetAttributes("C:\MSDOS.SYS", 0); }},
+         [](DosFiles& f) { return f.ReplaceFile("C:\\MSDOS.$$$", "C:\\MSDOS.SYS", DosFiles::ReadOnlyTarget::Replace); }},
+        {"rename", [](DosFiles& f) { return f.Rename("C:\\A.TXT", "C:\\C.TXT"); }},
+        {"write over", [](DosFiles& f) { return f.WriteAll("C:\\B.TXT", "shorter"); }},
+        {"write a new file", [](DosFiles& f) { return f.WriteAll("C:\\D.TXT", "d"); }},
+        {"write in place", [](DosFiles& f) { return f.WriteAllAtomically("C:\\MSDOS.OLD", "old\r\n"); }},
+        {"delete", [](DosFiles& f) { return f.Delete("C:\\C.TXT"); }},
+        {"clear attributes", [](DosFiles& f) { return f.SetAttributes("C:\\MSDOS.SYS", 0); }},
     };
     DiskImage image(ImageKind::Fat16Disk);
     image.Put("MSDOS.SYS", "[Options]\r\n", kSystem);
