@@ -70,6 +70,10 @@ int PredictedSize(QSize measured, int px, QSize room, const NeedAtSize& predict)
 
 void InstallFontSubstitutes() {
     for (const Substitute& s : kSubstitutes) {
+        // A family that is loaded needs none: Qt asks for substitutes only
+        // where a family is missing, and each engine of that family would
+        // otherwise look up the machine's fallback fonts as it loads.
+        if (BitmapFamily().compare(QLatin1String(s.windowsFamily), Qt::CaseInsensitive) == 0) continue;
         QStringList replacements;
         for (const char* r : s.replacements) replacements << QLatin1String(r);
         QFont::insertSubstitutions(QLatin1String(s.windowsFamily), replacements);

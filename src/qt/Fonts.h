@@ -25,7 +25,7 @@ QFont SubstituteFont(const tk::Font& f);
 // The installed family that stands for a family, itself where installed.
 QString InstalledFamily(const QString& family);
 // Tells Qt those substitutes, once for the application, for fonts made
-// elsewhere by a Windows family name.
+// elsewhere by a Windows family name; none for the loaded strike's family.
 void InstallFontSubstitutes();
 
 // The smallest size a fitted font may shrink to.
