@@ -3,6 +3,8 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHash>
+#include <QPoint>
+#include <QRect>
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -68,6 +70,10 @@ int PredictedSize(QSize measured, int px, QSize room, const NeedAtSize& predict)
 
 void InstallFontSubstitutes() {
     for (const Substitute& s : kSubstitutes) {
+        // A family that is loaded needs none: Qt asks for substitutes only
+        // where a family is missing, and each engine of that family would
+        // otherwise look up the machine's fallback fonts as it loads.
+        if (BitmapFamily().compare(QLatin1String(s.windowsFamily), Qt::CaseInsensitive) == 0) continue;
         QStringList replacements;
         for (const char* r : s.replacements) replacements << QLatin1String(r);
         QFont::insertSubstitutions(QLatin1String(s.windowsFamily), replacements);
@@ -157,6 +163,22 @@ QFont FitFont(const QFont& font, QSize room, const TextNeed& need, const NeedAtS
     }
     smaller.setPixelSize(kMinPixelSize);
     return smaller;
+}
+
+std::optional<QPoint> InkShift(const QFont& font, const QRect& room, int flags, const QString& text) {
+    if (!IsBitmapStrike(font) || text.contains(QLatin1Char('\n'))) return std::nullopt;
+    const QFontMetrics fm(font);
+    const QRect cells = fm.boundingRect(room, flags, text);
+    const QString shown = (flags & Qt::TextShowMnemonic) != 0 ? ShownCaption(text) : text;
+    QRect ink = fm.tightBoundingRect(shown).translated(cells.left(), cells.top() + fm.ascent());
+    if (Overstruck(font)) ink.setRight(ink.right() + 1);
+    if (ink.width() > room.width() || ink.height() > room.height()) return std::nullopt;
+    // The smallest move that brings the pixels inside.
+    const auto into = [](int low, int high, int roomLow, int roomHigh) {
+        return high > roomHigh ? roomHigh - high : low < roomLow ? roomLow - low : 0;
+    };
+    return QPoint(into(ink.left(), ink.right(), room.left(), room.right()),
+                  into(ink.top(), ink.bottom(), room.top(), room.bottom()));
 }
 
 const QFont& FittedFont::Fit(const QFont& font, const QString& text, QSize room, int flags, const TextNeed& need,

@@ -3,6 +3,10 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <optional>
+
+class QPoint;
+class QRect;
 
 #include "toolkit/Geometry.h"
 
@@ -21,7 +25,7 @@ QFont SubstituteFont(const tk::Font& f);
 // The installed family that stands for a family, itself where installed.
 QString InstalledFamily(const QString& family);
 // Tells Qt those substitutes, once for the application, for fonts made
-// elsewhere by a Windows family name.
+// elsewhere by a Windows family name; none for the loaded strike's family.
 void InstallFontSubstitutes();
 
 // The smallest size a fitted font may shrink to.
@@ -48,6 +52,13 @@ constexpr int kAnyLength = 1 << 24;
 // thus gives a smaller text instead of a cut-off one; the layout stays. The
 // bitmap strike, which has one size, gives way to the substitute.
 QFont FitFont(const QFont& font, QSize room, const TextNeed& need, const NeedAtSize& predict = ScaledNeed);
+
+// Where a caption on one line in the bitmap strike is drawn, as a move from
+// where the flags put it, so that its pixels stay inside room while its
+// cells reach past it: the strike's cells carry blank columns and rows (the
+// bearing left of each glyph, the leading above the capitals) that may go
+// outside. None where the pixels do not fit either, or for another font.
+std::optional<QPoint> InkShift(const QFont& font, const QRect& room, int flags, const QString& text);
 
 // One control's font fitted to its caption, worked out again only when the
 // font, the text, the room or the drawing flags change. An empty text fits

@@ -4,6 +4,9 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <optional>
 
 #include "qt/Navigation.h"
 #include "qt/PeerSupport.h"
@@ -27,7 +30,29 @@ public:
     // event() below sends it on.
     void SetMnemonic(bool on) { setBuddy(on ? this : nullptr); }
 
+    // A caption drawn on one line within this rectangle, moved from the
+    // label's own to keep its pixels inside (see InkShift); none for the
+    // usual drawing.
+    void SetMovedCaption(std::optional<QRect> at) {
+        if (at == movedTo_) return;
+        movedTo_ = at;
+        setProperty("movedCaption", at ? QVariant(*at) : QVariant());
+        update();
+    }
+
 protected:
+    void paintEvent(QPaintEvent* e) override {
+        if (!movedTo_) {
+            QLabel::paintEvent(e);
+            return;
+        }
+        QPainter p(this);
+        drawFrame(&p);
+        // Its cells reach past the rectangle, which must not clip them.
+        const int flags = int(alignment()) | Qt::TextDontClip | (buddy() != nullptr ? Qt::TextShowMnemonic : 0);
+        style()->drawItemText(&p, *movedTo_, flags, palette(), isEnabled(), text(),
+                              foregroundRole());
+    }
     bool event(QEvent* e) override {
         if (e->type() == QEvent::Shortcut) {
             if (control()) FocusControlAfter(*control());
@@ -45,6 +70,9 @@ protected:
         }
         e->accept();
     }
+
+private:
+    std::optional<QRect> movedTo_;
 };
 
 Qt::Alignment ToQtAlignment(tk::Alignment a) {
@@ -101,9 +129,21 @@ protected:
         int flags = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
         if (mnemonic_) flags |= Qt::TextShowMnemonic;
         const QString text = l->text();
-        const auto need = [&](const QFont& f) { return QFontMetrics(f).boundingRect(room, flags, text).size(); };
+        // The strike's cells may reach past the room where its pixels do
+        // not: such a caption keeps the strike, moved to keep them inside.
+        bool measured = false;
+        std::optional<QPoint> shift;
+        const auto need = [&](const QFont& f) {
+            measured = true;
+            shift.reset();
+            const QSize cells = QFontMetrics(f).boundingRect(room, flags, text).size();
+            if (cells.width() <= room.width() && cells.height() <= room.height()) return cells;
+            shift = InkShift(f, room, flags & ~int(Qt::TextWordWrap), text);
+            return shift ? room.size() : cells;
+        };
         l->setFont(l->wordWrap() ? fitted_.Fit(font(), text, room.size(), flags, need, WrappedNeed(font(), text, room.width()))
                                  : fitted_.Fit(font(), text, room.size(), flags, need));
+        if (measured) l->SetMovedCaption(shift ? std::optional<QRect>(room.translated(*shift)) : std::nullopt);
     }
 
 private:

@@ -1,7 +1,8 @@
 // The bitmap strike of the dialog font: 8.25 pt captions in its 13 px
 // strike, bold drawn overstruck one pixel to the right and one pixel wider
-// per glyph, other sizes in the substitute, and a caption the strike cannot
-// fit drawn without the overstrike or, failing that, shrunk in the
+// per glyph, other sizes in the substitute, a caption whose cells overhang
+// its room while its pixels fit moved into it, and a caption the strike
+// cannot fit drawn without the overstrike or, failing that, shrunk in the
 // substitute. Skipped where the strike is not loaded.
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QStyle>
+#include <optional>
+#include <vector>
 
 #include "qt/BitmapFont.h"
 #include "qt/Fonts.h"
@@ -101,6 +104,37 @@ TEST_F(BitmapFontTest, BoldTooWideLosesTheOverstrikeAndTooWideForThatTheStrike) 
         EXPECT_NE(QFontInfo(fitted).family(), qtui::BitmapFamily());
         EXPECT_EQ(fitted.bold(), font->bold());
         EXPECT_LE(need(fitted).width(), plain - 10);
+    }
+}
+
+TEST_F(BitmapFontTest, ACaptionWhosePixelsFitIsMovedIntoItsRoom) {
+    const QFont regular = qtui::DialogFont(tk::Font{"MS Sans Serif", 8.25f, false});
+    const QFont bold = qtui::DialogFont(tk::Font{"MS Sans Serif", 8.25f, true});
+    const QString caption = "&Default Boot Menu Option:";
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic;
+    const int cells = QFontMetrics(regular).horizontalAdvance(qtui::ShownCaption(caption));
+    struct Case {
+        const char* what;
+        const QFont* font;
+        QRect room;
+        std::optional<QPoint> moved;
+    };
+    // The strike's glyphs have a blank column on their left, its capitals two
+    // blank rows above them; the last glyph, a colon, one blank column after it.
+    const std::vector<Case> cases = {
+        {"room for the cells", &regular, QRect(0, 0, cells, 13), QPoint(0, 0)},
+        {"the colon's blank column outside", &regular, QRect(0, 0, cells - 1, 13), QPoint(0, 0)},
+        {"one pixel short", &regular, QRect(0, 0, cells - 2, 13), QPoint(-1, 0)},
+        {"two pixels short", &regular, QRect(0, 0, cells - 3, 13), std::nullopt},
+        {"one row short: up into the leading", &regular, QRect(0, 0, cells, 12), QPoint(0, -1)},
+        {"the rows of the glyphs only", &regular, QRect(0, 0, cells, 11), QPoint(0, -2)},
+        {"bold, far too wide", &bold, QRect(0, 0, cells, 13), std::nullopt},
+        {"the substitute", nullptr, QRect(0, 0, cells - 2, 13), std::nullopt},
+    };
+    const QFont substitute = qtui::SubstituteFont(tk::Font{});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(qtui::InkShift(c.font != nullptr ? *c.font : substitute, c.room, flags, caption), c.moved);
     }
 }
 

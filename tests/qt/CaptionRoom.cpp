@@ -4,7 +4,9 @@
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -50,7 +52,12 @@ std::optional<QRect> CaptionRect(const QWidget& w) {
         if (l->text().isEmpty()) return std::nullopt;
         int flags = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
         if (l->buddy() != nullptr) flags |= Qt::TextShowMnemonic;
-        return fm.boundingRect(room, flags, l->text());
+        const QVariant moved = l->property("movedCaption");
+        if (!moved.isValid()) return fm.boundingRect(room, flags, l->text());
+        // Moved so that the glyphs' pixels stay in the room: those count.
+        const QRect cells = fm.boundingRect(moved.toRect(), flags & ~int(Qt::TextWordWrap), l->text());
+        const QString shown = l->buddy() != nullptr ? qtui::ShownCaption(l->text()) : l->text();
+        return fm.tightBoundingRect(shown).translated(cells.left(), cells.top() + fm.ascent());
     }
     // A frame names its shown caption for accessibility; input controls are
     // named too, by their labels, but draw no caption.
@@ -76,6 +83,40 @@ void ExpectInsideOutlines(const QWidget& w, const QRect& text) {
     }
 }
 
+}  // namespace
+
+// Every pixel of a one-line label's glyphs shows on screen: the caption
+// drawn again with nothing to cut it off, in a picture with room all round,
+// against a grab of the label.
+void ExpectGlyphsShown(QLabel& l) {
+    if (l.text().isEmpty() || !l.isEnabled() || !qtui::IsBitmapStrike(l.font()) || (l.wordWrap() && !l.property("movedCaption").isValid())) return;
+    constexpr int kAround = 8;
+    const QVariant moved = l.property("movedCaption");
+    const QRect at = (moved.isValid() ? moved.toRect() : l.contentsRect()).translated(kAround, kAround);
+    const QColor ink = l.palette().color(l.foregroundRole());
+    QImage whole(l.size() + QSize(2 * kAround, 2 * kAround), QImage::Format_RGB32);
+    whole.fill(ink.rgb() == qRgb(255, 0, 255) ? Qt::cyan : Qt::magenta);
+    const QRgb blank = whole.pixel(0, 0);
+    {
+        QPainter p(&whole);
+        p.setFont(l.font());
+        const QString glyphs = l.buddy() != nullptr ? qtui::ShownCaption(l.text()) : l.text();
+        l.style()->drawItemText(&p, at, int(l.alignment()) | Qt::TextDontClip, l.palette(), true, glyphs, l.foregroundRole());
+    }
+    const QImage shown = l.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int lost = 0;
+    for (int y = 0; y < whole.height(); ++y) {
+        for (int x = 0; x < whole.width(); ++x) {
+            if (whole.pixel(x, y) == blank) continue;
+            const QPoint on(x - kAround, y - kAround);
+            lost += !shown.rect().contains(on) || shown.pixel(on) != ink.rgb();
+        }
+    }
+    EXPECT_EQ(lost, 0) << "pixels of the caption's glyphs not on screen";
+}
+
+namespace {
+
 bool IsDialogFontSize(const tk::Font& f) { return f.name == "MS Sans Serif" && f.size == 8.25f; }
 
 // Whether the caption would be whole in a font.
@@ -84,7 +125,14 @@ bool WholeIn(QWidget& w, const QFont& font) {
     w.setFont(font);
     const std::optional<QRect> text = CaptionRect(w);
     w.setFont(shown);
-    return !text || CaptionRoom(w).contains(*text);
+    if (!text || CaptionRoom(w).contains(*text)) return true;
+    // A label on one line in the strike may move its glyphs into the room.
+    const auto* l = qobject_cast<const QLabel*>(&w);
+    if (l == nullptr || !qtui::IsBitmapStrike(font) || l->text().contains(QLatin1Char('\n'))) return false;
+    const QString caption = l->buddy() != nullptr ? qtui::ShownCaption(l->text()) : l->text();
+    QSize ink = QFontMetrics(font).tightBoundingRect(caption).size();
+    if (qtui::Overstruck(font)) ink.rwidth() += 1;
+    return ink.width() <= CaptionRoom(w).width() && ink.height() <= CaptionRoom(w).height();
 }
 
 // An 8.25 pt caption is drawn with the bitmap strike, overstruck for bold;
@@ -123,6 +171,7 @@ void ExpectWhole(const tk::Form& form) {
         EXPECT_TRUE(CaptionRoom(w).adjusted(0, 0, 0, 1).contains(*text)) << "cut off";
         ExpectInsideOutlines(w, *text);
         ExpectDialogFont(*c, w);
+        if (auto* l = qobject_cast<QLabel*>(&w)) ExpectGlyphsShown(*l);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <optional>
 
+class QLabel;
 class QWidget;
 namespace tk {
 class Control;
@@ -24,6 +25,10 @@ QRect CaptionRoom(const QWidget& w);
 // its 13 px strike (overstruck for bold); what the overstrike would cut off
 // without it, and only what the strike cannot hold in the substitute.
 void ExpectDialogFont(const tk::Control& c, QWidget& w);
+
+// Every pixel of the glyphs of a label on one line in the bitmap strike
+// shows in a grab of the label.
+void ExpectGlyphsShown(QLabel& l);
 
 // Every visible control of the window inside it, no caption cut off, and
 // each in the dialog font as above.

@@ -140,6 +140,7 @@ TEST_F(MainWindowLayoutTest, NoCaptionIsCutOffOrRunsIntoAnotherControl) {
             EXPECT_LE(text->right(), room.right()) << "cut off at the right";
             EXPECT_LE(text->bottom(), room.bottom() + 1) << "cut off at the bottom";
             ExpectDialogFont(*c, w);
+            if (auto* l = qobject_cast<QLabel*>(&w)) ExpectGlyphsShown(*l);
             const QRect inParent = text->translated(w.pos());
             for (QObject* o : w.parentWidget()->children()) {
                 auto* other = qobject_cast<QWidget*>(o);
