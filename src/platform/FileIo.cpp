@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -25,15 +26,16 @@ void Fd::Reset(int fd) {
     fd_ = fd;
 }
 
-bool ReadWhole(int fd, std::string& out) {
+bool ReadWhole(int fd, std::string& out, std::size_t limit) {
     char chunk[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    while (out.size() < limit) {
+        const ssize_t got = ::read(fd, chunk, std::min(sizeof chunk, limit - out.size()));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return false;
         if (got == 0) return true;
         out.append(chunk, static_cast<std::size_t>(got));
     }
+    return true;
 }
 
 bool WriteWhole(int fd, std::string_view bytes) {

@@ -24,7 +24,8 @@ private:
     int fd_;
 };
 
-bool ReadWhole(int fd, std::string& out);
+// Reads to the end, or until `limit` bytes are in `out`.
+bool ReadWhole(int fd, std::string& out, std::size_t limit = std::string::npos);
 bool WriteWhole(int fd, std::string_view bytes);
 // Flushes a folder's entries, so that a rename in it reaches the disk.
 bool SyncFolder(const std::filesystem::path& folder);

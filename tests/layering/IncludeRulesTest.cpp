@@ -47,8 +47,10 @@ const std::map<std::string, std::set<std::string>> kMayUse = {
 };
 
 // The toolkit headers the model may use: the message boxes the program's
-// routines show and the classic conversions; no control, no window.
-const std::set<std::string> kModelToolkit = {"toolkit/Display.h", "toolkit/ClassicNumbers.h", "toolkit/Status.h"};
+// routines show, the classic conversions and the result type; no control,
+// no window.
+const std::set<std::string> kModelToolkit = {"toolkit/Display.h", "toolkit/ClassicNumbers.h", "toolkit/Status.h",
+                                               "toolkit/Result.h"};
 
 // The folder of src/ a file belongs to: the first part, or the first two
 // below windows/.
