@@ -14,6 +14,8 @@ using DriveLock = std::unique_ptr<platform::DosFiles::WriteLock>;
 // The drive locked for writing, after a short wait for a writer already
 // there; else why not, in words for the user ("another program is writing
 // to C:\ (/srv/win95)").
-[[nodiscard]] tk::Result<DriveLock> LockForWriting(const platform::DosFiles& files, char drive);
+[[nodiscard]] tk::Result<DriveLock> LockForWriting(
+    const platform::DosFiles& files, char drive,
+    platform::DosFiles::WriteLock::Wait wait = platform::DosFiles::WriteLock::Wait::Briefly);
 
 }  // namespace msdossys

@@ -158,7 +158,7 @@ FileOutcome Replace(DosFiles& files, char drive, const std::string& content, boo
 std::optional<std::string> FinishInterruptedWrite(DosFiles& files, char drive) {
     // The working files of a write still going on are not left over; a
     // drive that cannot even be locked is told by the reading that follows.
-    const auto lock = LockForWriting(files, drive);
+    const auto lock = LockForWriting(files, drive, DosFiles::WriteLock::Wait::No);
     if (!lock) return std::nullopt;
     const DosFiles::Hold hold(files);
     const Names names{MsdosSysPath(drive), MsdosOldPath(drive), TempPath(drive), OldTempPath(drive)};

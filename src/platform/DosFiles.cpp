@@ -214,7 +214,9 @@ bool DosFiles::ReplaceFile(std::string_view from, std::string_view to, ReadOnlyT
     const auto source = ResolveOrFail(from, false);
     const auto target = ResolveOrFail(to, false);
     if (!source || !target) return false;
-    if (const int error = SourceError(KindOf(*source, found_.get()))) return Failed(error);
+    // Looked at again, not taken from a Hold: a name swapped for a link
+    // since it was made must not become the target.
+    if (const int error = SourceError(KindOf(*source))) return Failed(error);
     if (*source == *target) return true;
     const Kind existing = KindOf(*target, found_.get());
     if (existing == Kind::Folder) return Failed(EISDIR);

@@ -77,7 +77,10 @@ public:
     static constexpr int kLockWaitMilliseconds = 1500;
     class WriteLock {
     public:
-        WriteLock(const DosFiles& files, char drive);
+        // Wait::No only tries: for a step that is not needed while another
+        // program writes.
+        enum class Wait { Briefly, No };
+        WriteLock(const DosFiles& files, char drive, Wait wait = Wait::Briefly);
         ~WriteLock();
         WriteLock(const WriteLock&) = delete;
         WriteLock& operator=(const WriteLock&) = delete;

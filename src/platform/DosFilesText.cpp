@@ -52,7 +52,7 @@ bool FinishWrite(const DosFiles& files, std::string_view dosPath, Fd& fd, std::s
 
 std::string TooLarge(std::uintmax_t size) {
     return "File too large: " + std::to_string(size) + " bytes, more than the " +
-           std::to_string(DosFiles::kMaxReadSize >> 20) + " MiB that are read of a file";
+           std::to_string(DosFiles::kMaxReadSize >> 20) + " MiB the program reads of a file";
 }
 
 // The new file takes the place of the old one as far as anyone can tell:

@@ -14,10 +14,10 @@ namespace {
 
 // The folder itself, not a name in it: a flock there binds every process
 // and user that can open the folder, and goes with the descriptor.
-int LockFolder(const std::filesystem::path& root) {
+int LockFolder(const std::filesystem::path& root, std::chrono::milliseconds wait) {
     const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return -1;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(DosFiles::kLockWaitMilliseconds);
+    const auto until = std::chrono::steady_clock::now() + wait;
     for (;;) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
         if (errno != EWOULDBLOCK && errno != EINTR) break;
@@ -35,7 +35,7 @@ int LockFolder(const std::filesystem::path& root) {
 
 }  // namespace
 
-DosFiles::WriteLock::WriteLock(const DosFiles& files, char drive) : files_(files), drive_(drive) {
+DosFiles::WriteLock::WriteLock(const DosFiles& files, char drive, Wait wait) : files_(files), drive_(drive) {
     const auto mapped = files_.drives_.Find(drive);
     if (!mapped) {
         files_.Failed(ENOENT);
@@ -47,7 +47,7 @@ DosFiles::WriteLock::WriteLock(const DosFiles& files, char drive) : files_(files
     }
     HeldLock& held = files_.locks_[drive];
     if (held.count == 0) {
-        held.fd = LockFolder(mapped->root);
+        held.fd = LockFolder(mapped->root, std::chrono::milliseconds(wait == Wait::No ? 0 : kLockWaitMilliseconds));
         if (held.fd < 0) {
             files_.Failed();
             files_.locks_.erase(drive);
