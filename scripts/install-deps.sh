@@ -2,7 +2,9 @@
 # Installs the Debian packages the build and the tests need, when missing
 # (locales-all: the tests read the digit grouping of real locales; mtools:
 # drives that are disk images, which the program reaches through it;
-# dosfstools: the tests check those images with fsck.fat).
+# dosfstools: the tests check those images with fsck.fat; strace and
+# python3: the power-cut test records a write's system calls and rebuilds
+# what a cut can leave).
 # With --fuzz, also clang and its libFuzzer runtime for scripts/fuzz.sh.
 # Safe to run again; needs root (or sudo) only when something is missing.
 set -euo pipefail
@@ -14,6 +16,7 @@ packages=(
   xvfb xauth fonts-liberation fonts-dejavu-core
   locales-all
   mtools dosfstools
+  strace python3
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
