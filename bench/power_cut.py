@@ -288,6 +288,7 @@ def states(model):
     """Every (cut, choice per pending op) the page cache can leave."""
     ops = model.ops
     seen = {}
+    model.combinations = 0
     for cut in range(len(ops) + 1):
         durable = durable_before(ops, cut)
         pending = [i for i in range(cut) if i not in durable and ops[i][0] != "flush"]
@@ -298,6 +299,7 @@ def states(model):
         if count > MOST_COMBINATIONS:
             raise SystemExit(f"{count} combinations at call {cut}: more than the exploration is built for")
         for picked in itertools.product(*options):
+            model.combinations += 1
             fate = dict(zip(pending, picked))
             state = build(model, ops, cut, durable, fate)
             seen.setdefault(signature(state), state)
@@ -428,7 +430,8 @@ def explore(run, prepared, words, label):
             faults.append((number, sorted(state), why))
         shutil.rmtree(place, ignore_errors=True)
     calls = sum(1 for op in model.ops)
-    print(f"{label}: {calls} changes to the drive, {len(found)} distinct power-cut states, {len(faults)} faulty")
+    print(f"{label}: {calls} changes and flushes on the drive, {model.combinations} cut points and fates, "
+          f"{len(found)} distinct states, {len(faults)} faulty")
     for number, names, why in faults[:10]:
         print(f"  state {number} ({', '.join(names)}): {'; '.join(why)}")
     return len(found), len(faults)
