@@ -20,6 +20,9 @@ int LockFolder(const std::filesystem::path& root, std::chrono::milliseconds wait
     const auto until = std::chrono::steady_clock::now() + wait;
     for (;;) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+        // A file system that keeps no such locks (NFS turns them into byte
+        // locks, which a folder cannot take) leaves the write as it was.
+        if (errno == ENOLCK || errno == EBADF || errno == EOPNOTSUPP || errno == EINVAL) return fd;
         if (errno != EWOULDBLOCK && errno != EINTR) break;
         if (std::chrono::steady_clock::now() >= until) {
             errno = EWOULDBLOCK;
