@@ -11,7 +11,8 @@ tk::Result<DriveLock> LockForWriting(const platform::DosFiles& files, char drive
     auto lock = std::make_unique<platform::DosFiles::WriteLock>(files, drive, wait);
     if (lock->Taken()) return DriveLock(std::move(lock));
     const std::string root = files.Describe(RootPath(drive, ""));
-    if (files.LastError() == EWOULDBLOCK) return tk::Fail("another program is writing to " + root + "; try again when it has finished");
+    if (files.LastError() == EWOULDBLOCK)
+        return tk::Fail("another program is writing to " + root + "; try again when it has finished");
     return tk::Fail("the drive's folder " + root + " could not be opened: " + files.LastErrorText());
 }
 

@@ -119,13 +119,9 @@ StepError RestoreOld(DosFiles& files, const Names& names, const Previous& previo
 
 FileOutcome Replace(DosFiles& files, char drive, const std::string& content, bool keepOld,
                     const std::string* current = nullptr) {
-    FileOutcome outcome;
     const auto lock = LockForWriting(files, drive);
-    if (!lock) {
-        outcome.ok = false;
-        outcome.failedStep = lock.reason();
-        return outcome;
-    }
+    if (!lock) return FileOutcome::Refused(lock.reason());
+    FileOutcome outcome;
     const DosFiles::Hold hold(files);  // the root and the four names looked up once
     const Names names{MsdosSysPath(drive), MsdosOldPath(drive), TempPath(drive), OldTempPath(drive)};
     Previous previous;

@@ -1,6 +1,6 @@
 #pragma once
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -71,9 +71,10 @@ public:
     // While a WriteLock lives, no other program that takes one writes to the
     // drive: an exclusive flock on the drive folder's own descriptor (an
     // image drive has its image locked while it is open). A writer already
-    // there is waited for up to kLockWaitMilliseconds; then Taken() is false and the
-    // last error is EWOULDBLOCK, or why the folder could not be opened.
-    // Taken again through the same object, the lock is counted, not waited for.
+    // there is waited for up to kLockWaitMilliseconds; then Taken() is false
+    // and the last error is EWOULDBLOCK, or why the folder could not be
+    // opened. Taken again through the same object, the lock is counted, not
+    // waited for.
     static constexpr int kLockWaitMilliseconds = 1500;
     class WriteLock {
     public:

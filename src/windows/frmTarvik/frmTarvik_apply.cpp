@@ -60,10 +60,7 @@ bool frmTarvik::WriteOverMsdosSys() {
     if (!program_.SettingsChanged) return true;
     const auto lock = msdossys::LockForWriting(program_.GetPlatform().Files(), program_.BootDriveLetter());
     if (!lock) {
-        msdossys::FileOutcome refused;
-        refused.ok = false;
-        refused.failedStep = lock.reason();
-        TellWriteFailed(refused);
+        TellWriteFailed(msdossys::FileOutcome::Refused(lock.reason()));
         return false;
     }
     const platform::DosFiles::Hold hold(program_.GetPlatform().Files());
