@@ -1,6 +1,9 @@
 // A drive shared with other programs and users: writers at the same time,
 // a drive folder the user may not read.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -55,6 +58,32 @@ TEST_F(DriveSharing, TwoWritersNeverTakeEachOthersFiles) {
     EXPECT_EQ(0, show.status) << show.err;
     EXPECT_FALSE(FileBytes("MSDOS.$$$").has_value());
     EXPECT_FALSE(FileBytes("MSDOS.$$O").has_value());
+}
+
+// While another program holds the drive, each write waits a little, then
+// is refused as that, and MSDOS.SYS is left as it was.
+TEST_F(DriveSharing, EveryWriteIsRefusedWhileAnotherProgramWrites) {
+    PutMsdosSys(SampleMsdosSys());
+    ASSERT_EQ(0, Cli({"first-run", "--yes"}).status);
+    ASSERT_EQ(0, Cli({"set", "BootMenu=1"}).status);
+    const std::string before = FileBytes("MSDOS.SYS").value_or("");
+    const int other = ::open(temp.DriveFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_LE(0, other);
+    ASSERT_EQ(0, ::flock(other, LOCK_EX));
+    const std::vector<std::vector<std::string>> commands = {
+        {"set", "BootMenu=0"}, {"defaults"}, {"--yes", "restore"}};
+    for (const auto& words : commands) {
+        SCOPED_TRACE(words.back());
+        const CliOutcome run = Cli(words);
+        EXPECT_EQ(kRefusedStatus, run.status);
+        EXPECT_NE(std::string::npos, run.err.find("another program is writing to C:\\ (" + temp.DriveFolder().string() +
+                                                  "); try again when it has finished"))
+            << run.err;
+        EXPECT_EQ(std::string::npos, run.err.find("holds the new settings")) << run.err;
+        EXPECT_EQ(before, FileBytes("MSDOS.SYS"));
+    }
+    ::close(other);
+    EXPECT_EQ(0, Cli({"set", "BootMenu=0"}).status);
 }
 
 // Root reads any folder; an ordinary user is told why, not "not found"
