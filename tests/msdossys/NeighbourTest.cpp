@@ -52,6 +52,7 @@ Look LookAt(const fs::path& file) {
 struct LinkCase {
     const char* name;
     const char* workingName;
+    const char* failedRename;  // a rename made to fail, so the undo runs; null for none
     std::function<FileOutcome(TestDrive&)> write;
 };
 
@@ -60,15 +61,18 @@ struct LinkCase {
 // attributes, and MSDOS.SYS does not become that link.
 TEST(LinkAtAWorkingName, NeverChangesTheFileOutside) {
     const std::vector<LinkCase> cases = {
-        {"Apply's new file", "MSDOS.$$$",
+        {"Apply's new file", "MSDOS.$$$", nullptr,
          [](TestDrive& d) { return msdossys::ReplaceMsdosSys(d.Files(), 'C', NewLines()); }},
-        {"the clean-up's new file", "MSDOS.$$$",
+        {"the clean-up's new file", "MSDOS.$$$", nullptr,
          [](TestDrive& d) { return msdossys::RewriteMsdosSys(d.Files(), 'C', NewLines()); }},
+        {"the copy that puts MSDOS.OLD back", "MSDOS.$$O", "C:\\MSDOS.$$$",
+         [](TestDrive& d) { return msdossys::ReplaceMsdosSys(d.Files(), 'C', NewLines()); }},
     };
     for (const LinkCase& c : cases) {
         SCOPED_TRACE(c.name);
         TestDrive drive;
         drive.Put("MSDOS.SYS", kPrevious, kSystemAttributes);
+        drive.Put("MSDOS.OLD", "[Options]\r\n", 0);
         const fs::path outside = drive.Temp().Root() / "outside.txt";
         drive.Temp().WriteFile(outside, kOutside);
         ASSERT_EQ(0, ::chmod(outside.c_str(), 0640));
@@ -81,7 +85,7 @@ TEST(LinkAtAWorkingName, NeverChangesTheFileOutside) {
                 fs::create_symlink(outside, working);
                 ++swapped;
             }
-            return false;
+            return c.failedRename != nullptr && op == FileOp::Rename && path == c.failedRename;
         });
         const FileOutcome outcome = c.write(drive);
         drive.Files().SetFaultHook(nullptr);
