@@ -28,6 +28,7 @@ CALLS = ("openat,open,creat,write,pwrite64,ftruncate,truncate,fsync,fdatasync,re
          "lremovexattr,link,linkat,symlink,symlinkat,mkdir,mkdirat,close,writev,pwritev,pwritev2,"
          "copy_file_range,sendfile,ioctl,sync,syncfs")
 MOST_COMBINATIONS = 4096
+SKIPPED = 77  # the test command's code for a test that could not run
 
 
 def unescape(text):
@@ -443,6 +444,11 @@ def main():
     cli, sample = os.path.abspath(sys.argv[1]), sys.argv[2]
     if shutil.which("strace") is None:
         raise SystemExit("strace is needed (Debian package strace)")
+    probe = subprocess.run(["strace", "-o", os.devnull, "true"], capture_output=True, text=True)
+    if probe.returncode != 0:
+        # A container that forbids ptrace: nothing can be recorded here.
+        print("strace cannot trace here: " + probe.stderr.strip())
+        return SKIPPED
     with tempfile.TemporaryDirectory(prefix="tarvik-power-cut-") as work:
         run = Run(cli, work)
         prepared = os.path.join(work, "prepared")
