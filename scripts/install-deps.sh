@@ -2,9 +2,11 @@
 # Installs the Debian packages the build and the tests need, when missing
 # (locales-all: the tests read the digit grouping of real locales; mtools:
 # drives that are disk images, which the program reaches through it;
-# dosfstools: the tests check those images with fsck.fat; strace and
-# python3: the power-cut test records a write's system calls and rebuilds
-# what a cut can leave).
+# dosfstools: the tests check those images with fsck.fat; fonts-wine: the
+# Windows dialog font the windows are drawn and tested with; lintian,
+# appstream, desktop-file-utils, man-db: the package test checks the
+# package and what it installs with them; strace and python3: the power-cut
+# test records a write's system calls and rebuilds what a cut can leave).
 # With --fuzz, also clang and its libFuzzer runtime for scripts/fuzz.sh.
 # Safe to run again; needs root (or sudo) only when something is missing.
 set -euo pipefail
@@ -16,6 +18,8 @@ packages=(
   xvfb xauth fonts-liberation fonts-dejavu-core
   locales-all
   mtools dosfstools
+  fonts-wine
+  lintian appstream desktop-file-utils man-db
   strace python3
 )
 if [ "${1:-}" = "--fuzz" ]; then

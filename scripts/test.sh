@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Tarvik 95 and runs every test: once in a normal build (build/) and
-# once under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/).
+# once under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/);
+# then the package test (scripts/package-test.sh) and the fuzz targets.
 # Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,6 +21,9 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+# The Debian package, built, installed, checked and purged (as root only).
+bash scripts/package-test.sh
 
 # The fuzz targets, 30 seconds each (scripts/fuzz.sh SECONDS for longer runs).
 bash scripts/fuzz.sh 30

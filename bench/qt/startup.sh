@@ -40,6 +40,10 @@ trap cleanup EXIT
 cp -R "$root/examples/drive-c" "$scratch/drive-c"
 "$seed" "$scratch/registry.db"
 export TARVIK95_EXIT_AFTER_SHOW=1
+# Where fonts-wine is installed tarvik95 draws with its bitmap "MS Sans
+# Serif"; the peer is told to load the same file.
+font=/usr/share/wine/fonts/ms_sans_serif.ttf
+[ ! -r "$font" ] || export PEER_FONT_FILE=$font
 export XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/run"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
@@ -91,7 +95,7 @@ for platform in $platforms; do
         once "$peer" >> "$p"
         i=$((i + 1))
     done
-    echo "$platform ($runs runs each, alternating; medians):"
+    echo "$platform ($runs runs each, alternating; medians; font: ${PEER_FONT_FILE:-the substitute}):"
     report tarvik95 "$t"
     report plain_qt_peer "$p"
     awk -v t="$(wall "$t")" -v p="$(wall "$p")" -v rt="$(field vmrss_kb "$t")" -v rp="$(field vmrss_kb "$p")" \

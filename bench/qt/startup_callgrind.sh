@@ -23,6 +23,9 @@ trap 'rm -rf "$scratch"' EXIT
 cp -R "$root/examples/drive-c" "$scratch/drive-c"
 "$seed" "$scratch/registry.db"
 export QT_QPA_PLATFORM=offscreen TARVIK95_EXIT_AFTER_SHOW=1
+# Both with the bitmap "MS Sans Serif" where fonts-wine is installed.
+font=/usr/share/wine/fonts/ms_sans_serif.ttf
+[ ! -r "$font" ] || export PEER_FONT_FILE=$font
 export XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/run"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 

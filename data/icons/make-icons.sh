@@ -2,6 +2,8 @@
 # Draws the program icon, a Windows 95 style boot disk with a settings
 # gear, at 32 and 48 pixels. Drawn pixel for pixel at each size (no scaling,
 # no antialiasing) so that both stay crisp. Needs ImageMagick's convert.
+# The other sizes are rendered from the scalable tarvik95.svg, the same
+# drawing, with rsvg-convert (package librsvg2-bin).
 set -eu
 cd "$(dirname "$0")"
 
@@ -34,3 +36,7 @@ icon 48 tarvik95-48.png "3,3 40,3 44,7 44,44 3,44" "13,3 34,17" "27,6 30,14" "8,
     "11,29 27,29" "11,33 24,33" 35 35 10 4 7 3
 icon 32 tarvik95-32.png "2,2 27,2 29,4 29,29 2,29" "9,2 22,11" "18,4 20,9" "5,16 26,29" \
     "7,19 17,19" "7,22 15,22" 23 23 7 3 5 2
+
+for size in 16 22 24 64 128 256; do
+    rsvg-convert -w "$size" -h "$size" tarvik95.svg -o "tarvik95-$size.png"
+done

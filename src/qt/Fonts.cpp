@@ -9,6 +9,8 @@
 #include <cmath>
 #include <vector>
 
+#include "qt/BitmapFont.h"
+
 namespace qtui {
 
 namespace {
@@ -41,7 +43,10 @@ QString LookUpInstalled(const QString& family) {
     const Substitute* s = SubstituteFor(family);
     if (s == nullptr) return family;
     const QStringList installed = QFontDatabase::families();
-    if (installed.contains(family, Qt::CaseInsensitive)) return family;
+    // The loaded strike stands in at one size only; every other size asks
+    // for a substitute that scales.
+    const bool onlyTheStrike = family.compare(BitmapFamily(), Qt::CaseInsensitive) == 0;
+    if (!onlyTheStrike && installed.contains(family, Qt::CaseInsensitive)) return family;
     for (const char* r : s->replacements) {
         if (installed.contains(QLatin1String(r), Qt::CaseInsensitive)) return QLatin1String(r);
     }
@@ -70,17 +75,38 @@ void InstallFontSubstitutes() {
 }
 
 QString InstalledFamily(const QString& family) {
-    // Families do not come and go while the program runs.
+    // Families do not come and go while the program runs, but for the strike
+    // loaded or given up.
     static QHash<QString, QString> known;
+    static QString strike;
+    if (strike != BitmapFamily()) {
+        known.clear();
+        strike = BitmapFamily();
+    }
     if (auto it = known.constFind(family); it != known.cend()) return *it;
     return *known.insert(family, LookUpInstalled(family));
 }
 
-QFont DialogFont(const tk::Font& f) {
+namespace {
+
+int EmPixels(const tk::Font& f) { return std::max(1, static_cast<int>(std::lround(f.size * 96.0f / 72.0f))); }
+
+bool HeldByStrike(const tk::Font& f) {
+    return !BitmapFamily().isEmpty() && EmPixels(f) == kStrikeEmPixels &&
+           QString::fromStdString(f.name).compare(BitmapFamily(), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+QFont DialogFont(const tk::Font& f) { return HeldByStrike(f) ? BitmapFont(f.bold) : SubstituteFont(f); }
+
+QFont SubstituteFont(const tk::Font& f) {
     QFont font(InstalledFamily(QString::fromStdString(f.name)));
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(f.size * 96.0f / 72.0f))));
+    font.setPixelSize(EmPixels(f));
     font.setBold(f.bold);
+    // Set, not left to the window's font, which may be the overstruck strike.
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
     // Whole-pixel glyph positions, as the bitmap fonts of the time had.
     font.setHintingPreference(QFont::PreferFullHinting);
     return font;
@@ -108,6 +134,18 @@ NeedAtSize WrappedNeed(const QFont& font, const QString& text, int width) {
 }
 
 QFont FitFont(const QFont& font, QSize room, const TextNeed& need, const NeedAtSize& predict) {
+    if (IsBitmapStrike(font)) {
+        // The strike has one size. Bold that it does not fit is tried
+        // without the overstrike, its pixel per glyph, keeping the size of
+        // the captions around it; what still does not fit is shrunk in the
+        // substitute instead of being cut off.
+        if (Fits(need(font), room)) return font;
+        if (font.bold()) {
+            const QFont regular = BitmapFont(false);
+            if (Fits(need(regular), room)) return regular;
+        }
+        return FitFont(SubstituteFont(tk::Font{"MS Sans Serif", 8.25f, font.bold()}), room, need, predict);
+    }
     const int px = font.pixelSize();
     const QSize measured = need(font);
     if (Fits(measured, room) || px <= kMinPixelSize) return font;

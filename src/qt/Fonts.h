@@ -8,12 +8,16 @@
 
 namespace qtui {
 
-// The Qt font for a toolkit font, sized in pixels as at 96 dpi (8.25 pt is
-// 11 px). A family the machine lacks becomes a close one that it has: "MS
-// Sans Serif" becomes "Liberation Sans" or "DejaVu Sans", Windows' core fonts
-// their Liberation twins. The family is looked up once and then asked for by
-// the installed name, so that Qt's font matching has nothing to search.
+// The Qt font for a toolkit font: "MS Sans Serif" at 8.25 pt is its 13 px
+// bitmap strike where that is loaded (see BitmapFont.h); otherwise
+// SubstituteFont.
 QFont DialogFont(const tk::Font& f);
+// Sized in pixels as at 96 dpi (8.25 pt is 11 px). A family the machine
+// lacks becomes a close one that it has: "MS Sans Serif" becomes "Liberation
+// Sans" or "DejaVu Sans", Windows' core fonts their Liberation twins. The
+// family is looked up once and then asked for by the installed name, so
+// that Qt's font matching has nothing to search.
+QFont SubstituteFont(const tk::Font& f);
 // The installed family that stands for a family, itself where installed.
 QString InstalledFamily(const QString& family);
 // Tells Qt those substitutes, once for the application, for fonts made
@@ -41,7 +45,8 @@ constexpr int kAnyLength = 1 << 24;
 // smaller pixel size that fits (down to kMinPixelSize). The text is measured
 // at the font's own size; the size that measurement predicts is measured
 // next, and smaller ones only while that does not fit. A wider fallback font
-// thus gives a smaller text instead of a cut-off one; the layout stays.
+// thus gives a smaller text instead of a cut-off one; the layout stays. The
+// bitmap strike, which has one size, gives way to the substitute.
 QFont FitFont(const QFont& font, QSize room, const TextNeed& need, const NeedAtSize& predict = ScaledNeed);
 
 // One control's font fitted to its caption, worked out again only when the

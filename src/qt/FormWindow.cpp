@@ -9,6 +9,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "qt/AccessibleNames.h"
 #include "qt/Navigation.h"
 #include "qt/Pictures.h"
 
@@ -81,7 +82,10 @@ void FormWindow::FitControls() {
 }
 
 void FormWindow::setVisible(bool visible) {
-    if (visible && !isVisible()) ArrangeBeforeShow(*this);
+    if (visible && !isVisible()) {
+        ArrangeBeforeShow(*this);
+        if (control()) NameControlsForReaders(*control());
+    }
     QWidget::setVisible(visible);
 }
 

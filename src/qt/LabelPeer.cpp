@@ -54,6 +54,22 @@ Qt::Alignment ToQtAlignment(tk::Alignment a) {
     return h | Qt::AlignTop;
 }
 
+// The part of a label's room inside the sunken edge of a bordered label
+// behind it, as an outline drawn around texts is: text fitted there never
+// covers that edge, though the label itself may reach it.
+QRect InsideOutlines(const QLabel& l, QRect room) {
+    const QWidget* parent = l.parentWidget();
+    if (parent == nullptr) return room;
+    for (const QObject* o : parent->children()) {
+        if (o == &l) break;  // only those behind it
+        const auto* outline = qobject_cast<const QLabel*>(o);
+        if (outline == nullptr || outline->frameStyle() == QFrame::NoFrame || outline->isHidden()) continue;
+        const QRect inner = outline->contentsRect().translated(outline->pos()).translated(-l.pos());
+        if (inner.intersects(room)) room &= inner;
+    }
+    return room;
+}
+
 class LabelPeerQt : public PeerBase<tk::LabelPeer, LabelWidget> {
 public:
     explicit LabelPeerQt(LabelWidget* w) : PeerBase(w) { MarkGraphical(*w); }
@@ -81,7 +97,7 @@ protected:
     void Fit() override {
         LabelWidget* l = w();
         if (l == nullptr) return;
-        const QRect room = l->contentsRect();
+        const QRect room = InsideOutlines(*l, l->contentsRect());
         int flags = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
         if (mnemonic_) flags |= Qt::TextShowMnemonic;
         const QString text = l->text();

@@ -9,6 +9,8 @@
 #include <qdrawutil.h>
 #include <array>
 
+#include "qt/AccessibleNames.h"
+#include "qt/BitmapFont.h"
 #include "qt/Fonts.h"
 
 namespace qtui {
@@ -102,6 +104,14 @@ public:
         QProxyStyle::drawComplexControl(control, &rest, p, w);
     }
 
+    // The bitmap strike in bold is overstruck: drawn again one pixel to the
+    // right, as Windows draws a bitmap font bold.
+    void drawItemText(QPainter* p, const QRect& rect, int flags, const QPalette& pal, bool enabled,
+                      const QString& text, QPalette::ColorRole role) const override {
+        QProxyStyle::drawItemText(p, rect, flags, pal, enabled, text, role);
+        if (Overstruck(p->font())) QProxyStyle::drawItemText(p, rect.translated(1, 0), flags, pal, enabled, text, role);
+    }
+
     int styleHint(StyleHint h, const QStyleOption* opt, const QWidget* w, QStyleHintReturn* ret) const override {
         // Windows 95 always underlines access keys.
         if (h == SH_UnderlineShortcut) return 1;
@@ -155,10 +165,12 @@ std::unique_ptr<QStyle> CreateWin95Style() {
     return std::make_unique<Win95Style>(QStyleFactory::create(QStringLiteral("Windows")));
 }
 
-void ApplyWin95Look(QApplication& app) {
+void ApplyWin95Look(QApplication& app, const QString& bitmapFontFile) {
     // The application becomes the style's parent and so its owner.
     QApplication::setStyle(CreateWin95Style().release());
     QApplication::setPalette(Win95Palette());
+    LoadBitmapFont(bitmapFontFile);
+    InstallDropDownNames();
     InstallFontSubstitutes();
     QApplication::setFont(DialogFont(tk::Font{}));
     app.setAttribute(Qt::AA_DontShowIconsInMenus, true);

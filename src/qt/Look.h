@@ -1,7 +1,10 @@
 #pragma once
 #include <QColor>
 #include <QPalette>
+#include <QString>
 #include <memory>
+
+#include "qt/BitmapFont.h"
 
 #include "toolkit/Geometry.h"
 
@@ -22,8 +25,9 @@ QPalette Win95Palette();
 // differs from it (tab padding, always underlined access keys).
 std::unique_ptr<QStyle> CreateWin95Style();
 
-// Style, palette and the default dialog font for the application.
-void ApplyWin95Look(QApplication& app);
+// Style, palette and the default dialog font for the application; the
+// bitmap font file is loaded when there (an empty name: substitutes only).
+void ApplyWin95Look(QApplication& app, const QString& bitmapFontFile = QLatin1String(kBitmapFontFile));
 
 // Colours of one control: text in fore, its face in back. The roles differ
 // by kind, so each names the ones it paints with.

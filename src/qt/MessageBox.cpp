@@ -33,6 +33,8 @@ int AnswerOfButton(QMessageBox::StandardButton b) {
 int RunMessageBox(QWidget* parent, const QString& text, int code, const QString& title) {
     QMessageBox box(IconOfCode(code), title, FromModel(text.toStdString()), ButtonsOfCode(code), parent);
     box.setTextFormat(Qt::PlainText);
+    // A screen reader reads the message itself on opening, not only the title.
+    box.setAccessibleDescription(box.text());
     box.setWindowModality(Qt::ApplicationModal);
     // The first button is the default one, as on Windows.
     box.setDefaultButton((code & 0x7) == tk::vbYesNo ? QMessageBox::Yes : QMessageBox::Ok);

@@ -64,6 +64,7 @@ void ExpectLaidOut(const tk::Form& form, QWidget& window, QSize client) {
         if (const std::optional<QRect> text = CaptionRect(w)) {
             EXPECT_TRUE(CaptionRoom(w).adjusted(0, 0, 0, 1).contains(*text)) << "caption cut off";
         }
+        ExpectDialogFont(*c, w);
     }
 }
 

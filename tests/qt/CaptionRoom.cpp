@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -9,7 +10,10 @@
 #include <QStyle>
 
 #include "QtTestSupport.h"
+#include "qt/BitmapFont.h"
 #include "qt/Fonts.h"
+#include "toolkit/Control.h"
+#include "toolkit/Form.h"
 
 namespace qttest {
 
@@ -48,10 +52,62 @@ std::optional<QRect> CaptionRect(const QWidget& w) {
         if (l->buddy() != nullptr) flags |= Qt::TextShowMnemonic;
         return fm.boundingRect(room, flags, l->text());
     }
-    // A frame names its shown caption for accessibility.
+    // A frame names its shown caption for accessibility; input controls are
+    // named too, by their labels, but draw no caption.
+    if (qstrcmp(w.metaObject()->className(), "QWidget") != 0) return std::nullopt;
     const QString title = w.accessibleName();
     if (title.isEmpty()) return std::nullopt;
     return QRect(room.left() + 2, 0, fm.horizontalAdvance(title), fm.height());
+}
+
+namespace {
+
+// A caption drawn over a bordered label behind it (an outline) stays inside
+// the outline's edge.
+void ExpectInsideOutlines(const QWidget& w, const QRect& text) {
+    const QRect inParent = text.translated(w.pos());
+    for (const QObject* o : w.parentWidget()->children()) {
+        if (o == &w) break;
+        const auto* outline = qobject_cast<const QLabel*>(o);
+        if (outline == nullptr || outline->frameStyle() == QFrame::NoFrame || !outline->isVisible()) continue;
+        const QRect inner = outline->contentsRect().translated(outline->pos());
+        if (!inner.intersects(inParent)) continue;
+        EXPECT_TRUE(inner.contains(inParent)) << "covers the edge of the outline behind it";
+    }
+}
+
+bool IsDialogFontSize(const tk::Font& f) { return f.name == "MS Sans Serif" && f.size == 8.25f; }
+
+// Whether the caption would be whole in a font.
+bool WholeIn(QWidget& w, const QFont& font) {
+    const QFont shown = w.font();
+    w.setFont(font);
+    const std::optional<QRect> text = CaptionRect(w);
+    w.setFont(shown);
+    return !text || CaptionRoom(w).contains(*text);
+}
+
+// An 8.25 pt caption is drawn with the bitmap strike, overstruck for bold;
+// bold that the overstrike would cut off without it, and only what the
+// strike cannot hold at all is shrunk in the substitute.
+void ExpectTheStrikeWhereItFits(QWidget& w, bool bold) {
+    const QFontInfo drawn(w.font());
+    const bool overstruck = bold && WholeIn(w, qtui::BitmapFont(true));
+    if (!overstruck && !WholeIn(w, qtui::BitmapFont(false))) {
+        EXPECT_NE(drawn.family(), qtui::BitmapFamily()) << "too wide for the strike: the substitute, shrunk";
+        EXPECT_LE(drawn.pixelSize(), 11);
+        return;
+    }
+    EXPECT_EQ(drawn.family(), qtui::BitmapFamily()) << "the bitmap strike, as laid out";
+    EXPECT_EQ(drawn.pixelSize(), qtui::kStrikePixels);
+    EXPECT_EQ(qtui::Overstruck(w.font()), bold && overstruck);
+}
+
+}  // namespace
+
+void ExpectDialogFont(const tk::Control& c, QWidget& w) {
+    if (qtui::BitmapFamily().isEmpty() || !IsDialogFontSize(c.GetFont()) || !CaptionRect(w)) return;
+    ExpectTheStrikeWhereItFits(w, c.GetFont().bold);
 }
 
 void ExpectWhole(const tk::Form& form) {
@@ -62,9 +118,11 @@ void ExpectWhole(const tk::Form& form) {
         SCOPED_TRACE(c->Name());
         const QRect inWindow(w.mapTo(&window, QPoint(0, 0)), w.size());
         EXPECT_TRUE(window.rect().contains(inWindow)) << "cut off by the window's edge";
-        if (const std::optional<QRect> text = CaptionRect(w)) {
-            EXPECT_TRUE(CaptionRoom(w).adjusted(0, 0, 0, 1).contains(*text)) << "cut off";
-        }
+        const std::optional<QRect> text = CaptionRect(w);
+        if (!text) continue;
+        EXPECT_TRUE(CaptionRoom(w).adjusted(0, 0, 0, 1).contains(*text)) << "cut off";
+        ExpectInsideOutlines(w, *text);
+        ExpectDialogFont(*c, w);
     }
 }
 

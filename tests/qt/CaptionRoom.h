@@ -6,7 +6,10 @@
 #include <optional>
 
 class QWidget;
-namespace tk { class Form; }
+namespace tk {
+class Control;
+class Form;
+}  // namespace tk
 
 namespace qttest {
 
@@ -17,7 +20,13 @@ std::optional<QRect> CaptionRect(const QWidget& w);
 // Where the caption may go inside the widget.
 QRect CaptionRoom(const QWidget& w);
 
-// Every visible control of the window inside it, and no caption cut off.
+// Where the bitmap dialog font is loaded, an 8.25 pt caption is drawn with
+// its 13 px strike (overstruck for bold); what the overstrike would cut off
+// without it, and only what the strike cannot hold in the substitute.
+void ExpectDialogFont(const tk::Control& c, QWidget& w);
+
+// Every visible control of the window inside it, no caption cut off, and
+// each in the dialog font as above.
 void ExpectWhole(const tk::Form& form);
 
 }  // namespace qttest

@@ -1,6 +1,7 @@
 // Fonts on the Qt front end: the family asked for by its installed name, and
 // captions fitted to their room from one measurement as well as by trying
-// every size, and fitted again only when something changed.
+// every size, and fitted again only when something changed. Fitting is
+// tried on the substitute, which scales; the bitmap strike has one size.
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
@@ -9,6 +10,7 @@
 #include <QRect>
 #include <QStringList>
 
+#include "qt/BitmapFont.h"
 #include "qt/Fonts.h"
 
 namespace qttest {
@@ -38,19 +40,21 @@ struct Counted {
 };
 
 TEST(DialogFontTest, AsksForAnInstalledFamilyByName) {
-    for (const tk::Font& f : {tk::Font{}, tk::Font{"MS Sans Serif", 8.25f, true}, tk::Font{"Arial", 10, false}}) {
-        SCOPED_TRACE(f.name);
+    for (const tk::Font& f : {tk::Font{}, tk::Font{"MS Sans Serif", 8.25f, true}, tk::Font{"Arial", 10, false},
+                              tk::Font{"MS Sans Serif", 13.5f, true}}) {
+        SCOPED_TRACE(f.name + " " + std::to_string(f.size));
         const QFont font = qtui::DialogFont(f);
         EXPECT_TRUE(QFontDatabase::families().contains(font.family())) << font.family().toStdString();
         EXPECT_EQ(QFontInfo(font).family(), font.family()) << "matched as asked, with nothing to search";
     }
-    EXPECT_EQ(qtui::DialogFont(tk::Font{}).pixelSize(), 11);
+    EXPECT_EQ(qtui::SubstituteFont(tk::Font{}).pixelSize(), 11);
+    EXPECT_NE(qtui::SubstituteFont(tk::Font{}).family(), qtui::BitmapFamily()) << "the substitute scales";
     EXPECT_EQ(qtui::InstalledFamily("No Such Family"), "No Such Family") << "left to Qt's own matching";
 }
 
 TEST(FitFontTest, GivesWhatTryingEverySizeGivesFromAFewMeasurements) {
-    const QFont regular = qtui::DialogFont(tk::Font{});
-    const QFont bold = qtui::DialogFont(tk::Font{"MS Sans Serif", 8.25f, true});
+    const QFont regular = qtui::SubstituteFont(tk::Font{});
+    const QFont bold = qtui::SubstituteFont(tk::Font{"MS Sans Serif", 8.25f, true});
     struct Case {
         const char* caption;
         const QFont* font;
@@ -74,7 +78,7 @@ TEST(FitFontTest, GivesWhatTryingEverySizeGivesFromAFewMeasurements) {
 }
 
 TEST(FitFontTest, WrappedTextShrinksOnlyAsFarAsItsLinesNeed) {
-    const QFont font = qtui::DialogFont(tk::Font{});
+    const QFont font = qtui::SubstituteFont(tk::Font{});
     const QString text = "WARNING: These settings can cause Windows 95 to fail to load.  Use them at your own risk...";
     for (int height : {60, 30, 26, 24, 20, 16, 12}) {
         SCOPED_TRACE(height);
@@ -91,7 +95,7 @@ TEST(FitFontTest, WrappedTextShrinksOnlyAsFarAsItsLinesNeed) {
 }
 
 TEST(FittedFontTest, MeasuresAgainOnlyWhenTheTextTheRoomOrTheFontChanges) {
-    const QFont font = qtui::DialogFont(tk::Font{});
+    const QFont font = qtui::SubstituteFont(tk::Font{});
     int calls = 0;
     const auto need = [&](const QFont& f) {
         ++calls;

@@ -139,6 +139,7 @@ TEST_F(MainWindowLayoutTest, NoCaptionIsCutOffOrRunsIntoAnotherControl) {
             const QRect room = CaptionRoom(w);
             EXPECT_LE(text->right(), room.right()) << "cut off at the right";
             EXPECT_LE(text->bottom(), room.bottom() + 1) << "cut off at the bottom";
+            ExpectDialogFont(*c, w);
             const QRect inParent = text->translated(w.pos());
             for (QObject* o : w.parentWidget()->children()) {
                 auto* other = qobject_cast<QWidget*>(o);
@@ -212,6 +213,7 @@ TEST(NotWindows95Test, TheVersionErrorWindowShowsAndItsOKEndsTheProgram) {
             if (const std::optional<QRect> text = CaptionRect(Widget(*c))) {
                 EXPECT_TRUE(CaptionRoom(Widget(*c)).adjusted(0, 0, 0, 1).contains(*text)) << "cut off";
             }
+            ExpectDialogFont(*c, Widget(*c));
         }
         seen = true;
         QTest::mouseClick(&Widget(window->cmdOK), Qt::LeftButton);

@@ -21,6 +21,7 @@
 
 #include "PeerTestWindow.h"
 #include "QtTestSupport.h"
+#include "qt/BitmapFont.h"
 #include "qt/Fonts.h"
 #include "qt/Units.h"
 
@@ -400,7 +401,8 @@ TEST_F(PeerTest, WideCaptionsGetASmallerFontNotACutOne) {
             EXPECT_LT(px, 11);
             EXPECT_GE(px, qtui::kMinPixelSize);
         } else {
-            EXPECT_EQ(px, 11) << "8.25 points at 96 dpi";
+            // 8.25 points at 96 dpi: the 13 px strike, or 11 px of the substitute.
+            EXPECT_EQ(px, qtui::BitmapFamily().isEmpty() ? 11 : qtui::kStrikePixels);
         }
     }
     // "MS Sans Serif" where the machine has it, else a sans-serif of its metrics.

@@ -4,6 +4,7 @@
 // in the list, the report read and its Load pressed; Esc and Enter.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -64,6 +65,8 @@ TEST_F(ProfileDialogsTest, BothDialogsShowWholeInTheWindows95Look) {
         auto& text = WidgetAs<QLineEdit>(d.txtProfileDescription);
         EXPECT_EQ(text.text(), "Work");
         EXPECT_EQ(text.selectedText(), "Work") << "the whole name selected";
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(&text)->text(QAccessible::Name),
+                  "Profile Description (Maximum of 30 characters):");
         EXPECT_EQ(w.size(), QSize(5055 / 15, 1155 / 15));
         EXPECT_TRUE(WidgetAs<QPushButton>(d.cmdOK).isDefault());
         ExpectWhole(d);
@@ -78,6 +81,9 @@ TEST_F(ProfileDialogsTest, BothDialogsShowWholeInTheWindows95Look) {
     WhenShown<windows::frmDisplayProfile>([this] { return Report(); }, [&](windows::frmDisplayProfile& d, QWidget& w) {
         SaveScreenshot(WindowPicture(w), "frmDisplayProfile");
         EXPECT_EQ(w.windowTitle(), "Work - Display");
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(&Widget(d.lstProfileSettings))->text(QAccessible::Name),
+                  "Work - Display")
+            << "no label: the window's caption";
         EXPECT_EQ(w.size(), QSize((6510 - 90) / 15, (5280 - 375) / 15)) << "the controls fit the given size";
         EXPECT_EQ(w.windowModality(), Qt::ApplicationModal);
         ExpectWhole(d);

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QAccessible>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
@@ -23,14 +24,16 @@ namespace {
 struct SeenBox {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
-    QString title, text;
+    QString title, text, description;
 };
 
 void AnswerBoxLater(QMessageBox::StandardButton press, SeenBox& seen) {
     QTimer::singleShot(0, [press, &seen] {
         QMessageBox* box = nullptr;
         QTRY_VERIFY((box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) != nullptr);
-        seen = {box->icon(), box->standardButtons(), box->windowTitle(), box->text()};
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(box);
+        seen = {box->icon(), box->standardButtons(), box->windowTitle(), box->text(),
+                read ? read->text(QAccessible::Description) : QString()};
         QAbstractButton* button = box->button(press);
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
@@ -66,6 +69,7 @@ TEST_F(QtDisplayTest, MessageBoxesShowTheIconAndButtonsOfTheirCode) {
         EXPECT_EQ(seen.buttons, c.buttons);
         EXPECT_EQ(seen.title, "Configuration Error");
         EXPECT_EQ(seen.text, "Line one\nLine two");
+        EXPECT_EQ(seen.description, seen.text) << "what a screen reader reads on opening";
     }
 }
 

@@ -4,7 +4,9 @@
 // pressing the wizard's OK.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -53,6 +55,14 @@ TEST(WelcomeWindowTest, ShowsWholeOpensTheHelpAndEnterPressesOK) {
                 EXPECT_TRUE(WidgetAs<QLabel>(*text).wordWrap()) << text->Name();
             }
             ExpectWhole(*help);
+            // The outline's lower edge shows whole under the last paragraph.
+            const QRect outline = Widget(help->lblHelpOutline).geometry();
+            const QImage shot = h.grab().toImage();
+            int broken = 0;
+            for (int x = outline.left() + 2; x < outline.right() - 1; ++x) {
+                broken += shot.pixel(x, outline.bottom()) != shot.pixel(outline.left() + 1, outline.bottom());
+            }
+            EXPECT_EQ(broken, 0) << "pixels of the outline's lower edge painted over";
             helpSeen = true;
             QTest::mouseClick(&Widget(help->cmdOK), Qt::LeftButton);
         });
@@ -64,6 +74,7 @@ TEST(WelcomeWindowTest, ShowsWholeOpensTheHelpAndEnterPressesOK) {
         QTest::keyClick(&w, Qt::Key_B, Qt::AltModifier);
         QWidget& list = Widget(wizard->drvBootDrive);
         EXPECT_EQ(QApplication::focusWidget(), &list) << "True &Boot Drive";
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(&list)->text(QAccessible::Name), "True Boot Drive:");
         for (const tk::Control* next : std::initializer_list<const tk::Control*>{
                  &wizard->cmdOK, &wizard->cmdCancel, &wizard->cmdHelp, &wizard->drvBootDrive}) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "qt/BitmapFont.h"
 #include "qt/Fonts.h"
 #include "qt/Units.h"
 
@@ -57,8 +58,11 @@ QImage WindowPicture(QWidget& window) {
 }
 
 QString SaveScreenshot(const QImage& picture, const QString& name) {
-    QDir().mkpath(QStringLiteral(TARVIK_SCREENSHOT_DIR));
-    const QString path = QStringLiteral(TARVIK_SCREENSHOT_DIR) + "/" + name + ".png";
+    // The run with only the substitute font keeps its pictures apart.
+    const QString folder = QStringLiteral(TARVIK_SCREENSHOT_DIR) +
+                           (qtui::BitmapFamily().isEmpty() ? QStringLiteral("/substitute") : QString());
+    QDir().mkpath(folder);
+    const QString path = folder + "/" + name + ".png";
     picture.save(path);
     return path;
 }

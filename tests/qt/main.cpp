@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    qtui::ApplyWin95Look(app);
+    // The windows are tested with the bitmap dialog font, and again with
+    // only its substitute, as on a machine without it.
+    qtui::ApplyWin95Look(app, std::getenv("TARVIK_TEST_SUBSTITUTE_FONT") ? QString() : QString(qtui::kBitmapFontFile));
     return RUN_ALL_TESTS();
 }

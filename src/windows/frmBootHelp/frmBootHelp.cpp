@@ -50,6 +50,9 @@ frmBootHelp::frmBootHelp(run::Program& program)
     for (tk::Label* text : {&lblWhatIsText, &lblUnderstandingText1, &lblUnderstandingText2}) {
         text->SetFont(kTextFont);
         text->SetWordWrap(true);
+        // The last one reaches the outline's lower edge; drawn transparent
+        // it leaves that edge showing.
+        text->SetTransparent(true);
     }
     cmdOK.SetFont(kHeadingFont);
     cmdOK.SetDefault(true);
