@@ -1,9 +1,14 @@
 #pragma once
 #include "run/Program.h"
 #include "toolkit/FormSlot.h"
-#include "windows/frmNotWindows95/frmNotWindows95.h"
-#include "windows/frmTarvik/frmTarvik.h"
-#include "windows/frmWelcome/frmWelcome.h"
+
+// The windows are named only: who uses one includes its header, so what
+// stands above the program does not see them.
+namespace windows {
+class frmNotWindows95;
+class frmTarvik;
+class frmWelcome;
+}  // namespace windows
 
 namespace app {
 
@@ -13,6 +18,7 @@ namespace app {
 class Application {
 public:
     Application(platform::Platform& platform, tk::Display& display);
+    ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 

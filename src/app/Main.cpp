@@ -9,6 +9,9 @@
 #include "toolkit/ClassicNumbers.h"
 #include "run/Program.h"
 #include "run/WindowPlacement.h"
+#include "windows/frmNotWindows95/frmNotWindows95.h"
+#include "windows/frmTarvik/frmTarvik.h"
+#include "windows/frmWelcome/frmWelcome.h"
 
 namespace app {
 namespace {
@@ -40,27 +43,31 @@ void RefuseOlderWindows(Application& application) {
 void RunFirstRunStep(Application& application) {
     run::Program& program = application.GetProgram();
     if (!profiles::IsFirstRun(program.Store(), program.ProductName(), program.GetPlatform().CommandLine())) {
-        program.StartupConfirmed = true;
+        program.SetStartupConfirmed(true);
         return;
     }
     auto& wizard = application.frmWelcome();
     run::CenterOnScreen(wizard);
     wizard.Show(true);
-    if (!program.StartupConfirmed) program.GetDisplay().EndProgram();
+    if (const auto& drive = wizard.ConfirmedBootDrive()) {
+        program.SetBootDrive(*drive);
+        program.SetStartupConfirmed(true);
+    }
+    if (!program.StartupConfirmed()) program.GetDisplay().EndProgram();
 }
 
 }  // namespace
 
 void SetUpSharedValues(Application& application) {
     run::Program& program = application.GetProgram();
-    program.AppVersion = VersionText(program.GetPlatform());
-    program.SettingsChanged = false;
+    program.SetAppVersion(VersionText(program.GetPlatform()));
+    program.SetSettingsChanged(false);
 }
 
 void RunFirstRunSteps(Application& application) {
     run::Program& program = application.GetProgram();
     RunFirstRunStep(application);
-    msdossys::CleanUpBootFailSafe(program.GetPlatform(), program.GetDisplay(), program.BootDrive);
+    msdossys::CleanUpBootFailSafe(program.GetPlatform(), program.GetDisplay(), program.BootDrive());
     profiles::RecordFirstRunOver(program.Store(), program.ProductName());
 }
 

@@ -49,7 +49,7 @@ int FirstRun(Session& session, const std::string& bootDrive) {
         return kRefused;
     }
     platform::Platform& platform = program.GetPlatform();
-    const std::string line = "Boot drive " + program.BootDrive + ": its MSDOS.SYS is backed up as " +
+    const std::string line = "Boot drive " + program.BootDrive() + ": its MSDOS.SYS is backed up as " +
                              platform.Files().Describe(msdossys::BackupPath(platform)) + "\n";
     std::fputs(line.c_str(), stdout);
     return session.Outcome(true);

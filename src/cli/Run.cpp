@@ -61,7 +61,7 @@ int RunProgram(platform::Platform& platform, const CommandLine& line) {
     if (const std::string& notice = platform.RegistryNotice(); !notice.empty())
         display.MsgBox(notice, tk::vbExclamation);
     app::SetUpSharedValues(session.App());
-    if (line.bootDrive) program.BootDriveOfThisRun = platform::DriveLetter(*line.bootDrive);
+    if (line.bootDrive) program.SetBootDriveOfThisRun(platform::DriveLetter(*line.bootDrive));
     int status = kRefused;
     try {
         status = RunCommand(session, line);

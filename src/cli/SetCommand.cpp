@@ -18,7 +18,7 @@ namespace {
 void PrintFileToWrite(Session& session) {
     run::Program& program = session.Program();
     const std::string bytes = platform::JoinLinesCrLf(
-        msdossys::MsdosSysLines(program.GetPlatform(), session.Window().ShownValues(), program.AppVersion));
+        msdossys::MsdosSysLines(program.GetPlatform(), session.Window().ShownValues(), program.AppVersion()));
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 

@@ -3,13 +3,12 @@
 namespace profiles {
 namespace {
 
-const char* const kSettings = "Settings";
 const char* const kFirstRun = "First Run";
 
 }  // namespace
 
 bool IsFirstRun(const SettingsStore& store, const std::string& application, const std::string& commandLine) {
-    std::string text = store.ReadStoreValue(application, kSettings, kFirstRun, "Yes");
+    std::string text = store.ReadStoreValue(application, kSettingsSection, kFirstRun, "Yes");
     if (text.empty()) text = "Yes";
     if (commandLine == "/OJ") text = "Yes";
     return text == "Yes";
@@ -18,13 +17,13 @@ bool IsFirstRun(const SettingsStore& store, const std::string& application, cons
 void RecordFirstRunOver(SettingsStore& store, const std::string& application) {
     // Recorded already on every start after the first: writing it again
     // would cost a flushed transaction before the window shows.
-    if (store.ReadStoreValue(application, kSettings, kFirstRun, "") == "No") return;
-    store.WriteStoreValue(application, kSettings, kFirstRun, "No");
+    if (store.ReadStoreValue(application, kSettingsSection, kFirstRun, "") == "No") return;
+    store.WriteStoreValue(application, kSettingsSection, kFirstRun, "No");
 }
 
 void StoreFirstRunChoice(SettingsStore& store, const std::string& application, const std::string& bootDrive) {
     RecordFirstRunOver(store, application);
-    store.WriteStoreValue(application, kSettings, "Boot Drive", bootDrive);
+    store.WriteStoreValue(application, kSettingsSection, kBootDriveValue, bootDrive);
 }
 
 }  // namespace profiles

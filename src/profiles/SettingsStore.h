@@ -7,6 +7,12 @@ namespace tk { class Display; }
 
 namespace profiles {
 
+// The section of the program's own settings (the first run, the boot
+// drive, the main window's switches), beside the profiles.
+inline constexpr const char* kSettingsSection = "Settings";
+// The boot drive of the first run's choice and of the main window's close.
+inline constexpr const char* kBootDriveValue = "Boot Drive";
+
 // The program's settings and profiles in the per-user registry, below one
 // fixed root of HKEY_CURRENT_USER: application key, then section (a
 // backslash in either opens a further key level), then string values.

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "profiles/SettingsStore.h"
 #include "toolkit/FormSlot.h"
@@ -30,27 +31,47 @@ public:
     // message boxes that give none.
     std::string ProductName() const;
 
-    // Shared values, under the names the program has always used.
-    std::string AppVersion;
+    // Shared values, under the names the program has always used; each is
+    // changed through its one setter.
+    const std::string& AppVersion() const { return appVersion_; }
+    void SetAppVersion(std::string version) { appVersion_ = std::move(version); }
     static inline const std::string Quote{"\""};
-    bool SettingsChanged = false;
-    bool StartupConfirmed = false;
-    std::string BootDrive;
+    bool SettingsChanged() const { return settingsChanged_; }
+    void SetSettingsChanged(bool changed) { settingsChanged_ = changed; }
+    bool StartupConfirmed() const { return startupConfirmed_; }
+    void SetStartupConfirmed(bool confirmed) { startupConfirmed_ = confirmed; }
+    const std::string& BootDrive() const { return bootDrive_; }
+    void SetBootDrive(std::string drive) { bootDrive_ = std::move(drive); }
     // A boot drive given for this run alone (tarvik95-cli --boot-drive): the
     // main window's load takes it in place of the stored one, and nothing
     // of it is stored.
-    std::optional<char> BootDriveOfThisRun;
+    std::optional<char> BootDriveOfThisRun() const { return bootDriveOfThisRun_; }
+    void SetBootDriveOfThisRun(std::optional<char> letter) { bootDriveOfThisRun_ = letter; }
     // The boot drive's letter; C before one is known.
-    char BootDriveLetter() const { return BootDrive.empty() ? 'C' : BootDrive[0]; }
-    std::string WinDir;
-    std::string WinBootDir;
-    std::string HostWinBootDrv;
-    bool ProfileListValid = false;
+    char BootDriveLetter() const { return bootDrive_.empty() ? 'C' : bootDrive_[0]; }
+    const std::string& WinDir() const { return winDir_; }
+    void SetWinDir(std::string path) { winDir_ = std::move(path); }
+    const std::string& WinBootDir() const { return winBootDir_; }
+    void SetWinBootDir(std::string path) { winBootDir_ = std::move(path); }
+    const std::string& HostWinBootDrv() const { return hostWinBootDrv_; }
+    void SetHostWinBootDrv(std::string drive) { hostWinBootDrv_ = std::move(drive); }
+    // Whether the main window's profile list still holds what the store has.
+    bool ProfileListValid() const { return profileListValid_; }
+    void SetProfileListValid(bool valid) { profileListValid_ = valid; }
 
 private:
     platform::Platform& platform_;
     tk::Display& display_;
     profiles::SettingsStore store_;
+    std::string appVersion_;
+    bool settingsChanged_ = false;
+    bool startupConfirmed_ = false;
+    std::string bootDrive_;
+    std::optional<char> bootDriveOfThisRun_;
+    std::string winDir_;
+    std::string winBootDir_;
+    std::string hostWinBootDrv_;
+    bool profileListValid_ = false;
 
 public:
     tk::FormSlot<run::frmCommon> frmCommon;

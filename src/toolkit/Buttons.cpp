@@ -9,7 +9,7 @@ namespace tk {
 // ---- CommandButton ----
 
 CommandButton::CommandButton(Form& form, Frame* container, std::string name, Rect bounds, std::string caption)
-    : Control(form, container, std::move(name), bounds), caption_(std::move(caption)) {}
+    : PeeredControl(form, container, std::move(name), bounds), caption_(std::move(caption)) {}
 
 CommandButton::~CommandButton() = default;
 
@@ -29,22 +29,16 @@ bool CommandButton::UserClick() {
     return AsUser([this] { Fire(Click); });
 }
 
-void CommandButton::AttachPeer(PeerFactory& factory, ContainerPeer& parent) {
-    peer_ = factory.CreatePeer(*this, parent);
-    if (!peer_) return;
-    PushBaseState();
+void CommandButton::PushState() {
     peer_->SetCaption(caption_);
     peer_->SetDefault(default_);
     peer_->SetCancel(cancel_);
 }
 
-void CommandButton::DetachPeer() { peer_.reset(); }
-ControlPeer* CommandButton::BasePeer() const { return peer_.get(); }
-
 // ---- CheckBox ----
 
 CheckBox::CheckBox(Form& form, Frame* container, std::string name, Rect bounds, std::string caption)
-    : Control(form, container, std::move(name), bounds), caption_(std::move(caption)) {}
+    : PeeredControl(form, container, std::move(name), bounds), caption_(std::move(caption)) {}
 
 CheckBox::~CheckBox() = default;
 
@@ -68,21 +62,15 @@ bool CheckBox::UserClick() {
     return AsUser([this] { (void)SetValue(value_ == vbChecked ? vbUnchecked : vbChecked); });
 }
 
-void CheckBox::AttachPeer(PeerFactory& factory, ContainerPeer& parent) {
-    peer_ = factory.CreatePeer(*this, parent);
-    if (!peer_) return;
-    PushBaseState();
+void CheckBox::PushState() {
     peer_->SetCaption(caption_);
     peer_->SetValue(value_);
 }
 
-void CheckBox::DetachPeer() { peer_.reset(); }
-ControlPeer* CheckBox::BasePeer() const { return peer_.get(); }
-
 // ---- OptionButton ----
 
 OptionButton::OptionButton(Form& form, Frame* container, std::string name, Rect bounds, std::string caption)
-    : Control(form, container, std::move(name), bounds), caption_(std::move(caption)) {}
+    : PeeredControl(form, container, std::move(name), bounds), caption_(std::move(caption)) {}
 
 OptionButton::~OptionButton() = default;
 
@@ -117,15 +105,9 @@ bool OptionButton::UserClick() {
     });
 }
 
-void OptionButton::AttachPeer(PeerFactory& factory, ContainerPeer& parent) {
-    peer_ = factory.CreatePeer(*this, parent);
-    if (!peer_) return;
-    PushBaseState();
+void OptionButton::PushState() {
     peer_->SetCaption(caption_);
     peer_->SetValue(value_);
 }
-
-void OptionButton::DetachPeer() { peer_.reset(); }
-ControlPeer* OptionButton::BasePeer() const { return peer_.get(); }
 
 }  // namespace tk

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "toolkit/Control.h"
+#include "toolkit/PeeredControl.h"
 #include "toolkit/Status.h"
 
 namespace tk {
@@ -10,7 +10,7 @@ class CommandButtonPeer;
 class CheckBoxPeer;
 class OptionButtonPeer;
 
-class CommandButton : public Control {
+class CommandButton : public PeeredControl<CommandButton, CommandButtonPeer> {
 public:
     CommandButton(Form& form, Frame* container, std::string name, Rect bounds, std::string caption);
     ~CommandButton() override;
@@ -26,16 +26,11 @@ public:
     std::function<void()> Click;
     bool UserClick();
 
-    void AttachPeer(PeerFactory& factory, ContainerPeer& parent) override;
-    void DetachPeer() override;
-    ControlPeer* BasePeer() const override;
-    CommandButtonPeer* Peer() const { return peer_.get(); }
-
 private:
+    void PushState() override;
     std::string caption_;
     bool default_ = false;
     bool cancel_ = false;
-    std::unique_ptr<CommandButtonPeer> peer_;
 };
 
 constexpr int vbUnchecked = 0;
@@ -44,7 +39,7 @@ constexpr int vbGrayed = 2;
 
 // A check box holds 0 (clear), 1 (ticked) or 2 (greyed). Click runs for every
 // change of the value, by the user or by the program.
-class CheckBox : public Control {
+class CheckBox : public PeeredControl<CheckBox, CheckBoxPeer> {
 public:
     CheckBox(Form& form, Frame* container, std::string name, Rect bounds, std::string caption);
     ~CheckBox() override;
@@ -60,21 +55,16 @@ public:
     // become ticked.
     bool UserClick();
 
-    void AttachPeer(PeerFactory& factory, ContainerPeer& parent) override;
-    void DetachPeer() override;
-    ControlPeer* BasePeer() const override;
-    CheckBoxPeer* Peer() const { return peer_.get(); }
-
 private:
+    void PushState() override;
     std::string caption_;
     int value_ = vbUnchecked;
-    std::unique_ptr<CheckBoxPeer> peer_;
 };
 
 // Option buttons in one container (the form or one frame) form a group in
 // which exactly one is selected once any is. Selecting one clears the others;
 // Click runs only for the one that became selected.
-class OptionButton : public Control {
+class OptionButton : public PeeredControl<OptionButton, OptionButtonPeer> {
 public:
     OptionButton(Form& form, Frame* container, std::string name, Rect bounds, std::string caption);
     ~OptionButton() override;
@@ -89,16 +79,11 @@ public:
     std::function<void()> Click;
     bool UserClick();
 
-    void AttachPeer(PeerFactory& factory, ContainerPeer& parent) override;
-    void DetachPeer() override;
-    ControlPeer* BasePeer() const override;
-    OptionButtonPeer* Peer() const { return peer_.get(); }
-
 private:
+    void PushState() override;
     void SetValueQuietly(bool v);  // for the group's other buttons
     std::string caption_;
     bool value_ = false;
-    std::unique_ptr<OptionButtonPeer> peer_;
 };
 
 }  // namespace tk

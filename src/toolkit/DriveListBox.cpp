@@ -13,7 +13,7 @@ char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned 
 }  // namespace
 
 DriveListBox::DriveListBox(Form& form, Frame* container, std::string name, Rect bounds)
-    : Control(form, container, std::move(name), bounds) {
+    : PeeredControl(form, container, std::move(name), bounds) {
     UseFieldColors();
 }
 
@@ -64,15 +64,9 @@ bool DriveListBox::UserSelectDrive(int index) {
     });
 }
 
-void DriveListBox::AttachPeer(PeerFactory& factory, ContainerPeer& parent) {
-    peer_ = factory.CreatePeer(*this, parent);
-    if (!peer_) return;
-    PushBaseState();
+void DriveListBox::PushState() {
     peer_->SetDrives(drives_);
     peer_->SetDrive(drive_);
 }
-
-void DriveListBox::DetachPeer() { peer_.reset(); }
-ControlPeer* DriveListBox::BasePeer() const { return peer_.get(); }
 
 }  // namespace tk

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/Control.h"
+#include "toolkit/PeeredControl.h"
 #include "toolkit/Status.h"
 
 namespace tk {
@@ -13,7 +13,7 @@ class DriveListBoxPeer;
 // A drop-down list of drives. The program supplies the entries, each a text
 // beginning with the drive letter in lower case and a colon ("c: [WIN95]").
 // Drive is the entry shown; Change runs whenever it changes.
-class DriveListBox : public Control {
+class DriveListBox : public PeeredControl<DriveListBox, DriveListBoxPeer> {
 public:
     DriveListBox(Form& form, Frame* container, std::string name, Rect bounds);
     ~DriveListBox() override;
@@ -34,15 +34,10 @@ public:
     std::function<void()> Change;
     bool UserSelectDrive(int index);
 
-    void AttachPeer(PeerFactory& factory, ContainerPeer& parent) override;
-    void DetachPeer() override;
-    ControlPeer* BasePeer() const override;
-    DriveListBoxPeer* Peer() const { return peer_.get(); }
-
 private:
+    void PushState() override;
     std::vector<std::string> drives_;
     std::string drive_;
-    std::unique_ptr<DriveListBoxPeer> peer_;
 };
 
 }  // namespace tk

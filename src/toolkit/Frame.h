@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "toolkit/Control.h"
+#include "toolkit/PeeredControl.h"
 
 namespace tk {
 
@@ -11,7 +11,7 @@ class FramePeer;
 // A frame holds other controls; their positions are inside it. A frame
 // without a caption and without a border is an invisible container, as the
 // pages of a tab strip are.
-class Frame : public Control {
+class Frame : public PeeredControl<Frame, FramePeer> {
 public:
     Frame(Form& form, Frame* container, std::string name, Rect bounds, std::string caption = {});
     ~Frame() override;
@@ -24,18 +24,13 @@ public:
     // The controls directly inside, in stacking order, front first.
     const std::vector<Control*>& Children() const { return children_; }
 
-    void AttachPeer(PeerFactory& factory, ContainerPeer& parent) override;
-    void DetachPeer() override;
-    ControlPeer* BasePeer() const override;
-    FramePeer* Peer() const { return peer_.get(); }
-
 private:
+    void PushState() override;
     friend class Control;
     friend class Form;
     std::vector<Control*> children_;
     std::string caption_;
     BorderStyle border_ = BorderStyle::FixedSingle;
-    std::unique_ptr<FramePeer> peer_;
 };
 
 }  // namespace tk

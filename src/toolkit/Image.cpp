@@ -11,7 +11,7 @@ namespace tk {
 // ---- Image ----
 
 Image::Image(Form& form, Frame* container, std::string name, Rect bounds)
-    : Control(form, container, std::move(name), bounds) {}
+    : PeeredControl(form, container, std::move(name), bounds) {}
 
 Image::~Image() = default;
 
@@ -19,15 +19,9 @@ void Image::SetPicture(const Picture& p) {
     StoreAndPush(picture_, p, peer_, &ImagePeer::SetPicture);
 }
 
-void Image::AttachPeer(PeerFactory& factory, ContainerPeer& parent) {
-    peer_ = factory.CreatePeer(*this, parent);
-    if (!peer_) return;
-    PushBaseState();
+void Image::PushState() {
     peer_->SetPicture(picture_);
 }
-
-void Image::DetachPeer() { peer_.reset(); }
-ControlPeer* Image::BasePeer() const { return peer_.get(); }
 
 // ---- Line ----
 
@@ -40,21 +34,15 @@ Rect BoxAround(Twips x1, Twips y1, Twips x2, Twips y2) {
 }  // namespace
 
 Line::Line(Form& form, Frame* container, std::string name, Twips x1, Twips y1, Twips x2, Twips y2, Color color)
-    : Control(form, container, std::move(name), BoxAround(x1, y1, x2, y2)), x1_(x1), y1_(y1), x2_(x2), y2_(y2) {
+    : PeeredControl(form, container, std::move(name), BoxAround(x1, y1, x2, y2)), x1_(x1), y1_(y1), x2_(x2), y2_(y2) {
     SetForeColor(color);
     SetTabStop(false);
 }
 
 Line::~Line() = default;
 
-void Line::AttachPeer(PeerFactory& factory, ContainerPeer& parent) {
-    peer_ = factory.CreatePeer(*this, parent);
-    if (!peer_) return;
-    PushBaseState();
+void Line::PushState() {
     peer_->SetEnds(x1_, y1_, x2_, y2_);
 }
-
-void Line::DetachPeer() { peer_.reset(); }
-ControlPeer* Line::BasePeer() const { return peer_.get(); }
 
 }  // namespace tk

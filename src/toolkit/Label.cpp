@@ -6,7 +6,7 @@
 namespace tk {
 
 Label::Label(Form& form, Frame* container, std::string name, Rect bounds, std::string caption)
-    : Control(form, container, std::move(name), bounds), caption_(std::move(caption)) {}
+    : PeeredControl(form, container, std::move(name), bounds), caption_(std::move(caption)) {}
 
 Label::~Label() = default;
 
@@ -46,15 +46,9 @@ bool Label::UserClick() {
     return AsUser([this] { Fire(Click); });
 }
 
-void Label::AttachPeer(PeerFactory& factory, ContainerPeer& parent) {
-    peer_ = factory.CreatePeer(*this, parent);
-    if (!peer_) return;
-    PushBaseState();
+void Label::PushState() {
     peer_->SetCaption(caption_);
     peer_->SetStyle(alignment_, border_, transparent_, useMnemonic_, wordWrap_);
 }
-
-void Label::DetachPeer() { peer_.reset(); }
-ControlPeer* Label::BasePeer() const { return peer_.get(); }
 
 }  // namespace tk

@@ -1,13 +1,13 @@
 #pragma once
 #include <memory>
 
-#include "toolkit/Control.h"
+#include "toolkit/PeeredControl.h"
 
 namespace tk {
 
 class LabelPeer;
 
-class Label : public Control {
+class Label : public PeeredControl<Label, LabelPeer> {
 public:
     Label(Form& form, Frame* container, std::string name, Rect bounds, std::string caption = {});
     ~Label() override;
@@ -30,19 +30,14 @@ public:
     std::function<void()> Click;
     bool UserClick();
 
-    void AttachPeer(PeerFactory& factory, ContainerPeer& parent) override;
-    void DetachPeer() override;
-    ControlPeer* BasePeer() const override;
-    LabelPeer* Peer() const { return peer_.get(); }
-
 private:
+    void PushState() override;
     std::string caption_;
     Alignment alignment_ = Alignment::Left;
     BorderStyle border_ = BorderStyle::None;
     bool transparent_ = false;
     bool useMnemonic_ = true;
     bool wordWrap_ = true;
-    std::unique_ptr<LabelPeer> peer_;
 };
 
 }  // namespace tk

@@ -98,7 +98,7 @@ bool ListControl::UserSelect(int index) {
 // ---- ListBox ----
 
 ListBox::ListBox(Form& form, Frame* container, std::string name, Rect bounds, bool sorted)
-    : ListControl(form, container, std::move(name), bounds, sorted) {}
+    : PeeredControl(form, container, std::move(name), bounds, sorted) {}
 
 ListBox::~ListBox() = default;
 
@@ -111,16 +111,10 @@ bool ListBox::UserDoubleClick(int index) {
     });
 }
 
-void ListBox::AttachPeer(PeerFactory& factory, ContainerPeer& parent) {
-    peer_ = factory.CreatePeer(*this, parent);
-    if (!peer_) return;
-    PushBaseState();
+void ListBox::PushState() {
     PushItems();
     PushIndex();
 }
-
-void ListBox::DetachPeer() { peer_.reset(); }
-ControlPeer* ListBox::BasePeer() const { return peer_.get(); }
 
 void ListBox::PushItems() {
     if (peer_) peer_->SetItems(Items());
@@ -133,20 +127,14 @@ void ListBox::PushIndex() {
 // ---- ComboBox ----
 
 ComboBox::ComboBox(Form& form, Frame* container, std::string name, Rect bounds, bool sorted)
-    : ListControl(form, container, std::move(name), bounds, sorted) {}
+    : PeeredControl(form, container, std::move(name), bounds, sorted) {}
 
 ComboBox::~ComboBox() = default;
 
-void ComboBox::AttachPeer(PeerFactory& factory, ContainerPeer& parent) {
-    peer_ = factory.CreatePeer(*this, parent);
-    if (!peer_) return;
-    PushBaseState();
+void ComboBox::PushState() {
     PushItems();
     PushIndex();
 }
-
-void ComboBox::DetachPeer() { peer_.reset(); }
-ControlPeer* ComboBox::BasePeer() const { return peer_.get(); }
 
 void ComboBox::PushItems() {
     if (peer_) peer_->SetItems(Items());

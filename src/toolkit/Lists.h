@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/Control.h"
+#include "toolkit/PeeredControl.h"
 #include "toolkit/Status.h"
 
 namespace tk {
@@ -50,7 +50,7 @@ private:
     int listIndex_ = -1;
 };
 
-class ListBox : public ListControl {
+class ListBox : public PeeredControl<ListBox, ListBoxPeer, ListControl> {
 public:
     ListBox(Form& form, Frame* container, std::string name, Rect bounds, bool sorted = false);
     ~ListBox() override;
@@ -58,32 +58,22 @@ public:
     std::function<void()> DblClick;
     bool UserDoubleClick(int index);
 
-    void AttachPeer(PeerFactory& factory, ContainerPeer& parent) override;
-    void DetachPeer() override;
-    ControlPeer* BasePeer() const override;
-    ListBoxPeer* Peer() const { return peer_.get(); }
-
 private:
+    void PushState() override;
     void PushItems() override;
     void PushIndex() override;
-    std::unique_ptr<ListBoxPeer> peer_;
 };
 
 // A drop-down list: the user chooses an entry, nothing can be typed.
-class ComboBox : public ListControl {
+class ComboBox : public PeeredControl<ComboBox, ComboBoxPeer, ListControl> {
 public:
     ComboBox(Form& form, Frame* container, std::string name, Rect bounds, bool sorted = false);
     ~ComboBox() override;
 
-    void AttachPeer(PeerFactory& factory, ContainerPeer& parent) override;
-    void DetachPeer() override;
-    ControlPeer* BasePeer() const override;
-    ComboBoxPeer* Peer() const { return peer_.get(); }
-
 private:
+    void PushState() override;
     void PushItems() override;
     void PushIndex() override;
-    std::unique_ptr<ComboBoxPeer> peer_;
 };
 
 }  // namespace tk

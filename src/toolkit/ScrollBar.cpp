@@ -7,7 +7,7 @@
 namespace tk {
 
 VScrollBar::VScrollBar(Form& form, Frame* container, std::string name, Rect bounds)
-    : Control(form, container, std::move(name), bounds) {}
+    : PeeredControl(form, container, std::move(name), bounds) {}
 
 VScrollBar::~VScrollBar() = default;
 
@@ -63,15 +63,9 @@ bool VScrollBar::UserArrowDown() {
     return AsUser([this] { Step(0); });
 }
 
-void VScrollBar::AttachPeer(PeerFactory& factory, ContainerPeer& parent) {
-    peer_ = factory.CreatePeer(*this, parent);
-    if (!peer_) return;
-    PushBaseState();
+void VScrollBar::PushState() {
     peer_->SetRange(min_, max_);
     peer_->SetValue(value_);
 }
-
-void VScrollBar::DetachPeer() { peer_.reset(); }
-ControlPeer* VScrollBar::BasePeer() const { return peer_.get(); }
 
 }  // namespace tk

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "toolkit/Control.h"
+#include "toolkit/PeeredControl.h"
 #include "toolkit/Status.h"
 
 namespace tk {
@@ -11,7 +11,7 @@ class ScrollBarPeer;
 // A vertical scroll bar. Min is the value at the top end and Max the value at
 // the bottom end, and Min may be larger than Max: then the upper arrow raises
 // the value. Value always lies between the two.
-class VScrollBar : public Control {
+class VScrollBar : public PeeredControl<VScrollBar, ScrollBarPeer> {
 public:
     VScrollBar(Form& form, Frame* container, std::string name, Rect bounds);
     ~VScrollBar() override;
@@ -37,12 +37,8 @@ public:
     bool UserArrowUp();
     bool UserArrowDown();
 
-    void AttachPeer(PeerFactory& factory, ContainerPeer& parent) override;
-    void DetachPeer() override;
-    ControlPeer* BasePeer() const override;
-    ScrollBarPeer* Peer() const { return peer_.get(); }
-
 private:
+    void PushState() override;
     void Step(int towardMin);
     void ClampIntoRange();
     int min_ = 0;
@@ -50,7 +46,6 @@ private:
     int value_ = 0;
     int smallChange_ = 1;
     int largeChange_ = 1;
-    std::unique_ptr<ScrollBarPeer> peer_;
 };
 
 }  // namespace tk

@@ -5,7 +5,7 @@
 namespace tk {
 
 TabStrip::TabStrip(Form& form, Frame* container, std::string name, Rect bounds, std::vector<std::string> captions)
-    : Control(form, container, std::move(name), bounds), tabs_(std::move(captions)), selected_(tabs_.empty() ? -1 : 0) {}
+    : PeeredControl(form, container, std::move(name), bounds), tabs_(std::move(captions)), selected_(tabs_.empty() ? -1 : 0) {}
 
 TabStrip::~TabStrip() = default;
 
@@ -27,15 +27,9 @@ bool TabStrip::UserSelectTab(int index) {
     return AsUser([this, index] { (void)SetSelectedIndex(index); });
 }
 
-void TabStrip::AttachPeer(PeerFactory& factory, ContainerPeer& parent) {
-    peer_ = factory.CreatePeer(*this, parent);
-    if (!peer_) return;
-    PushBaseState();
+void TabStrip::PushState() {
     peer_->SetTabs(tabs_);
     peer_->SetSelectedIndex(selected_);
 }
-
-void TabStrip::DetachPeer() { peer_.reset(); }
-ControlPeer* TabStrip::BasePeer() const { return peer_.get(); }
 
 }  // namespace tk

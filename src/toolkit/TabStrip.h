@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/Control.h"
+#include "toolkit/PeeredControl.h"
 #include "toolkit/Status.h"
 
 namespace tk {
@@ -13,7 +13,7 @@ class TabStripPeer;
 // The common-controls tab strip: a row of tabs over a client area. It holds
 // no controls of its own; the program lays frames over it and switches them
 // in its Click, which runs whenever the selected tab changes.
-class TabStrip : public Control {
+class TabStrip : public PeeredControl<TabStrip, TabStripPeer> {
 public:
     TabStrip(Form& form, Frame* container, std::string name, Rect bounds, std::vector<std::string> captions);
     ~TabStrip() override;
@@ -26,15 +26,10 @@ public:
     std::function<void()> Click;
     bool UserSelectTab(int index);
 
-    void AttachPeer(PeerFactory& factory, ContainerPeer& parent) override;
-    void DetachPeer() override;
-    ControlPeer* BasePeer() const override;
-    TabStripPeer* Peer() const { return peer_.get(); }
-
 private:
+    void PushState() override;
     std::vector<std::string> tabs_;
     int selected_ = 0;
-    std::unique_ptr<TabStripPeer> peer_;
 };
 
 }  // namespace tk

@@ -42,7 +42,7 @@ std::vector<std::string> Characters(const std::string& s) {
 }  // namespace
 
 TextBox::TextBox(Form& form, Frame* container, std::string name, Rect bounds, std::string text)
-    : Control(form, container, std::move(name), bounds), text_(std::move(text)) {
+    : PeeredControl(form, container, std::move(name), bounds), text_(std::move(text)) {
     UseFieldColors();
 }
 
@@ -160,17 +160,11 @@ bool TextBox::UserSetSelection(int start, int length) {
     });
 }
 
-void TextBox::AttachPeer(PeerFactory& factory, ContainerPeer& parent) {
-    peer_ = factory.CreatePeer(*this, parent);
-    if (!peer_) return;
-    PushBaseState();
+void TextBox::PushState() {
     peer_->SetText(text_);
     peer_->SetSelection(selStart_, selLength_);
     peer_->SetMaxLength(maxLength_);
     peer_->SetBorder(border_);
 }
-
-void TextBox::DetachPeer() { peer_.reset(); }
-ControlPeer* TextBox::BasePeer() const { return peer_.get(); }
 
 }  // namespace tk

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "toolkit/Control.h"
+#include "toolkit/PeeredControl.h"
 
 namespace tk {
 
@@ -9,7 +9,7 @@ class TextBoxPeer;
 
 // A single-line text box. The program's assignments are not held to
 // MaxLength (as in the classic toolkit); the user's typing is.
-class TextBox : public Control {
+class TextBox : public PeeredControl<TextBox, TextBoxPeer> {
 public:
     TextBox(Form& form, Frame* container, std::string name, Rect bounds, std::string text = {});
     ~TextBox() override;
@@ -39,19 +39,14 @@ public:
     // The selection as the user moved it; no event.
     bool UserSetSelection(int start, int length);
 
-    void AttachPeer(PeerFactory& factory, ContainerPeer& parent) override;
-    void DetachPeer() override;
-    ControlPeer* BasePeer() const override;
-    TextBoxPeer* Peer() const { return peer_.get(); }
-
 private:
+    void PushState() override;
     void ClampSelection();
     std::string text_;
     int selStart_ = 0;
     int selLength_ = 0;
     int maxLength_ = 0;
     BorderStyle border_ = BorderStyle::FixedSingle;
-    std::unique_ptr<TextBoxPeer> peer_;
 };
 
 }  // namespace tk

@@ -34,7 +34,7 @@ TEST_P(FirstRunDecision, ShowsTheWizardOnlyOnAFirstRunOrWhenForced) {
     });
     ASSERT_TRUE(run.Start());
     EXPECT_EQ(c.wizard, shown);
-    EXPECT_TRUE(run.Program().StartupConfirmed);
+    EXPECT_TRUE(run.Program().StartupConfirmed());
     EXPECT_EQ("No", run.Stored("First Run")) << "every start that gets this far records it";
     EXPECT_EQ(c.wizard, run.BackupBytes().has_value());
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "windows/frmNotWindows95/frmNotWindows95.h"
 #include "support/ProgramRun.h"
 
 namespace programtest {
@@ -68,9 +67,9 @@ INSTANTIATE_TEST_SUITE_P(ForceBox, TypicalRoad, ::testing::Bool(),
 TEST(Main, SetsTheSharedTextsAndOpensWithApplyOffAfterTheLoadMarkedChanges) {
     ProgramRun run;
     ASSERT_TRUE(run.StartWith(TypicalMsdosSys()));
-    EXPECT_EQ("2.0.1", run.Program().AppVersion);
+    EXPECT_EQ("2.0.1", run.Program().AppVersion());
     EXPECT_EQ("\"", run.Program().Quote);
-    EXPECT_TRUE(run.Program().SettingsChanged) << "the load marked changes";
+    EXPECT_TRUE(run.Program().SettingsChanged()) << "the load marked changes";
     EXPECT_FALSE(run.Window().cmdApply.Enabled());
     EXPECT_EQ("MSDOS.SYS - Tarvik 95", run.Window().Caption()) << "the list already showed C: no change of drive";
     EXPECT_EQ(tk::Picture{"tarvik95"}, run.Window().Icon());
@@ -85,55 +84,6 @@ TEST(Main, AStartThatIsNotAFirstRunLeavesBootFailSafeLinesAlone) {
     run.PutMsdosSys(sys);
     ASSERT_TRUE(run.Start());
     EXPECT_EQ(sys, run.FileBytes("C:\\MSDOS.SYS"));
-}
-
-struct VersionCase {
-    win::DWORD major;
-    bool passes;
-};
-
-class VersionGate : public ::testing::TestWithParam<VersionCase> {};
-
-TEST_P(VersionGate, OnlyWindows4OrLaterReachesTheMainWindow) {
-    ProgramRun run;
-    run.PutMsdosSys(TypicalMsdosSys());
-    run.StoreNotFirstRun();
-    run.GetPlatform().SetReportedVersion(GetParam().major, 0, 950);
-    const std::string storedTopBefore = run.Stored("Top");
-    bool shown = false;
-    run.Display().OnModal("frmNotWindows95", [&](tk::Form& form) {
-        auto& f = static_cast<windows::frmNotWindows95&>(form);
-        shown = true;
-        EXPECT_EQ("Fatal Application Error", f.Caption());
-        EXPECT_EQ("Windows Version Error!", f.lblTitle.Caption());
-        EXPECT_EQ(0u, f.lblMessage.Caption().find(
-                          "This program cannot run on any platform other than Windows 95. "));
-        EXPECT_EQ((12000 - 4380) / 2.0f, f.Left());
-        EXPECT_EQ((9000 - 2130) / 2.0f, f.Top());
-        EXPECT_EQ(1u, run.Display().LoadedForms().size()) << "nothing but the message is loaded";
-        f.cmdOK.UserClick();
-    });
-    EXPECT_EQ(GetParam().passes, run.Start());
-    EXPECT_EQ(!GetParam().passes, shown);
-    EXPECT_EQ(!GetParam().passes, run.Ended());
-    if (!GetParam().passes) {
-        EXPECT_EQ(storedTopBefore, run.Stored("Top")) << "nothing stored";
-        EXPECT_EQ(TypicalMsdosSys(), run.FileBytes("C:\\MSDOS.SYS"));
-        EXPECT_FALSE(run.App().frmTarvik.IfLoaded());
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Majors, VersionGate,
-                         ::testing::Values(VersionCase{0, false}, VersionCase{3, false}, VersionCase{4, true},
-                                           VersionCase{5, true}));
-
-TEST(VersionGate, TheCloseBoxOfTheMessageEndsTheProgramToo) {
-    ProgramRun run;
-    run.GetPlatform().SetReportedVersion(3, 10, 0);
-    run.Display().OnModal("frmNotWindows95", [](tk::Form& form) { form.UserClose(); });
-    EXPECT_FALSE(run.Start());
-    EXPECT_TRUE(run.Ended());
-    EXPECT_EQ("<none>", run.Stored("First Run"));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The arrows between the folders of src/, read off the #include lines: Qt
 // only in the Qt front end and the executable's start-up, Linux only in the
 // platform, the model without windows or controls, and every folder using
-// only the layers below it. The rule is checked against a table of examples
-// first, so that a rule that lets everything through fails too.
+// only the libraries its link line names. The link lines are the build's
+// own (layers.txt, written when the build is configured). The rule is
+// checked against a table of examples first, so that a rule that lets
+// everything through fails too.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,40 +13,13 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// What a folder of src/ may include of the project's own folders. A window
-// folder may in addition include the dialogs it opens, never its opener.
-const std::map<std::string, std::set<std::string>> kMayUse = {
-    {"toolkit", {"toolkit"}},
-    {"platform", {"platform"}},
-    {"msdossys", {"msdossys", "platform", "toolkit"}},
-    {"profiles", {"profiles", "msdossys", "platform", "toolkit"}},
-    {"run", {"run", "profiles", "platform", "toolkit"}},
-    {"windows/frmNotWindows95", {"windows/frmNotWindows95", "run", "profiles", "platform", "toolkit"}},
-    {"windows/frmBootHelp", {"windows/frmBootHelp", "run", "profiles", "platform", "toolkit"}},
-    {"windows/frmWelcome",
-     {"windows/frmWelcome", "windows/frmBootHelp", "run", "msdossys", "profiles", "platform", "toolkit"}},
-    {"windows/frmCredits", {"windows/frmCredits", "toolkit"}},
-    {"windows/frmDisclaimer", {"windows/frmDisclaimer", "toolkit"}},
-    {"windows/frmAbout",
-     {"windows/frmAbout", "windows/frmCredits", "windows/frmDisclaimer", "run", "profiles", "platform", "toolkit"}},
-    {"windows/frmSaveProfile", {"windows/frmSaveProfile", "run", "profiles", "platform", "toolkit"}},
-    {"windows/frmDisplayProfile", {"windows/frmDisplayProfile", "run", "profiles", "platform", "toolkit"}},
-    {"windows/frmTarvik",
-     {"windows/frmTarvik", "windows/frmBootHelp", "windows/frmAbout", "windows/frmSaveProfile",
-      "windows/frmDisplayProfile", "run", "msdossys", "profiles", "platform", "toolkit"}},
-    {"app", {"app", "windows", "run", "msdossys", "profiles", "platform", "toolkit"}},
-    {"qt", {"qt", "toolkit"}},
-    {"frontend", {"frontend", "platform"}},
-    {"tarvik95", {"tarvik95", "qt", "app", "run", "frontend", "platform", "toolkit"}},
-    {"cli", {"cli", "app", "windows", "run", "msdossys", "profiles", "frontend", "platform", "toolkit"}},
-};
 
 // The toolkit headers the model may use: the message boxes the program's
 // routines show, the classic conversions and the result type; no control,
@@ -62,6 +37,68 @@ std::string FolderOf(const std::string& file) {
     return file.substr(0, next);
 }
 
+bool IsWindow(const std::string& folder) { return folder.rfind("windows/", 0) == 0; }
+
+// A build without the Qt front end has no library for these folders.
+bool NotBuilt(const std::string& folder) { return !TARVIK_WITH_QT && (folder == "qt" || folder == "tarvik95"); }
+
+// The libraries of the build: each one's folder and its link line.
+struct Layers {
+    std::map<std::string, std::string> folderOf;  // library -> folder
+    std::map<std::string, std::vector<std::string>> publicLinks, privateLinks;
+    // folder -> the folders its sources may include
+    std::map<std::string, std::set<std::string>> mayUse;
+};
+
+// What a library's users see: its folder and, through its public links,
+// theirs, down to the bottom.
+void AddVisible(const Layers& layers, const std::string& library, std::set<std::string>& folders,
+                std::set<std::string>& seen) {
+    if (!seen.insert(library).second) return;
+    const auto folder = layers.folderOf.find(library);
+    if (folder == layers.folderOf.end()) return;  // Qt, SQLite, CLI11: not ours
+    folders.insert(folder->second);
+    if (const auto links = layers.publicLinks.find(library); links != layers.publicLinks.end())
+        for (const std::string& next : links->second) AddVisible(layers, next, folders, seen);
+}
+
+Layers ReadLayers(std::istream& in) {
+    Layers layers;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string kind, library, word;
+        words >> kind >> library;
+        std::vector<std::string> rest;
+        while (words >> word) rest.push_back(word);
+        if (kind == "library" && rest.size() == 1) layers.folderOf[library] = rest[0];
+        if (kind == "public") layers.publicLinks[library] = rest;
+        if (kind == "private") layers.privateLinks[library] = rest;
+    }
+    for (const auto& [library, folder] : layers.folderOf) {
+        std::set<std::string>& folders = layers.mayUse[folder];
+        folders.insert(folder);
+        std::vector<std::string> direct = layers.publicLinks[library];
+        direct.insert(direct.end(), layers.privateLinks[library].begin(), layers.privateLinks[library].end());
+        for (const std::string& next : direct) {
+            std::set<std::string> seen, visible;
+            AddVisible(layers, next, visible, seen);
+            // A window uses the dialogs it opens itself, not theirs.
+            for (const std::string& f : visible)
+                if (!IsWindow(f) || f == layers.folderOf[next]) folders.insert(f);
+        }
+    }
+    return layers;
+}
+
+const Layers& BuildLayers() {
+    static const Layers layers = [] {
+        std::ifstream in(TARVIK_LAYERS_FILE);
+        return ReadLayers(in);
+    }();
+    return layers;
+}
+
 bool IsQt(const std::string& header) {
     return header.rfind("Q", 0) == 0 || std::regex_match(header, std::regex("q[a-z_]*\\.h"));
 }
@@ -73,10 +110,18 @@ bool IsStandard(const std::string& header) {
 
 // Why `file` (a path below src/) may not include `header`; none when it may.
 // `angled` tells <...> from "...".
-std::optional<std::string> Violation(const std::string& file, const std::string& header, bool angled) {
+std::optional<std::string> Violation(const Layers& layers, const std::string& file, const std::string& written,
+                                     bool angled) {
     const std::string folder = FolderOf(file);
     const bool front = folder == "qt" || folder == "tarvik95";
-    if (angled) {
+    // A path that steps out and back in names another folder than it seems to.
+    if (fs::path(written).lexically_normal().generic_string() != written || written.find("..") != std::string::npos)
+        return "an include path that is not plain: " + written;
+    const std::string& header = written;
+    const std::string target = FolderOf(header);
+    const bool ours = layers.mayUse.contains(target) || target == "windows" ||
+                      fs::exists(fs::path(TARVIK_SOURCE_DIR) / "src" / target);
+    if (angled && !ours) {
         if (IsQt(header)) return front ? std::nullopt : std::optional<std::string>("Qt outside the front end");
         if (IsStandard(header)) return std::nullopt;
         if (folder == "platform") return std::nullopt;
@@ -84,14 +129,10 @@ std::optional<std::string> Violation(const std::string& file, const std::string&
         if (folder == "cli" && header.rfind("CLI/", 0) == 0) return std::nullopt;
         return "a system header outside the platform";
     }
-    const auto rules = kMayUse.find(folder);
-    if (rules == kMayUse.end()) return "a folder the rules do not know: " + folder;
-    const std::string target = FolderOf(header);
-    const std::string top = target.substr(0, target.find('/'));
-    const bool allowed = rules->second.contains(target) || (rules->second.contains(top) && top != "windows") ||
-                         (top == "windows" && rules->second.contains("windows"));
-    if (!allowed) return folder + " may not use " + target;
-    if ((folder == "msdossys" || folder == "profiles") && top == "toolkit" && !kModelToolkit.contains(header))
+    const auto rules = layers.mayUse.find(folder);
+    if (rules == layers.mayUse.end()) return "a folder the build does not know: " + folder;
+    if (!rules->second.contains(target)) return folder + " does not link " + target;
+    if ((folder == "msdossys" || folder == "profiles") && target == "toolkit" && !kModelToolkit.contains(header))
         return "the model may not use the toolkit's " + header;
     return std::nullopt;
 }
@@ -158,11 +199,35 @@ TEST(IncludeRules, AreCheckedAgainstExamples) {
         {"tarvik95/CommandLine.cpp", "frontend/PlatformOptions.h", false, true},
         {"tarvik95/CommandLine.cpp", "CLI/CLI.hpp", true, false},
         {"frontend/PlatformOptions.cpp", "app/Main.h", false, false},
+        {"toolkit/Form.cpp", "toolkit/../msdossys/OptionsTable.h", false, false},
+        {"tarvik95/StartUp.cpp", "app/../windows/frmTarvik/frmTarvik.h", false, false},
+        {"msdossys/OptionsTable.cpp", "./msdossys/OptionsTable.h", false, false},
+        {"platform/DosFiles.cpp", "toolkit/Display.h", true, false},
+        {"msdossys/MsdosSysFile.cpp", "toolkit/Buttons.h", true, false},
+        {"msdossys/MsdosSysFile.cpp", "platform/DosPath.h", true, true},
+        {"tarvik95/StartUp.cpp", "windows/frmTarvik/frmTarvik.h", true, false},
+        {"frontend/PlatformOptions.cpp", "platform/DriveMap.h", false, true},
     };
     for (const Case& c : cases) {
+        if (NotBuilt(FolderOf(c.file)) || NotBuilt(FolderOf(c.header))) continue;
         SCOPED_TRACE(std::string(c.file) + " includes " + c.header);
-        EXPECT_EQ(c.allowed, !Violation(c.file, c.header, c.angled).has_value());
+        EXPECT_EQ(c.allowed, !Violation(BuildLayers(), c.file, c.header, c.angled).has_value());
     }
+}
+
+// The rules come from the build: a link line it cannot read would let
+// everything through or nothing.
+TEST(IncludeRules, ComeFromTheBuildsLinkLines) {
+    const Layers& layers = BuildLayers();
+    ASSERT_FALSE(layers.folderOf.empty()) << "no libraries in " << TARVIK_LAYERS_FILE;
+    for (const char* folder : {"toolkit", "platform", "msdossys", "profiles", "run", "app", "qt", "frontend", "cli",
+                               "tarvik95", "windows/frmTarvik", "windows/frmNotWindows95"}) {
+        if (!NotBuilt(folder)) {
+            EXPECT_TRUE(layers.mayUse.contains(folder)) << folder;
+        }
+    }
+    EXPECT_EQ((std::set<std::string>{"toolkit"}), layers.mayUse.at("toolkit"));
+    EXPECT_EQ((std::set<std::string>{"windows/frmCredits", "toolkit"}), layers.mayUse.at("windows/frmCredits"));
 }
 
 TEST(IncludeRules, HoldForEveryFileOfTheSources) {
@@ -175,12 +240,13 @@ TEST(IncludeRules, HoldForEveryFileOfTheSources) {
         if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
         ++files;
         const std::string file = fs::relative(entry.path(), src).generic_string();
+        if (NotBuilt(FolderOf(file))) continue;
         std::ifstream in(entry.path());
         std::string line;
         for (int number = 1; std::getline(in, line); ++number) {
             std::smatch m;
             if (!std::regex_search(line, m, include)) continue;
-            if (const auto why = Violation(file, m[2], m[1] == "<"))
+            if (const auto why = Violation(BuildLayers(), file, m[2], m[1] == "<"))
                 violations.push_back(file + ":" + std::to_string(number) + ": " + m[2].str() + ": " + *why);
         }
     }

@@ -49,7 +49,9 @@ TEST_F(BitmapFontTest, DialogCaptionsUseTheStrikeAndOtherSizesTheSubstitute) {
         SCOPED_TRACE(c.font.name + " " + std::to_string(c.font.size) + (c.font.bold ? " bold" : ""));
         const QFontInfo info(qtui::DialogFont(c.font));
         EXPECT_EQ(info.family() == qtui::BitmapFamily(), c.strike) << info.family().toStdString();
-        if (c.strike) EXPECT_EQ(info.pixelSize(), qtui::kStrikePixels);
+        if (c.strike) {
+            EXPECT_EQ(info.pixelSize(), qtui::kStrikePixels);
+        }
     }
 }
 
@@ -58,7 +60,7 @@ TEST_F(BitmapFontTest, BoldIsTheRegularGlyphsOverstruckOnePixelRight) {
     const QFont bold = qtui::DialogFont(tk::Font{"MS Sans Serif", 8.25f, true});
     EXPECT_FALSE(qtui::Overstruck(regular));
     EXPECT_TRUE(qtui::Overstruck(bold));
-    for (const QString text : {QString("OK"), QString("Instant Help"), QString("What is a Boot Drive?")}) {
+    for (const QString& text : {QString("OK"), QString("Instant Help"), QString("What is a Boot Drive?")}) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(QFontMetrics(bold).horizontalAdvance(text),
                   QFontMetrics(regular).horizontalAdvance(text) + text.size())

@@ -63,7 +63,7 @@ TEST_F(MainWindowUseTest, TickingAnOptionEnablesApply) {
     EXPECT_EQ(Main().chkBootMenu.Value(), tk::vbChecked);
     EXPECT_TRUE(WidgetAs<QCheckBox>(Main().chkBootMenu).isChecked());
     EXPECT_TRUE(Widget(Main().cmdApply).isEnabled());
-    EXPECT_TRUE(run.Program().SettingsChanged);
+    EXPECT_TRUE(run.Program().SettingsChanged());
 }
 
 TEST_F(MainWindowUseTest, ChoosingATabEnablesNothing) {

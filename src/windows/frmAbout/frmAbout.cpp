@@ -68,7 +68,7 @@ void frmAbout::OnLoad() {
     ShowMemory();
     const std::string product = program_.ProductName();
     SetCaption("About " + product);
-    lblFullVersionInfo.SetCaption(product + " V" + program_.AppVersion + " for Windows");
+    lblFullVersionInfo.SetCaption(product + " V" + program_.AppVersion() + " for Windows");
 }
 
 void frmAbout::OpenOverThis(tk::Form& dialog) {

@@ -39,7 +39,7 @@ void frmDisplayProfile::OnLoad() {
 }
 
 void frmDisplayProfile::OnLoadProfileClick() {
-    program_.ProfileListValid = true;
+    keepsTheList_ = true;
     if (actions_.load) actions_.load();
     UnloadForm();
 }
@@ -50,7 +50,7 @@ void frmDisplayProfile::OnDeleteProfileClick() {
 }
 
 void frmDisplayProfile::OnCancelClick() {
-    program_.ProfileListValid = true;
+    keepsTheList_ = true;
     UnloadForm();
 }
 

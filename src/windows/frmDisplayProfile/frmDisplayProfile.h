@@ -10,9 +10,9 @@ namespace windows {
 
 // A stored profile in sentences, built once as it loads, straight from the
 // store. Load and Delete act on the main window's selected profile through
-// what the opener gives; Load and Cancel leave ProfileListValid true, so
-// that the main window keeps its list, and Delete and the close box leave it
-// false, so that the list is refreshed.
+// what the opener gives. How it closed is its result, read by the opener
+// after Show: Load and Cancel keep the main window's list, Delete and the
+// close box leave it to be refreshed.
 class frmDisplayProfile : public tk::Form {
 public:
     struct Actions {
@@ -20,6 +20,9 @@ public:
         std::function<void()> remove;  // the profile deleted, after asking
     };
     frmDisplayProfile(run::Program& program, std::string profileName, Actions actions);
+
+    // Whether the opener's profile list still holds what the store has.
+    bool KeepsTheList() const { return keepsTheList_; }
 
     tk::ListBox lstProfileSettings;
     tk::CommandButton cmdDeleteProfile;
@@ -35,6 +38,7 @@ private:
     run::Program& program_;
     std::string profileName_;
     Actions actions_;
+    bool keepsTheList_ = false;
 };
 
 }  // namespace windows

@@ -18,7 +18,7 @@ void frmTarvik::OnBootDriveChange() {
     const std::string letter = ListedDriveLetter();
     if (letter.empty()) return;
     if (program_.GetPlatform().Files().Exists(msdossys::MsdosSysPath(letter[0]), true)) {
-        program_.BootDrive = letter;
+        program_.SetBootDrive(letter);
         // A value that cannot be shown stops the load there; the list and
         // the caption follow as after a whole load.
         (void)LoadMsdosSys(UnshownValue::StopsTheLoad);
@@ -27,7 +27,7 @@ void frmTarvik::OnBootDriveChange() {
         TellMsdosSysNotFound(letter);
         // Going back is itself a change of drive, which reloads that drive's
         // file.
-        (void)drvBootDrive.SetDrive(program_.BootDrive);
+        (void)drvBootDrive.SetDrive(program_.BootDrive());
     }
     SetDriveCaption();
 }

@@ -41,7 +41,7 @@ void frmTarvik::ConnectEvents() {
 }
 
 void frmTarvik::MarkChanged() {
-    program_.SettingsChanged = true;
+    program_.SetSettingsChanged(true);
     cmdApply.SetEnabled(true);
 }
 

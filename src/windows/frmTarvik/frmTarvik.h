@@ -193,11 +193,12 @@ public:
     const tk::CheckBox* OptionCheckBox(const std::string& key) const {
         return const_cast<frmTarvik*>(this)->OptionCheckBox(key);
     }
-    // The text box and spin arrows that hold a delay key; none for the
-    // other keys.
+    // The text box and spin arrows that hold a delay key, and the label
+    // that names them; none for the other keys.
     struct DelayControls {
         tk::TextBox& text;
         tk::VScrollBar& spin;
+        tk::Label& label;
     };
     std::optional<DelayControls> OptionDelay(const std::string& key);
     // What the controls and the path values hold, as MSDOS.SYS would be

@@ -13,7 +13,7 @@ void frmTarvik::SaveWindowSettings() {
     const std::string listed = ListedDriveLetter();
     profiles::SaveWindowSettings(program_.Store(), program_.ProductName(),
                                  {tk::SingleText(Top()), tk::SingleText(Left()),
-                                  listed.empty() ? program_.BootDrive : listed,
+                                  listed.empty() ? program_.BootDrive() : listed,
                                   std::to_string(chkShowInstantHelp.Value())});
 }
 
@@ -21,7 +21,7 @@ void frmTarvik::SaveWindowSettings() {
 // again.
 void frmTarvik::OnApplyClick() {
     if (!WriteOverMsdosSys()) return;
-    program_.SettingsChanged = false;
+    program_.SetSettingsChanged(false);
     cmdApply.SetEnabled(false);
 }
 
@@ -57,7 +57,7 @@ void frmTarvik::TellRestartVirtualMachine() {
 // the drive's root and names are looked up once for the read and the write.
 // No other program writes to the drive from the read to the write's end.
 bool frmTarvik::WriteOverMsdosSys() {
-    if (!program_.SettingsChanged) return true;
+    if (!program_.SettingsChanged()) return true;
     const auto lock = msdossys::LockForWriting(program_.GetPlatform().Files(), program_.BootDriveLetter());
     if (!lock) {
         TellWriteFailed(msdossys::FileOutcome::Refused(lock.reason()));

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "msdossys/OptionsTable.h"
 #include "profiles/WindowSettings.h"
 #include "run/Program.h"
 #include "windows/frmTarvik/InstantHelpTable.h"
@@ -34,22 +35,19 @@ struct Binding {
 
 // The scroll bars, the boxes behind the delay fields, the warning, the
 // instructions, the icon, the path labels and the panel itself (but its
-// text) have no help: moving over them leaves the panel as it is.
+// text) have no help: moving over them leaves the panel as it is. The
+// [Options] keys find their controls through the window's one map of them.
 void frmTarvik::ConnectInstantHelp() {
+    const auto bind = [this](const std::string& key, std::initializer_list<tk::Control*> pointer,
+                             std::initializer_list<tk::Control*> focus) {
+        for (tk::Control* c : pointer) AddHandler(c->MouseMove, [this, key] { ShowInstantHelp(key); });
+        for (tk::Control* c : focus) AddHandler(c->GotFocus, [this, key] { ShowInstantHelp(key); });
+    };
+    for (const msdossys::Option& option : msdossys::kOptions) {
+        if (tk::CheckBox* box = OptionCheckBox(option.key)) bind(option.key, {box}, {box});
+        if (const auto delay = OptionDelay(option.key)) bind(option.key, {&delay->label, &delay->text}, {&delay->text});
+    }
     const Binding bindings[] = {
-        {"BootMenu", {&chkBootMenu}, {&chkBootMenu}},
-        {"BootKeys", {&chkBootKeys}, {&chkBootKeys}},
-        {"BootGUI", {&chkBootGUI}, {&chkBootGUI}},
-        {"BootMulti", {&chkBootMulti}, {&chkBootMulti}},
-        {"BootSafe", {&chkBootSafe}, {&chkBootSafe}},
-        {"BootWarn", {&chkBootWarn}, {&chkBootWarn}},
-        {"BootWin", {&chkBootWin}, {&chkBootWin}},
-        {"DBLSpace", {&chkDBLSpace}, {&chkDBLSpace}},
-        {"DoubleBuffer", {&chkDoubleBuffer}, {&chkDoubleBuffer}},
-        {"DRVSpace", {&chkDRVSpace}, {&chkDRVSpace}},
-        {"LoadTop", {&chkLoadTop}, {&chkLoadTop}},
-        {"Logo", {&chkLogo}, {&chkLogo}},
-        {"Network", {&chkNetwork}, {&chkNetwork}},
         {"About", {&cmdAbout}, {&cmdAbout}},
         {"Apply", {&cmdApply}, {&cmdApply}},
         {"Cancel", {&cmdCancel}, {&cmdCancel}},
@@ -61,8 +59,6 @@ void frmTarvik::ConnectInstantHelp() {
         {"SaveProfile", {&cmdSaveProfile}, {&cmdSaveProfile}},
         {"LoadProfile", {&cmdLoadProfile}, {&cmdLoadProfile}},
         {"RestoreOriginal", {&cmdRestoreOriginal}, {&cmdRestoreOriginal}},
-        {"BootDelay", {&lblBootDelay, &txtBootDelay}, {&txtBootDelay}},
-        {"BootMenuDelay", {&lblBootMenuDelay, &txtBootMenuDelay}, {&txtBootMenuDelay}},
         {"Profiles", {&lstProfiles}, {}},
         // The lists themselves have no pointer help; their labels speak for them.
         {"Boot Drive", {&lblBootDrive}, {&drvBootDrive}},
@@ -75,11 +71,7 @@ void frmTarvik::ConnectInstantHelp() {
         {"ShowInstantHelp", {&chkShowInstantHelp}, {&chkShowInstantHelp}},
         {"WinDriveDir", {&fraWinDrvDirs}, {}},
     };
-    for (const Binding& b : bindings) {
-        const std::string key = b.key;
-        for (tk::Control* c : b.pointer) AddHandler(c->MouseMove, [this, key] { ShowInstantHelp(key); });
-        for (tk::Control* c : b.focus) AddHandler(c->GotFocus, [this, key] { ShowInstantHelp(key); });
-    }
+    for (const Binding& b : bindings) bind(b.key, b.pointer, b.focus);
     // The empty parts of the window and its pages, and the help text itself.
     const auto clear = [this] { ShowInstantHelp("IHClear"); };
     MouseMove = clear;

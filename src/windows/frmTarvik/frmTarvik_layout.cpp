@@ -215,8 +215,8 @@ tk::CheckBox* frmTarvik::OptionCheckBox(const std::string& key) {
 }
 
 std::optional<frmTarvik::DelayControls> frmTarvik::OptionDelay(const std::string& key) {
-    if (key == "BootDelay") return DelayControls{txtBootDelay, vscBootDelay};
-    if (key == "BootMenuDelay") return DelayControls{txtBootMenuDelay, vscBootMenuDelay};
+    if (key == "BootDelay") return DelayControls{txtBootDelay, vscBootDelay, lblBootDelay};
+    if (key == "BootMenuDelay") return DelayControls{txtBootMenuDelay, vscBootMenuDelay, lblBootMenuDelay};
     return std::nullopt;
 }
 

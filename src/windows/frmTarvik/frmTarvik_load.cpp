@@ -59,19 +59,19 @@ void frmTarvik::ReadStoredPlace(const profiles::WindowSettings& stored) {
 // Without C: either, the boot drive is the drive the list shows.
 void frmTarvik::ReadStoredBootDrive(const profiles::WindowSettings& stored) {
     const auto& drives = program_.GetPlatform().Drives();
-    char letter = program_.BootDriveOfThisRun.value_or(platform::DriveLetter(stored.bootDrive).value_or('C'));
+    char letter = program_.BootDriveOfThisRun().value_or(platform::DriveLetter(stored.bootDrive).value_or('C'));
     if (!drives.Find(letter)) letter = 'C';
     if (drives.Find(letter)) {
-        program_.BootDrive = std::string(1, letter);
+        program_.SetBootDrive(std::string(1, letter));
     } else {
         const std::string listed = ListedDriveLetter();
-        program_.BootDrive = listed.empty() ? "C" : listed;
+        program_.SetBootDrive(listed.empty() ? "C" : listed);
     }
 }
 
 void frmTarvik::ShowBootDrive() {
     selectingBootDrive_ = true;
-    (void)drvBootDrive.SetDrive(program_.BootDrive);
+    (void)drvBootDrive.SetDrive(program_.BootDrive());
     selectingBootDrive_ = false;
 }
 

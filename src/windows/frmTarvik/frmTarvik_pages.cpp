@@ -22,9 +22,9 @@ void frmTarvik::OnTabClick() {
 
 // The paths of the MSDOS.SYS in use, for information.
 void frmTarvik::ShowPaths() {
-    lblWinDir.SetCaption(program_.WinDir);
-    lblWinBootDir.SetCaption(program_.WinBootDir);
-    lblHostWinBootDrv.SetCaption(program_.HostWinBootDrv);
+    lblWinDir.SetCaption(program_.WinDir());
+    lblWinBootDir.SetCaption(program_.WinBootDir());
+    lblHostWinBootDrv.SetCaption(program_.HostWinBootDrv());
 }
 
 }  // namespace windows

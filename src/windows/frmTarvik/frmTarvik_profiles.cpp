@@ -63,11 +63,12 @@ void frmTarvik::OnLoadProfileClick() {
 
 void frmTarvik::OnDisplayProfileClick() {
     if (lstProfiles.Text().empty()) return;
-    program_.ProfileListValid = false;
-    tk::Form& report = frmDisplayProfile();
+    program_.SetProfileListValid(false);
+    windows::frmDisplayProfile& report = frmDisplayProfile();
     run::CenterOverOwner(*this, report);
     report.Show(true);
-    if (!program_.ProfileListValid) RefreshProfileList();
+    program_.SetProfileListValid(report.KeepsTheList());
+    if (!program_.ProfileListValid()) RefreshProfileList();
 }
 
 // As the values were set by hand: a changed control runs its own handling

@@ -79,9 +79,9 @@ std::vector<UnshownOption> frmTarvik::ShowOptionValues(const msdossys::MsdosSysV
 }
 
 void frmTarvik::ShowPathValues(const msdossys::MsdosSysValues& values) {
-    program_.WinDir = values["WinDir"];
-    program_.WinBootDir = values["WinBootDir"];
-    program_.HostWinBootDrv = values["HostWinBootDrv"];
+    program_.SetWinDir(values["WinDir"]);
+    program_.SetWinBootDir(values["WinBootDir"]);
+    program_.SetHostWinBootDrv(values["HostWinBootDrv"]);
     ShowPaths();
 }
 

@@ -16,14 +16,14 @@ msdossys::MsdosSysValues frmTarvik::ShownValues() const {
     values["BootDelay"] = txtBootDelay.Text();
     values["BootMenuDelay"] = txtBootMenuDelay.Text();
     values["BootMenuDefault"] = lblBootMenuDefault.Caption();
-    values["WinDir"] = program_.WinDir;
-    values["WinBootDir"] = program_.WinBootDir;
-    values["HostWinBootDrv"] = program_.HostWinBootDrv;
+    values["WinDir"] = program_.WinDir();
+    values["WinBootDir"] = program_.WinBootDir();
+    values["HostWinBootDrv"] = program_.HostWinBootDrv();
     return values;
 }
 
 bool frmTarvik::WriteMsdosSys() {
-    if (!program_.SettingsChanged) return true;
+    if (!program_.SettingsChanged()) return true;
     return WriteMsdosSys(nullptr);
 }
 
@@ -31,7 +31,7 @@ bool frmTarvik::WriteMsdosSys(const std::string* current) {
     auto& platform = program_.GetPlatform();
     const char drive = program_.BootDriveLetter();
     const msdossys::FileOutcome outcome =
-        msdossys::WriteMsdosSys(platform, drive, ShownValues(), program_.AppVersion, current);
+        msdossys::WriteMsdosSys(platform, drive, ShownValues(), program_.AppVersion(), current);
     if (outcome.ok) return true;
     TellWriteFailed(outcome);
     return false;

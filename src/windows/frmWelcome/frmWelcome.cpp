@@ -87,10 +87,9 @@ void frmWelcome::OnOKClick() {
                                      tk::vbCritical, "Configuration Error");
         return;
     }
-    program_.BootDrive = letter;
+    confirmedBootDrive_ = letter;
     program_.GetDisplay().DoEvents();
-    program_.StartupConfirmed = true;
-    profiles::StoreFirstRunChoice(program_.Store(), program_.ProductName(), program_.BootDrive);
+    profiles::StoreFirstRunChoice(program_.Store(), program_.ProductName(), letter);
     Hide();
 }
 

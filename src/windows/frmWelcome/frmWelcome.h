@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 
 #include "toolkit/FormSlot.h"
@@ -24,6 +25,9 @@ public:
     std::array<int, 25> DriveTypes{};
     // The letter the list goes back to when the user declines a drive.
     std::string FallbackDrive;
+    // The boot drive OK confirmed, backed up and stored; none until then.
+    // The opener reads it after Show.
+    const std::optional<std::string>& ConfirmedBootDrive() const { return confirmedBootDrive_; }
 
     tk::Image ImgTarvik;
     tk::Label lblWelcomeTitle;
@@ -45,6 +49,7 @@ public:
     tk::FormSlot<windows::frmBootHelp> frmBootHelp;
 
 private:
+    std::optional<std::string> confirmedBootDrive_;
     void OnLoad();
     void ProposeDrive(char letter);
     void OnDriveChange();

@@ -31,7 +31,7 @@ std::string WarningLine(int type, const std::string& letter) {
 void frmWelcome::OnLoad() {
     run::ApplyCommonIcon(program_, *this);
     ImgTarvik.SetPicture(Icon());
-    lblWelcomeTitle.SetCaption(program_.ProductName() + " V" + program_.AppVersion);
+    lblWelcomeTitle.SetCaption(program_.ProductName() + " V" + program_.AppVersion());
     SetCaption("Welcome to " + program_.ProductName());
     // Declining the first drive proposed brings back the drive the list
     // showed when the window opened.
@@ -49,7 +49,7 @@ void frmWelcome::OnLoad() {
 // OK is enabled only while the list still shows it (it was not declined).
 void frmWelcome::ProposeDrive(char letter) {
     if (!drvBootDrive.SetDrive(std::string(1, letter))) return;
-    program_.BootDrive = FallbackDrive = ListedLetter();
+    FallbackDrive = ListedLetter();
     if (ListedLetter() == std::string(1, letter)) cmdOK.SetEnabled(true);
 }
 

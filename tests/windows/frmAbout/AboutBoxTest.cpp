@@ -86,7 +86,7 @@ TEST_F(AboutBox, ShowsTheVersionAndTheProductName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        if (c.version != nullptr) run.Program().AppVersion = c.version;
+        if (c.version != nullptr) run.Program().SetAppVersion(c.version);
         const Shown shown = OpenAbout();
         EXPECT_EQ(shown.version, c.line);
         EXPECT_EQ(shown.caption, "About Tarvik 95");

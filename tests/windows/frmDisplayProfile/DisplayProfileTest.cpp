@@ -36,7 +36,7 @@ TEST_F(DisplayProfile, ShowsTheStoredProfileInTwentyThreeEntries) {
         EXPECT_EQ("&Delete", d.cmdDeleteProfile.Caption());
         EXPECT_EQ("&Load", d.cmdLoadProfile.Caption());
         EXPECT_EQ("Cancel", d.cmdCancel.Caption());
-        EXPECT_FALSE(run.Program().ProfileListValid) << "false while the report is open";
+        EXPECT_FALSE(run.Program().ProfileListValid()) << "false while the report is open";
         entries = d.lstProfileSettings.Items();
         ASSERT_TRUE(d.cmdCancel.UserClick());
     });
@@ -47,7 +47,7 @@ TEST_F(DisplayProfile, ShowsTheStoredProfileInTwentyThreeEntries) {
     EXPECT_EQ("  The system boots to a DOS command prompt", entries[10]);
     EXPECT_EQ("  The default startup logo will be displayed", entries[15]);
     EXPECT_EQ("  Network support will be loaded", entries[18]);
-    EXPECT_TRUE(run.Program().ProfileListValid);
+    EXPECT_TRUE(run.Program().ProfileListValid());
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -58,7 +58,7 @@ TEST_F(DisplayProfile, LoadLoadsTheProfileIntoTheMainWindowAndKeepsTheList) {
     EXPECT_TRUE(w().cmdApply.Enabled());
     ASSERT_EQ(1u, Boxes().size());
     EXPECT_EQ("Profile \"Work\" has been loaded", Boxes()[0].text);
-    EXPECT_TRUE(run.Program().ProfileListValid);
+    EXPECT_TRUE(run.Program().ProfileListValid());
     EXPECT_EQ("Work", w().lstProfiles.Text());
     EXPECT_EQ(nullptr, w().frmDisplayProfile.IfLoaded());
 }
@@ -78,7 +78,7 @@ TEST_F(DisplayProfile, DeleteAsksAndTheListIsRefreshedWhateverTheAnswer) {
         EXPECT_EQ("Delete Profile", Boxes()[0].title);
         EXPECT_EQ(c.listed, w().lstProfiles.Items());
         EXPECT_EQ(-1, w().lstProfiles.ListIndex());
-        EXPECT_FALSE(run.Program().ProfileListValid);
+        EXPECT_FALSE(run.Program().ProfileListValid());
         EXPECT_EQ(tk::vbChecked, w().chkBootGUI.Value()) << "nothing loaded";
     }
 }
@@ -86,7 +86,7 @@ TEST_F(DisplayProfile, DeleteAsksAndTheListIsRefreshedWhateverTheAnswer) {
 TEST_F(DisplayProfile, TheCloseBoxLeavesTheListToBeRefreshed) {
     Store("Added meanwhile", {{"BootGUI", "1"}});
     Display([](windows::frmDisplayProfile& d) { ASSERT_TRUE(d.UserClose()); });
-    EXPECT_FALSE(run.Program().ProfileListValid);
+    EXPECT_FALSE(run.Program().ProfileListValid());
     EXPECT_EQ((std::vector<std::string>{"Added meanwhile", "Work"}), w().lstProfiles.Items());
     EXPECT_EQ(-1, w().lstProfiles.ListIndex());
     EXPECT_TRUE(Boxes().empty());

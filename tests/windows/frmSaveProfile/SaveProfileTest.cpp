@@ -50,11 +50,11 @@ TEST_P(SaveProfileCases, StoreTheValuesShownUnderTheTrimmedName) {
     const SaveCase& c = GetParam();
     c.change(w());
     ToProfiles();
-    const bool changed = run.Program().SettingsChanged;
+    const bool changed = run.Program().SettingsChanged();
     SaveAs(c.typed);
     EXPECT_EQ(c.stored, StoredValues(c.name));
     EXPECT_EQ(std::vector<std::string>{c.name}, w().lstProfiles.Items());
-    EXPECT_EQ(changed, run.Program().SettingsChanged) << "the save leaves the change flag alone";
+    EXPECT_EQ(changed, run.Program().SettingsChanged()) << "the save leaves the change flag alone";
     EXPECT_TRUE(Boxes().empty());
 }
 

@@ -82,7 +82,7 @@ TEST_F(Leaving, ApplyThenOKWritesOnceAtApply) {
     ChangeAnOption();
     ASSERT_TRUE(w().cmdApply.UserClick());
     EXPECT_FALSE(w().cmdApply.Enabled());
-    EXPECT_FALSE(run.Program().SettingsChanged);
+    EXPECT_FALSE(run.Program().SettingsChanged());
     EXPECT_FALSE(run.Ended());
     const auto afterApply = run.FileBytes("C:\\MSDOS.SYS");
     ASSERT_TRUE(w().cmdOK.UserClick());

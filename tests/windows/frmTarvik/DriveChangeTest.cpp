@@ -29,7 +29,7 @@ protected:
 
 TEST_F(DriveChange, ADriveWithMsdosSysIsLoaded) {
     ASSERT_TRUE(w().drvBootDrive.UserSelectDrive(IndexOf('d')));
-    EXPECT_EQ("D", run.Program().BootDrive);
+    EXPECT_EQ("D", run.Program().BootDrive());
     EXPECT_EQ("9", w().txtBootDelay.Text());
     EXPECT_EQ(1, w().chkNetwork.Value());
     EXPECT_EQ("5 - Step-by-step confirmation", w().cmbBootMenuOption.Text());
@@ -45,7 +45,7 @@ TEST_F(DriveChange, TheListRefillAloneMarksAChange) {
     run.PutMsdosSys(MsdosSysWith({{"BootDelay", "4"}, {"Network", "0"}, {"BootMenuDefault", "2"}}), 'D');
     ASSERT_TRUE(w().drvBootDrive.UserSelectDrive(IndexOf('d')));
     EXPECT_TRUE(w().cmdApply.Enabled());
-    EXPECT_TRUE(run.Program().SettingsChanged);
+    EXPECT_TRUE(run.Program().SettingsChanged());
 }
 
 TEST_F(DriveChange, ADriveWithoutMsdosSysIsRefusedAndThePreviousFileReloaded) {
@@ -58,7 +58,7 @@ TEST_F(DriveChange, ADriveWithoutMsdosSysIsRefusedAndThePreviousFileReloaded) {
     EXPECT_EQ(tk::vbCritical, box.code);
     EXPECT_EQ("Configuration Error", box.title);
     EXPECT_EQ('c', w().drvBootDrive.Drive()[0]);
-    EXPECT_EQ("C", run.Program().BootDrive);
+    EXPECT_EQ("C", run.Program().BootDrive());
     EXPECT_EQ("4", w().txtBootDelay.Text()) << "the edit not applied is replaced by the file's value";
     EXPECT_EQ("C:\\MSDOS.SYS - Tarvik 95", w().Caption());
 }
@@ -66,20 +66,20 @@ TEST_F(DriveChange, ADriveWithoutMsdosSysIsRefusedAndThePreviousFileReloaded) {
 TEST_F(DriveChange, AHiddenSystemReadOnlyMsdosSysCountsAsPresent) {
     EXPECT_EQ(kSystemAttributes, run.Attributes("D:\\MSDOS.SYS"));
     ASSERT_TRUE(w().drvBootDrive.UserSelectDrive(IndexOf('d')));
-    EXPECT_EQ("D", run.Program().BootDrive);
+    EXPECT_EQ("D", run.Program().BootDrive());
 }
 
 TEST_F(DriveChange, ADriveThatCannotBeReadCountsAsHavingNone) {
     std::filesystem::remove_all(run.DriveFolder('D'));
     ASSERT_TRUE(w().drvBootDrive.UserSelectDrive(IndexOf('d')));
     EXPECT_EQ(1u, run.Display().Boxes().size());
-    EXPECT_EQ("C", run.Program().BootDrive);
+    EXPECT_EQ("C", run.Program().BootDrive());
 }
 
 TEST_F(DriveChange, AValueThatCannotBeShownStopsTheLoadButTheListAndCaptionFollow) {
     run.PutMsdosSys("[Options]\r\nBootDelay=9\r\nBootWarn=x\r\nNetwork=1\r\n", 'D');
     ASSERT_TRUE(w().drvBootDrive.UserSelectDrive(IndexOf('d')));
-    EXPECT_EQ("D", run.Program().BootDrive);
+    EXPECT_EQ("D", run.Program().BootDrive());
     EXPECT_EQ("9", w().txtBootDelay.Text());
     EXPECT_EQ(0, w().chkNetwork.Value()) << "later keys keep their state";
     EXPECT_EQ("2 - Logged (\\bootlog.txt)", w().cmbBootMenuOption.Text());
@@ -95,7 +95,7 @@ TEST(DriveChangeAtLoad, AStoredDriveWithoutMsdosSysIsReportedAndKept) {
     ASSERT_TRUE(run.Start());
     ASSERT_EQ(1u, run.Display().Boxes().size());
     EXPECT_EQ("Configuration Error", run.Display().Boxes()[0].title);
-    EXPECT_EQ("E", run.Program().BootDrive);
+    EXPECT_EQ("E", run.Program().BootDrive());
     EXPECT_EQ("E:\\MSDOS.SYS - Tarvik 95", run.Window().Caption());
     EXPECT_EQ("2", run.Window().txtBootDelay.Text()) << "the defaults, as for a missing file";
 }

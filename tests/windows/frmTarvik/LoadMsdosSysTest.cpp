@@ -97,7 +97,7 @@ TEST(LoadMsdosSys, AFileWithoutOptionsShowsTheDefaults) {
         ASSERT_TRUE(load.started);
         ExpectDefaults(load.w());
         const bool paths = *sys != '\0';
-        EXPECT_EQ(paths ? "C:\\WINDOWS" : "", load.run.Program().WinDir);
+        EXPECT_EQ(paths ? "C:\\WINDOWS" : "", load.run.Program().WinDir());
         EXPECT_EQ(paths ? "C:\\WIN" : "", load.w().lblWinBootDir.Caption());
         EXPECT_EQ(paths ? "H" : "", load.w().lblHostWinBootDrv.Caption());
     }
@@ -109,7 +109,7 @@ TEST(LoadMsdosSys, AMissingFileShowsTheDefaults) {
     run.StoreNotFirstRun();
     ASSERT_TRUE(run.Start());
     ExpectDefaults(run.Window());
-    EXPECT_EQ("", run.Program().WinDir);
+    EXPECT_EQ("", run.Program().WinDir());
     EXPECT_EQ(1u, run.Display().Boxes().size());
 }
 
@@ -117,7 +117,7 @@ TEST(LoadMsdosSys, ALongValueComesBackCutTo254Characters) {
     const std::string longPath = "C:\\" + std::string(297, 'W');
     LoadedFrom load("[Paths]\r\nWinDir=" + longPath + "\r\n");
     ASSERT_TRUE(load.started);
-    EXPECT_EQ(longPath.substr(0, 254), load.run.Program().WinDir);
+    EXPECT_EQ(longPath.substr(0, 254), load.run.Program().WinDir());
     EXPECT_EQ(longPath.substr(0, 254), load.w().lblWinDir.Caption());
 }
 

@@ -51,7 +51,7 @@ TEST_P(WindowLoad, OpensWhereTheStoredSettingsSay) {
     auto& w = run.Window();
     EXPECT_EQ(c.left, w.Left());
     EXPECT_EQ(c.top, w.Top());
-    EXPECT_EQ(c.bootDrive, run.Program().BootDrive);
+    EXPECT_EQ(c.bootDrive, run.Program().BootDrive());
     EXPECT_EQ(std::string(1, static_cast<char>(std::tolower(c.bootDrive[0]))), w.drvBootDrive.Drive().substr(0, 1));
     EXPECT_EQ(c.showInstantHelp, w.chkShowInstantHelp.Value());
     EXPECT_EQ(std::string(c.bootDrive) == "D" ? "7" : "2", w.txtBootDelay.Text()) << "the boot drive's file";
@@ -74,10 +74,10 @@ TEST(BootDriveNotInTheMap, IsTheDriveTheListShows) {
         run.PutMsdosSys("[Options]\r\nBootDelay=7\r\n[Paths]\r\nWinDir=D:\\WIN\r\n", 'D');
         ASSERT_TRUE(run.Start());
         auto& w = run.Window();
-        EXPECT_EQ("D", run.Program().BootDrive);
+        EXPECT_EQ("D", run.Program().BootDrive());
         EXPECT_EQ('d', w.drvBootDrive.Drive()[0]);
         EXPECT_EQ("7", w.txtBootDelay.Text());
-        EXPECT_EQ("D:\\WIN", run.Program().WinDir);
+        EXPECT_EQ("D:\\WIN", run.Program().WinDir());
         EXPECT_TRUE(run.Display().Boxes().empty());
 
         ASSERT_TRUE(w.chkBootSafe.UserClick());
@@ -163,7 +163,7 @@ TEST_F(LoadedWindow, EachTabShowsItsPageAndDisablesTheOthers) {
 }
 
 TEST_F(LoadedWindow, TheConfigurationPageShowsThePaths) {
-    run.Program().WinDir = "D:\\WIN";
+    run.Program().SetWinDir("D:\\WIN");
     ASSERT_TRUE(w().tabTarvik.UserSelectTab(5));
     EXPECT_EQ("D:\\WIN", w().lblWinDir.Caption());
     EXPECT_EQ("C:\\WINDOWS", w().lblWinBootDir.Caption());
@@ -189,11 +189,11 @@ TEST_F(LoadedWindow, EveryOptionCheckBoxEnablesApply) {
     for (const Box& b : boxes) {
         SCOPED_TRACE(b.box->Name());
         w().cmdApply.SetEnabled(false);
-        run.Program().SettingsChanged = false;
+        run.Program().SetSettingsChanged(false);
         ASSERT_TRUE(w().tabTarvik.UserSelectTab(b.page));
         ASSERT_TRUE(b.box->UserClick());
         EXPECT_TRUE(w().cmdApply.Enabled());
-        EXPECT_TRUE(run.Program().SettingsChanged);
+        EXPECT_TRUE(run.Program().SettingsChanged());
     }
 }
 

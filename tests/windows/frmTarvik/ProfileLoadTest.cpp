@@ -94,7 +94,7 @@ TEST_F(ProfileLoad, EqualValuesStillShowTheMessageAndEnableApply) {
     ASSERT_EQ(1u, Boxes().size());
     ExpectLoadedMessage("Same");
     EXPECT_TRUE(w().cmdApply.Enabled());
-    EXPECT_TRUE(run.Program().SettingsChanged);
+    EXPECT_TRUE(run.Program().SettingsChanged());
     EXPECT_EQ("Same", w().lstProfiles.Text()) << "the selection stays";
 }
 

@@ -89,7 +89,7 @@ TEST_P(UnusableMsdosSysAtStart, IsToldOnceAndTheDefaultsAreShown) {
                   box.text);
     }
     EXPECT_EQ("2", w.txtBootDelay.Text()) << "the defaults";
-    EXPECT_EQ("", run.Program().WinDir);
+    EXPECT_EQ("", run.Program().WinDir());
     EXPECT_TRUE(w.IsVisible());
     EXPECT_FALSE(w.cmdApply.Enabled());
 }
@@ -126,7 +126,7 @@ TEST_P(UnusableMsdosSysAtApply, ApplyAndOKRefuseAndTheProgramGoesOn) {
     EXPECT_EQ(tk::vbCritical, run.Display().Boxes()[0].code);
     EXPECT_EQ("Configuration Error", run.Display().Boxes()[0].title);
     EXPECT_TRUE(w.cmdApply.Enabled());
-    EXPECT_TRUE(run.Program().SettingsChanged);
+    EXPECT_TRUE(run.Program().SettingsChanged());
     EXPECT_EQ(listing, RootListing(run));
 
     ASSERT_TRUE(w.tabTarvik.UserSelectTab(6));

@@ -24,7 +24,7 @@ protected:
 
 TEST_F(Writing, DefaultsAreWrittenInTheWritersOrder) {
     StartWith("[Paths]\r\nWinDir=C:\\WINDOWS\r\nWinBootDir=C:\\WINDOWS\r\nHostWinBootDrv=C\r\n");
-    run.Program().SettingsChanged = true;
+    run.Program().SetSettingsChanged(true);
     ASSERT_TRUE(w().WriteMsdosSys());
     EXPECT_EQ("[Options]\r\nBootDelay=2\r\nBootGUI=1\r\nBootSafe=0\r\nBootWarn=1\r\nBootWin=1\r\nBootKeys=1\r\n"
               "BootMenu=0\r\nBootMulti=0\r\nBootMenuDelay=30\r\nBootMenuDefault=1\r\nDBLSpace=1\r\nDRVSpace=1\r\n"
@@ -37,7 +37,7 @@ TEST_F(Writing, DefaultsAreWrittenInTheWritersOrder) {
 
 TEST_F(Writing, NothingIsTouchedWhileNothingChanged) {
     StartWith(TypicalMsdosSys());
-    run.Program().SettingsChanged = false;
+    run.Program().SetSettingsChanged(false);
     EXPECT_TRUE(w().WriteMsdosSys());
     EXPECT_EQ(TypicalMsdosSys(), run.FileBytes("C:\\MSDOS.SYS"));
     EXPECT_EQ(kSystemAttributes, run.Attributes("C:\\MSDOS.SYS"));
@@ -72,7 +72,7 @@ TEST_F(Writing, AfterTwoWritesMsdosOldHoldsTheFirstWrittenFile) {
 
 TEST_F(Writing, TextsAreWrittenTrimmed) {
     StartWith(MsdosSysWith({{"BootMenuDefault", "7 "}}));
-    run.Program().WinDir = "  C:\\WIN  ";
+    run.Program().SetWinDir("  C:\\WIN  ");
     w().txtBootDelay.SetText(" 5");
     ASSERT_TRUE(w().cmdApply.UserClick());
     const std::string written = run.FileBytes("C:\\MSDOS.SYS").value_or("");
@@ -97,7 +97,7 @@ TEST_P(FailingWrite, LeavesMsdosSysCompleteAndApplyEnabled) {
     EXPECT_EQ(TypicalMsdosSys(), run.FileBytes("C:\\MSDOS.SYS"));
     EXPECT_EQ(kSystemAttributes, run.Attributes("C:\\MSDOS.SYS"));
     EXPECT_TRUE(w.cmdApply.Enabled());
-    EXPECT_TRUE(run.Program().SettingsChanged);
+    EXPECT_TRUE(run.Program().SettingsChanged());
     ASSERT_EQ(1u, run.Display().Boxes().size());
     EXPECT_EQ(tk::vbCritical, run.Display().Boxes()[0].code);
     const std::string& told = run.Display().Boxes()[0].text;
@@ -198,7 +198,7 @@ TEST(FailingStore, ASettingsWriteThatFailsIsToldOnceAndTheProgramGoesOn) {
     run.PutMsdosSys(TypicalMsdosSys());
     run.OpenWindowOnly();
     auto& w = run.Window();
-    EXPECT_EQ("C", run.Program().BootDrive) << "reads give their defaults";
+    EXPECT_EQ("C", run.Program().BootDrive()) << "reads give their defaults";
     ASSERT_TRUE(w.chkBootSafe.UserClick());
     ASSERT_TRUE(w.cmdOK.UserClick());
     EXPECT_TRUE(run.Ended());

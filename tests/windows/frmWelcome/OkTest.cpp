@@ -22,11 +22,11 @@ TEST(WelcomeOK, BacksUpMsdosSysLineByLineAndStoresTheChoice) {
     EXPECT_EQ(kBackedUp, run.BackupBytes());
     EXPECT_EQ("No", run.Stored("First Run"));
     EXPECT_EQ("H", run.Stored("Boot Drive"));
-    EXPECT_TRUE(run.Program().StartupConfirmed);
+    EXPECT_TRUE(run.Program().StartupConfirmed());
     EXPECT_EQ(kFoundSys, run.FileBytes("H:\\MSDOS.SYS")) << "only read";
     EXPECT_EQ(kSystemAttributes, run.Attributes("H:\\MSDOS.SYS"));
     EXPECT_EQ(1, run.Display().DoEventsCount());
-    EXPECT_EQ("H", run.Program().BootDrive);
+    EXPECT_EQ("H", run.Program().BootDrive());
     EXPECT_TRUE(run.Window().IsVisible()) << "start-up goes on to the main window";
 }
 
@@ -90,7 +90,7 @@ TEST_P(WelcomeOKFailure, IsToldAndKeepsTheWizardOpenAndTheEarlierBackup) {
         EXPECT_NE(std::string::npos, boxes[0].text.find(" (/")) << "the Linux path too";
         EXPECT_NE(std::string::npos, boxes[0].text.find("Input/output error")) << "the reason";
         EXPECT_TRUE(w.IsVisible());
-        EXPECT_FALSE(run.Program().StartupConfirmed);
+        EXPECT_FALSE(run.Program().StartupConfirmed());
         EXPECT_TRUE(w.cmdCancel.UserClick());
     }));
     EXPECT_EQ("No", run.Stored("First Run")) << "as it was";

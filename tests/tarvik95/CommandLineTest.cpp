@@ -1,5 +1,5 @@
 // tarvik95's command line: Qt's options and ours taken out, the rest left
-// to the program; the platform's set-up made from it; the display check.
+// to the program; the display check.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -91,58 +91,6 @@ TEST(CommandLineTest, ABadCommandLineSaysWhyInOneLine) {
         const std::string error = Parse(c.args).error;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos);
-    }
-}
-
-TEST(CommandLineTest, TheDrivesAndFilesGoIntoThePlatformsSetUp) {
-    testsupport::TempDrive temp;
-    const std::string c = temp.DriveFolder().string();
-    const std::string d = temp.MakeDrive('D').string();
-    platform::PlatformConfig config;
-    const auto line = Parse({"--drive", "C=" + c, "--drive", "d=" + d + ":cdrom", "--registry", "/tmp/x.db", "/OJ"});
-    ASSERT_EQ(qtui::MakePlatformConfig(line, config), std::nullopt);
-    ASSERT_TRUE(config.drives.Find('C'));
-    EXPECT_EQ(config.drives.Find('C')->root, std::filesystem::path(c));
-    ASSERT_TRUE(config.drives.Find('D'));
-    EXPECT_EQ(config.drives.Find('D')->type, win::DRIVE_CDROM);
-    EXPECT_EQ(config.registryFile, "/tmp/x.db");
-    EXPECT_EQ(config.arguments, Words{"/OJ"});
-
-    platform::PlatformConfig defaults;
-    ASSERT_EQ(qtui::MakePlatformConfig(Parse({}), defaults), std::nullopt);
-    EXPECT_EQ(defaults.registryFile, platform::DefaultRegistryFile());
-    EXPECT_EQ(defaults.programFolder, platform::DefaultProgramFolder());
-}
-
-TEST(CommandLineTest, ADriveThatCannotBeMappedStopsTheStart) {
-    testsupport::TempDrive temp;
-    const std::string c = temp.DriveFolder().string();
-    const std::string file = temp.Path("MSDOS.SYS").string();
-    temp.WriteFile(file, "[Options]\r\n");
-    struct Case {
-        Words drives;
-        std::string says;
-        std::string notSaid;
-    };
-    const std::vector<Case> cases = {
-        {{"C=/no/such/folder/anywhere"}, "the folder /no/such/folder/anywhere does not exist", ""},
-        {{"C=" + file}, ": the file is neither a folder nor a disk image Tarvik 95 can read", "does not exist"},
-        {{"C"}, "--drive C:", ""},
-        {{"C=/tmp:floppy"}, "--drive C=/tmp:floppy:", ""},
-        {{"C=" + c, "c=/tmp"}, "--drive c=/tmp: the drive C: is given twice", ""},
-        {{"Z=/tmp", "D=" + c, "z=" + c}, "the drive Z: is given twice", ""},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(testing::PrintToString(k.drives));
-        Words args;
-        for (const std::string& d : k.drives) args.insert(args.end(), {"--drive", d});
-        platform::PlatformConfig config;
-        const std::optional<std::string> error = qtui::MakePlatformConfig(Parse(args), config);
-        ASSERT_TRUE(error.has_value());
-        EXPECT_NE(error->find(k.says), std::string::npos) << *error;
-        if (!k.notSaid.empty()) {
-            EXPECT_EQ(error->find(k.notSaid), std::string::npos) << *error;
-        }
     }
 }
 

@@ -169,7 +169,7 @@ TEST_F(BootFolderTest, TheProgramStartsOnTheChosenFolder) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->drvBootDrive.Drive().substr(0, 1), "c");
     EXPECT_EQ(window->chkBootMenu.Value(), tk::vbChecked);
-    EXPECT_EQ(program.WinDir, "C:\\WIN95");
+    EXPECT_EQ(program.WinDir(), "C:\\WIN95");
 }
 
 // The standard folder chooser, with the person at it.
