@@ -33,8 +33,9 @@ TEST_F(DriveSharing, TwoWritersNeverTakeEachOthersFiles) {
             const CliOutcome run = Cli({"set", assignment}, std::to_string(which));
             if (run.status == 0) {
                 // After a refusal the value may already be there.
-                if (!run.err.empty())
+                if (!run.err.empty()) {
                     EXPECT_EQ("tarvik95-cli: nothing to write: MSDOS.SYS already holds these values\n", run.err);
+                }
                 ++tallies[which].landed;
                 continue;
             }

@@ -94,7 +94,9 @@ TEST(LinkAtAWorkingName, NeverChangesTheFileOutside) {
         EXPECT_FALSE(fs::is_symlink(drive.Temp().Path("MSDOS.SYS")));
         // The write notices the name is no longer its file, or it renamed
         // the link; either way the drive's MSDOS.SYS is never the outside file.
-        if (!outcome.ok) EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.SYS"));
+        if (!outcome.ok) {
+            EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.SYS"));
+        }
     }
 }
 
