@@ -5,8 +5,10 @@
 # dosfstools: the tests check those images with fsck.fat; fonts-wine: the
 # Windows dialog font the windows are drawn and tested with; lintian,
 # appstream, desktop-file-utils, man-db: the package test checks the
-# package and what it installs with them; strace and python3: the power-cut
-# test records a write's system calls and rebuilds what a cut can leave).
+# package and what it installs with them; sqlite3: the tests change a
+# registry file from outside the program as a user could; strace and
+# python3: the power-cut test records a write's system calls and rebuilds
+# what a cut can leave).
 # With --fuzz, also clang and its libFuzzer runtime for scripts/fuzz.sh.
 # Safe to run again; needs root (or sudo) only when something is missing.
 set -euo pipefail
@@ -20,6 +22,7 @@ packages=(
   mtools dosfstools
   fonts-wine
   lintian appstream desktop-file-utils man-db
+  sqlite3
   strace python3
 )
 if [ "${1:-}" = "--fuzz" ]; then

@@ -32,9 +32,12 @@ void Session::ShowPageOf(const tk::Control& control) {
     }
 }
 
+// As the window's load found it, when it did: the file is not read again.
 bool Session::MsdosSysReadable() {
-    const char drive = Window().GetProgram().BootDriveLetter();
-    return msdossys::CheckMsdosSys(Program().GetPlatform(), drive).found == msdossys::MsdosSysCheck::Found::Readable;
+    const windows::frmTarvik& w = Window();
+    const auto check = w.MsdosSysAtLoad() ? *w.MsdosSysAtLoad()
+                                          : msdossys::CheckMsdosSys(Program().GetPlatform(), w.GetProgram().BootDriveLetter());
+    return check.found == msdossys::MsdosSysCheck::Found::Readable;
 }
 
 bool Session::RegistryKeeps() {

@@ -58,9 +58,15 @@ StepError ClearWorkingNames(DosFiles& files, const Names& names, bool keepOld) {
 // The new file is flushed and then marked read-only, hidden and system, and
 // the marks flushed in turn, so a complete working file can be told by its
 // attributes, and MSDOS.SYS has them from the moment the new file takes its
-// place, power cut or not.
-StepError WriteNew(DosFiles& files, const Names& names, const std::string& content) {
-    if (files.CreateNew(names.tmp, content, kSystemFileAttributes)) return std::nullopt;
+// place, power cut or not. The copy for MSDOS.OLD (`old`, when one is kept)
+// is made in the same step: on a disk image one copy puts both in.
+StepError WriteNew(DosFiles& files, const Names& names, const std::string& content, const std::string* old) {
+    std::vector<DosFiles::NewFile> made{{names.tmp, content, kSystemFileAttributes}};
+    if (old != nullptr) made.push_back({names.oldTmp, *old});
+    const std::size_t failed = files.CreateNewFiles(made);
+    if (failed == made.size()) return std::nullopt;
+    if (failed > 0)
+        return Why(files, "the copy of " + names.sys + " could not be written to " + files.Describe(names.oldTmp));
     if (files.LastFailedStep() == platform::FileOp::SetAttributes)
         return Why(files, "the new MSDOS.SYS in " + files.Describe(names.tmp) +
                               " could not be made read-only, hidden and system");
@@ -94,11 +100,9 @@ StepError ReadPrevious(DosFiles& files, const Names& names, bool keepOld, const 
     return std::nullopt;
 }
 
-// The copy, too, is made in full before it takes MSDOS.OLD's place, so that
-// the user's fallback is never a part of a file.
-StepError KeepAsOld(DosFiles& files, const Names& names, const Previous& previous) {
-    if (!files.CreateNew(names.oldTmp, previous.bytes))
-        return Why(files, "the copy of " + names.sys + " could not be written to " + files.Describe(names.oldTmp));
+// The copy, too, was made in full before it takes MSDOS.OLD's place, so
+// that the user's fallback is never a part of a file.
+StepError KeepAsOld(DosFiles& files, const Names& names) {
     if (!files.ReplaceFile(names.oldTmp, names.old, DosFiles::ReadOnlyTarget::Replace))
         return Why(files, files.Describe(names.old) + " could not be replaced");
     return std::nullopt;
@@ -129,9 +133,10 @@ FileOutcome Replace(DosFiles& files, char drive, const std::string& content, boo
     // Everything that can fail is tried before MSDOS.OLD is touched.
     StepError error = ClearWorkingNames(files, names, keepOld);
     if (!error) error = ReadPrevious(files, names, keepOld, current, previous);
-    if (!error) error = WriteNew(files, names, content);
-    if (!error && keepOld && previous.exists) {
-        error = KeepAsOld(files, names, previous);
+    const bool keepsOld = keepOld && previous.exists;
+    if (!error) error = WriteNew(files, names, content, keepsOld ? &previous.bytes : nullptr);
+    if (!error && keepsOld) {
+        error = KeepAsOld(files, names);
         oldReplaced = !error;
     }
     // Whether the rename was done is known from the call itself: a working

@@ -158,6 +158,16 @@ public:
     // and they are flushed too: a file that carries them is complete.
     bool CreateNew(std::string_view dosPath, std::string_view content,
                    std::optional<win::BYTE> attributes = std::nullopt);
+    // Several new files as CreateNew makes each, in one step where the drive
+    // allows it (one copy into a disk image). The index of the file that
+    // failed, with none of the files left behind; files.size() when all are
+    // made.
+    struct NewFile {
+        std::string dosPath;
+        std::string_view content;
+        std::optional<win::BYTE> attributes = std::nullopt;
+    };
+    [[nodiscard]] std::size_t CreateNewFiles(const std::vector<NewFile>& files);
 
     // Makes the op fail on purpose when the hook returns true.
     using FaultHook = std::function<bool(FileOp op, std::string_view dosPath)>;

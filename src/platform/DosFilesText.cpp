@@ -86,9 +86,9 @@ std::optional<std::string> DosFiles::ReadAll(std::string_view dosPath) const {
     const auto size = static_cast<std::uintmax_t>(info.st_size);
     if (size > kMaxReadSize) return FailedWith(kTooLarge, TooLarge(size)), std::nullopt;
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));  // one allocation, whatever the size
     if (Faulted(FileOp::Read, dosPath)) return std::nullopt;
-    if (!fileio::ReadWhole(fd.get(), bytes, kMaxReadSize + 1)) return Failed(), std::nullopt;
+    if (!fileio::ReadWhole(fd.get(), bytes, static_cast<std::size_t>(size), kMaxReadSize + 1))
+        return Failed(), std::nullopt;
     // A file that grew while it was read.
     if (bytes.size() > kMaxReadSize) return FailedWith(kTooLarge, TooLarge(bytes.size())), std::nullopt;
     if (Faulted(FileOp::Close, dosPath)) return std::nullopt;

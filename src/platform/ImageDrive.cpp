@@ -1,5 +1,5 @@
 // Finding and reading files in a disk image; what was read is kept while
-// the image file stays as it was.
+// the image file stays as it was, and our own writes keep it true.
 #include "platform/ImageDrive.h"
 
 #include <unistd.h>
@@ -40,31 +40,36 @@ std::string AfterLastSlash(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-// "T:/MSDOS.SYS", "T:/WINDOWS/": mdir -b's names, a folder with its slash.
-std::vector<Entry> ParseNames(const std::string& out) {
+// "ASHR T:/MSDOS.SYS", "D T:/WINDOWS", " T:/PLAIN.TXT": mattrib -X's
+// letters of the set attributes, then the name; a folder's "." and ".."
+// are no entries of it.
+std::vector<Entry> ParseListing(const std::string& out) {
     std::vector<Entry> entries;
     for (const std::string& line : Lines(out)) {
-        if (line.empty()) continue;
-        const bool folder = line.back() == '/';
-        entries.push_back({AfterLastSlash(folder ? line.substr(0, line.size() - 1) : line),
-                           folder ? attributes::kDirectory : win::BYTE{0}, folder});
+        const std::size_t space = line.find(' ');
+        if (space == std::string::npos) continue;
+        Entry entry{AfterLastSlash(std::string_view(line).substr(space + 1)), 0, false};
+        if (entry.name.empty() || entry.name == "." || entry.name == "..") continue;
+        for (const char letter : std::string_view(line).substr(0, space)) {
+            if (letter == 'A') entry.attributes |= win::ATTR_ARCHIVE;
+            if (letter == 'S') entry.attributes |= win::ATTR_SYSTEM;
+            if (letter == 'H') entry.attributes |= win::ATTR_HIDDEN;
+            if (letter == 'R') entry.attributes |= win::ATTR_READONLY;
+            if (letter == 'D') entry.folder = true;
+        }
+        if (entry.folder) entry.attributes |= attributes::kDirectory;
+        entries.push_back(std::move(entry));
     }
     return entries;
 }
 
-// "  A  SHR     T:/MSDOS.SYS": mattrib's fixed columns of the attributes.
-void ParseAttributes(const std::string& out, std::vector<Entry>& entries) {
-    for (const std::string& line : Lines(out)) {
-        if (line.size() < 14) continue;
-        win::BYTE bits = 0;
-        if (line[2] == 'A') bits |= win::ATTR_ARCHIVE;
-        if (line[5] == 'S') bits |= win::ATTR_SYSTEM;
-        if (line[6] == 'H') bits |= win::ATTR_HIDDEN;
-        if (line[7] == 'R') bits |= win::ATTR_READONLY;
-        const std::string name = AfterLastSlash(std::string_view(line).substr(13));
-        for (Entry& entry : entries)
-            if (entry.name == name) entry.attributes |= bits;
-    }
+template <class Map>
+void Rekey(Map& map, const std::string& from, const std::string& to) {
+    auto node = map.extract(from);
+    map.erase(to);
+    if (node.empty()) return;
+    node.key() = to;
+    map.insert(std::move(node));
 }
 
 bool SameState(const struct stat& a, const struct stat& b) {
@@ -146,6 +151,46 @@ bool ImageDrive::Fail(const mtools::Result& result) const {
 void ImageDrive::Forget() {
     listings_.clear();
     contents_.clear();
+    chains_.clear();
+}
+
+std::string ImageDrive::CacheKey(const Place& place, const std::string& name) {
+    return Key(place.folder) + dospath::Fold(name);
+}
+
+std::vector<Entry>* ImageDrive::Held(const Place& place) {
+    const auto listing = listings_.find(Key(place.folder));
+    return listing == listings_.end() ? nullptr : &listing->second;
+}
+
+void ImageDrive::Drop(const Place& place, const std::string& name) {
+    contents_.erase(CacheKey(place, name));
+    chains_.erase(CacheKey(place, name));
+    const auto listing = listings_.find(Key(place.folder));
+    if (listing == listings_.end()) return;
+    std::erase_if(listing->second, [&name](const Entry& entry) { return dospath::SameName(entry.name, name); });
+}
+
+// What was read of a file goes with it to its new name.
+void ImageDrive::Carry(const Place& from, const std::string& fromName, const Place& to, const std::string& toName) {
+    const std::string source = CacheKey(from, fromName);
+    const std::string target = CacheKey(to, toName);
+    if (source == target) return;
+    Rekey(contents_, source, target);
+    Rekey(chains_, source, target);
+    Drop(from, fromName);
+}
+
+void ImageDrive::Put(const Place& place, Entry entry) {
+    const auto listing = listings_.find(Key(place.folder));
+    if (listing == listings_.end()) return;
+    std::erase_if(listing->second, [&entry](const Entry& held) { return dospath::SameName(held.name, entry.name); });
+    listing->second.push_back(std::move(entry));
+}
+
+// After a write of ours the image differs from the stamp by our own doing.
+void ImageDrive::Restamp() {
+    if (::fstat(image_.Fd(), &stamp_) != 0) Forget();
 }
 
 // Anything changed by someone else since the last look is looked at again.
@@ -158,19 +203,16 @@ const std::vector<Entry>* ImageDrive::Listing(const std::vector<std::string>& fo
     const std::string key = Key(folder);
     if (const auto found = listings_.find(key); found != listings_.end()) return &found->second;
     const std::string where = mtools::DrivePath(folder);
-    const mtools::Result names = Run("mdir", {"-a", "-b", where});
-    if (!names.Ok()) {
-        if (names.spawnError == 0 && names.err.find("not found") != std::string::npos) files_.Failed(ENOENT);
-        else Fail(names);
+    const mtools::Result listed = Run("mattrib", {"-X", where + (folder.empty() ? "*" : "/*")});
+    // Every folder but the root holds "." and "..", so only an empty root
+    // matches nothing.
+    const bool notFound = listed.spawnError == 0 && !listed.timedOut && listed.err.find("not found") != std::string::npos;
+    if (!listed.Ok() && !(notFound && folder.empty())) {
+        if (notFound) files_.Failed(ENOENT);
+        else Fail(listed);
         return nullptr;
     }
-    std::vector<Entry> entries = ParseNames(names.out);
-    if (!entries.empty()) {
-        const mtools::Result bits = Run("mattrib", {where + (folder.empty() ? "*" : "/*")});
-        if (!bits.Ok()) return Fail(bits), nullptr;
-        ParseAttributes(bits.out, entries);
-    }
-    return &(listings_[key] = std::move(entries));
+    return &(listings_[key] = ParseListing(listed.out));
 }
 
 std::optional<const Entry*> ImageDrive::Look(const Place& place) {
@@ -219,7 +261,7 @@ std::optional<std::string> ImageDrive::ReadAll(std::string_view dosPath) {
     if (entry == nullptr) return std::nullopt;
     if (entry->folder) return files_.Failed(EISDIR), std::nullopt;
     if (files_.Faulted(FileOp::Read, dosPath)) return std::nullopt;
-    const std::string key = Key(place->folder) + dospath::Fold(entry->name);
+    const std::string key = CacheKey(*place, entry->name);
     auto cached = contents_.find(key);
     if (cached == contents_.end()) {
         mtools::Result typed = Run("mtype", {InImage(*place, entry->name)});

@@ -47,8 +47,9 @@ std::optional<std::string> CheckDiskImage(const DriveMap::Drive& drive);
 // The file operations of DosFiles on a drive that is a disk image, through
 // mtools. What was read is kept while the image file stays as it was, so
 // that one operation, or a load that asks for many keys, reads each file
-// once; every write of ours forgets it. The fault hook is asked at the same
-// steps as for a folder drive.
+// once; every write of ours puts what it did into what was read, as the
+// listing mtools would give now, and a write that failed forgets it all.
+// The fault hook is asked at the same steps as for a folder drive.
 class ImageDrive {
 public:
     ImageDrive(const DosFiles& files, const DriveMap::Drive& drive);
@@ -65,6 +66,9 @@ public:
     std::optional<std::string> ReadAll(std::string_view dosPath);
     bool WriteAll(std::string_view dosPath, std::string_view content);
     bool CreateNew(std::string_view dosPath, std::string_view content);
+    // Files of one folder, in one mcopy run; none when they lie in more
+    // than one folder (nothing was done then).
+    std::optional<std::size_t> CreateNewFiles(const std::vector<DosFiles::NewFile>& files);
     bool WriteAllAtomically(std::string_view dosPath, std::string_view content);
 
     struct Entry {
@@ -94,6 +98,17 @@ private:
     bool Flushed(std::string_view dosPath);
     bool Fail(const mtools::Result& result) const;
     void Forget();
+    // The folder's entries as read, or null when not read.
+    std::vector<Entry>* Held(const Place& place);
+    static std::string CacheKey(const Place& place, const std::string& name);
+    // What a write step of ours did, put into what was read.
+    void Drop(const Place& place, const std::string& name);
+    // Puts the entry in place of one of the same name.
+    void Put(const Place& place, Entry entry);
+    void Carry(const Place& from, const std::string& fromName, const Place& to, const std::string& toName);
+    void Restamp();
+    // Whether the chains of the folder's files are sound, all asked at once.
+    bool CheckChains(const Place& place);
     bool PutBytes(std::string_view dosPath, const Place& place, std::string_view content, const char* clash);
     // Removes what a failed write left under the name; returns false with
     // the failure's reason kept.
@@ -110,6 +125,7 @@ private:
     struct stat stamp_ {};
     std::map<std::string, std::vector<Entry>> listings_;
     std::map<std::string, std::string> contents_;
+    std::map<std::string, bool> chains_;  // whether a file's clusters may be freed
 };
 
 }  // namespace platform

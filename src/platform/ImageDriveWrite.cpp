@@ -1,6 +1,7 @@
 // Changing files in a disk image. Every write runs one mtools command,
-// forgets what was read, and flushes the image to disk.
+// puts what it did into what was read, and flushes the image to disk.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "platform/Attributes.h"
 #include "platform/DosPath.h"
 #include "platform/ImageDrive.h"
 
@@ -38,19 +40,47 @@ bool SoundChain(const std::string& shown) {
 // mtools frees a file's clusters by following its chain: one that runs
 // into a free cluster, as a copy cut off before its FAT was written leaves
 // it, would have mtools free cluster 0 and damage the whole file system.
+// The chains of all the folder's files are asked for in one mshowfat run,
+// since a write step that frees one mostly frees another soon after.
+bool ImageDrive::CheckChains(const Place& place) {
+    const std::vector<Entry>* listing = Held(place);
+    if (listing == nullptr) return false;
+    std::vector<std::string> asked;
+    for (const Entry& entry : *listing)
+        if (!entry.folder && !chains_.contains(CacheKey(place, entry.name))) asked.push_back(InImage(place, entry.name));
+    if (asked.empty()) return true;
+    // mshowfat goes on past a file it cannot show, and says so in its status.
+    const mtools::Result shown = Run("mshowfat", asked);
+    if (shown.spawnError != 0 || shown.timedOut) return Fail(shown);
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < shown.out.size();) {
+        const std::size_t end = std::min(shown.out.find('\n', start), shown.out.size());
+        lines.push_back(shown.out.substr(start, end - start));
+        start = end + 1;
+    }
+    for (const Entry& entry : *listing) {
+        const std::string head = InImage(place, entry.name) + " ";
+        for (const std::string& line : lines)
+            if (line.size() >= head.size() && dospath::SameName(std::string_view(line).substr(0, head.size()), head))
+                chains_[CacheKey(place, entry.name)] = SoundChain(line.substr(head.size()));
+    }
+    return true;
+}
+
 bool ImageDrive::MayFree(const Place& place, const Entry& entry) {
     if (entry.folder) return true;
-    const mtools::Result shown = Run("mshowfat", {InImage(place, entry.name)});
-    if (!shown.Ok()) return Fail(shown);
-    if (SoundChain(shown.out)) return true;
+    const std::string key = CacheKey(place, entry.name);
+    if (!chains_.contains(key) && !CheckChains(place)) return false;
+    if (!chains_.contains(key)) {
+        const mtools::Result shown = Run("mshowfat", {InImage(place, entry.name)});
+        if (!shown.Ok()) return Fail(shown);
+        chains_[key] = SoundChain(shown.out);
+    }
+    if (chains_[key]) return true;
     return files_.FailedBecause(std::string("Its clusters in the disk image are damaged, as a write that was cut "
                                             "off may leave them, so it cannot be removed safely; ") +
                                 kCheckTheImage);
 }
-
-namespace {
-
-}  // namespace
 
 bool ImageDrive::Flushed(std::string_view dosPath) {
     if (files_.Faulted(FileOp::Flush, dosPath)) return false;
@@ -59,14 +89,18 @@ bool ImageDrive::Flushed(std::string_view dosPath) {
 
 bool ImageDrive::RunWrite(const std::string& command, const std::vector<std::string>& arguments) {
     const mtools::Result result = Run(command, arguments);
-    Forget();
-    return result.Ok() || Fail(result);
+    if (!result.Ok()) {
+        Forget();
+        return Fail(result);
+    }
+    Restamp();
+    return true;
 }
 
 bool ImageDrive::Undo(const Place& place, const std::string& name) {
     const int error = files_.LastError();
     const std::string text = files_.LastErrorText();
-    RunWrite("mdel", {InImage(place, name)});
+    if (RunWrite("mdel", {InImage(place, name)})) Drop(place, name);
     return error == DosFiles::kImageProblem ? files_.FailedBecause(text) : files_.Failed(error);
 }
 
@@ -82,7 +116,14 @@ bool ImageDrive::SetAttributes(std::string_view dosPath, win::BYTE attributes) {
                                       std::pair{win::ATTR_SYSTEM, 's'}, std::pair{win::ATTR_ARCHIVE, 'a'}})
         args.push_back(std::string(1, (attributes & bit) != 0 ? '+' : '-') + letter);
     args.push_back(InImage(*place, entry->name));
-    return RunWrite("mattrib", args) && Flushed(dosPath);
+    const std::string name = entry->name;
+    if (!RunWrite("mattrib", args)) return false;
+    constexpr win::BYTE kFolder = ::platform::attributes::kDirectory;
+    if (std::vector<Entry>* listing = Held(*place))
+        for (Entry& held : *listing)
+            if (held.name == name)
+                held.attributes = static_cast<win::BYTE>((attributes & ~kFolder) | (held.folder ? kFolder : 0));
+    return Flushed(dosPath);
 }
 
 bool ImageDrive::Rename(std::string_view from, std::string_view to) {
@@ -119,7 +160,12 @@ bool ImageDrive::Move(std::string_view from, std::string_view to, bool replace, 
         name = old->name;
         if (!MayFree(*target, *old)) return false;
     }
-    return RunWrite("mmove", {"-D", replace ? "o" : "s", sourcePath, InImage(*target, name)}) && Flushed(to);
+    Entry moved = *moving;
+    if (!RunWrite("mmove", {"-D", replace ? "o" : "s", sourcePath, InImage(*target, name)})) return false;
+    Carry(*source, moved.name, *target, name);
+    moved.name = name;
+    Put(*target, moved);
+    return Flushed(to);
 }
 
 // The read-only attribute protects a file from deletion; a name that is
@@ -134,7 +180,10 @@ bool ImageDrive::Delete(std::string_view dosPath) {
     if (entry->folder) return files_.Failed(EISDIR);
     if (IsReadOnly(*entry)) return files_.Failed(EACCES);
     if (!Usable(true) || !MayFree(*place, *entry)) return false;
-    return RunWrite("mdel", {InImage(*place, entry->name)}) && Flushed(dosPath);
+    const std::string name = entry->name;
+    if (!RunWrite("mdel", {InImage(*place, name)})) return false;
+    Drop(*place, name);
+    return Flushed(dosPath);
 }
 
 // The bytes go to a file of our own folder, which mcopy copies in.
@@ -145,6 +194,12 @@ bool ImageDrive::PutBytes(std::string_view dosPath, const Place& place, std::str
     if (!fd.ok() || !fileio::WriteWhole(fd.get(), content) || !fd.Close()) return files_.Failed();
     const bool copied = RunWrite("mcopy", {"-D", clash, scratch.string(), InImage(place, place.name)});
     ::unlink(scratch.c_str());
+    if (copied) {
+        // mcopy makes a new entry, marked for archiving, with a chain of its own.
+        Put(place, Entry{place.name, win::ATTR_ARCHIVE, false});
+        contents_[CacheKey(place, place.name)] = std::string(content);
+        chains_[CacheKey(place, place.name)] = true;
+    }
     return copied && Flushed(dosPath) && !files_.Faulted(FileOp::Close, dosPath);
 }
 
@@ -206,6 +261,72 @@ bool ImageDrive::WriteAllAtomically(std::string_view dosPath, std::string_view c
                       !files_.Faulted(FileOp::Rename, dosPath) &&
                       Move(workingPath, dosPath, true, DosFiles::ReadOnlyTarget::Replace);
     return done || Undo(working, working.name);
+}
+
+// The files of one folder are copied in by one mcopy run, from a folder of
+// ours where each has its name in the image; the steps the fault hook is
+// asked at are those of CreateNew for each.
+std::optional<std::size_t> ImageDrive::CreateNewFiles(const std::vector<DosFiles::NewFile>& files) {
+    std::vector<Place> places;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        auto place = PlaceOf(files[i].dosPath);
+        if (!place || !Usable(true)) return i;
+        const bool together =
+            places.empty() || (files[i].dosPath.substr(0, 2) == files[0].dosPath.substr(0, 2) &&
+                               std::equal(place->folder.begin(), place->folder.end(), places[0].folder.begin(),
+                                          places[0].folder.end(), dospath::SameName));
+        if (!together) return std::nullopt;
+        const auto existing = place->name.empty() ? std::optional<const Entry*>(nullptr) : Look(*place);
+        if (!existing) return i;
+        const bool twice = std::any_of(places.begin(), places.end(),
+                                       [&](const Place& p) { return dospath::SameName(p.name, place->name); });
+        if (*existing != nullptr || place->name.empty() || twice) return files_.Failed(EEXIST), i;
+        if (files_.Faulted(FileOp::Create, files[i].dosPath)) return i;
+        place->name = dospath::Upper(place->name);
+        places.push_back(std::move(*place));
+    }
+    const std::filesystem::path staging = session_->Scratch().parent_path() / "new";
+    ::mkdir(staging.c_str(), 0700);
+    std::vector<std::string> args{"-D", "s"};
+    std::size_t failed = files.size();
+    for (std::size_t i = 0; i < files.size() && failed == files.size(); ++i) {
+        if (files_.Faulted(FileOp::Write, files[i].dosPath)) failed = i;
+        if (failed != files.size()) break;
+        const std::filesystem::path scratch = staging / places[i].name;
+        fileio::Fd fd(::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!fd.ok() || !fileio::WriteWhole(fd.get(), files[i].content) || !fd.Close()) failed = (files_.Failed(), i);
+        args.push_back(scratch.string());
+    }
+    bool copied = false;
+    if (failed == files.size()) {
+        args.push_back(mtools::DrivePath(places[0].folder) + (places[0].folder.empty() ? "" : "/"));
+        copied = RunWrite("mcopy", args);
+        if (!copied) failed = 0;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(staging, ignored);
+    if (copied) {
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            Put(places[i], Entry{places[i].name, win::ATTR_ARCHIVE, false});
+            contents_[CacheKey(places[i], places[i].name)] = std::string(files[i].content);
+            chains_[CacheKey(places[i], places[i].name)] = true;
+        }
+        // One flush serves all the files of the one copy.
+        for (std::size_t i = 0; i < files.size() && failed == files.size(); ++i)
+            if (files_.Faulted(FileOp::Flush, files[i].dosPath)) failed = i;
+        if (failed == files.size() && ::fsync(image_.Fd()) != 0) failed = (files_.Failed(), 0);
+        for (std::size_t i = 0; i < files.size() && failed == files.size(); ++i)
+            if (files_.Faulted(FileOp::Close, files[i].dosPath)) failed = i;
+    }
+    if (failed == files.size() || !copied) return failed;
+    const int error = files_.LastError();
+    const std::string text = files_.LastErrorText();
+    std::vector<std::string> made;
+    for (const Place& place : places) made.push_back(InImage(place, place.name));
+    if (RunWrite("mdel", made))
+        for (const Place& place : places) Drop(place, place.name);
+    error == DosFiles::kImageProblem ? files_.FailedBecause(text) : files_.Failed(error);
+    return failed;
 }
 
 }  // namespace platform

@@ -194,6 +194,11 @@ struct Index::Impl {
     const ByName<std::string_view>& Keys(std::size_t index) {
         if (sections[index].keys) return *sections[index].keys;
         ByName<std::string_view> keys;
+        // Room for every line that may follow, found in one quick pass, so
+        // that a large file is not rehashed again and again as it is read.
+        const std::size_t end = sections[index].bodyEnd == kUnknown ? text.size() : sections[index].bodyEnd;
+        const std::string_view body = text.substr(sections[index].bodyBegin, end - sections[index].bodyBegin);
+        keys.reserve(static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n')) + 1);
         const auto put = [&](const Line& line) { keys.emplace(line.name, line.value); };
         if (sections[index].bodyEnd != kUnknown) {
             ForEachKey(sections[index], put);

@@ -26,8 +26,9 @@ std::optional<char> RootLetter(const char* rootPath) {
 Platform::Platform(PlatformConfig config)
     : config_(std::move(config)),
       files_(config_.drives),
-      registry_(std::make_unique<Registry>(config_.registryFile, config_.makeRegistryFolder ? MissingFolder::Make
-                                                                                             : MissingFolder::Refuse)),
+      registry_(std::make_unique<Registry>(
+          config_.registryFile, config_.makeRegistryFolder ? MissingFolder::Make : MissingFolder::Refuse,
+          config_.programFolder)),
       clock_(std::make_shared<SystemClock>()),
       exitHandler_(LoginManagerExitHandler()) {}
 
@@ -35,6 +36,7 @@ Platform::~Platform() = default;
 
 const std::string& Platform::RegistryError() const { return registry_->Error(); }
 const std::string& Platform::RegistryNotice() const { return registry_->Notice(); }
+int Platform::RegistryChecksRun() const { return registry_->ChecksRun(); }
 
 win::BOOL Platform::GetVersionExA(win::OSVERSIONINFOA* info) const {
     if (info == nullptr || info->dwOSVersionInfoSize != sizeof(win::OSVERSIONINFOA)) return 0;

@@ -25,7 +25,8 @@ struct PlatformConfig {
     std::filesystem::path registryFile;
     bool makeRegistryFolder = true;
     // The program's own folder (Linux path); created on first use and shown
-    // to the program as a DOS path on a mapped drive.
+    // to the program as a DOS path on a mapped drive. It also keeps what
+    // tells the registry file as the program last left it.
     std::filesystem::path programFolder;
     // The command line after the front end took its own options out.
     std::vector<std::string> arguments;
@@ -59,6 +60,9 @@ public:
     // they are not (a read-only file or folder, a full disk), to be told
     // once at start. The registry calls then work on a copy in memory.
     const std::string& RegistryNotice() const;
+    // How many whole-file checks of the registry ran at its open: none
+    // when the file is as this program last left it.
+    int RegistryChecksRun() const;
 
     // --- Windows functions ---
     // Fails (returns 0, leaves the record alone) unless the size field is 148.
@@ -95,6 +99,10 @@ public:
     // Deletes the key with all its values and subkeys.
     win::LONG RegDeleteKeyA(win::HKEY key, const char* subKey);
     win::LONG RegCloseKey(win::HKEY key);
+    // The registry calls in between share one transaction, kept as one step
+    // by EndRegistryBatch(true) or not at all; RegistryBatch holds one.
+    win::LONG BeginRegistryBatch();
+    win::LONG EndRegistryBatch(bool keep);
 
     void GlobalMemoryStatus(win::MEMORYSTATUS* status) const;
     // The 64-bit figures; fails unless the size field is 64.

@@ -43,4 +43,8 @@ win::LONG Platform::RegDeleteKeyA(win::HKEY key, const char* subKey) { return re
 
 win::LONG Platform::RegCloseKey(win::HKEY key) { return registry_->CloseKey(key); }
 
+win::LONG Platform::BeginRegistryBatch() { return registry_->BeginBatch(); }
+
+win::LONG Platform::EndRegistryBatch(bool keep) { return registry_->EndBatch(keep); }
+
 }  // namespace platform

@@ -13,7 +13,7 @@ enum class MissingFolder { Make, Refuse };
 // The registry in an SQLite database: keys with their values, below the two
 // roots HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE. Key and value names keep
 // their first spelling and match without regard to ASCII case. Every call is
-// its own transaction and is on disk when it returns; several processes may
+// its own transaction (unless in a batch) and is on disk when it returns; several processes may
 // use one file at once. Only a missing or empty file is made a registry; a
 // file that is anything else but one is left alone and every call fails with
 // ERROR_BADDB. A registry that cannot be written (a read-only file or
@@ -21,7 +21,11 @@ enum class MissingFolder { Make, Refuse };
 // kept.
 class Registry {
 public:
-    explicit Registry(const std::filesystem::path& file, MissingFolder missing = MissingFolder::Make);
+    // `ownFolder` keeps what tells the file as this program last left it,
+    // so that the whole-file check at open runs only when the file may have
+    // changed since; without one the check runs at every open.
+    explicit Registry(const std::filesystem::path& file, MissingFolder missing = MissingFolder::Make,
+                      std::filesystem::path ownFolder = {});
     ~Registry();
     Registry(const Registry&) = delete;
     Registry& operator=(const Registry&) = delete;
@@ -31,6 +35,14 @@ public:
     // Empty while what is written is kept in the file; otherwise why it is
     // not, for the user to read once at start.
     const std::string& Notice() const;
+    // How many whole-file checks this open ran.
+    int ChecksRun() const;
+
+    // Until EndBatch, the calls share one transaction, kept by
+    // EndBatch(true) as one step or not at all; every other call is its
+    // own transaction. Batches do not nest.
+    win::LONG BeginBatch();
+    win::LONG EndBatch(bool keep);
 
     win::LONG OpenKey(win::HKEY key, const char* subKey, win::REGSAM access, win::HKEY* result);
     win::LONG CreateKey(win::HKEY key, const char* subKey, win::REGSAM access, win::HKEY* result,

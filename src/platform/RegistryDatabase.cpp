@@ -109,12 +109,13 @@ int Registry::Impl::Check(const std::string& name, bool& blank) {
     code = Exec(db.get(), "PRAGMA journal_mode=WAL");
     if (code == SQLITE_OK) code = Exec(db.get(), "PRAGMA synchronous=FULL");
     if (code == SQLITE_OK) code = Exec(db.get(), "PRAGMA foreign_keys=ON");
-    if (code != SQLITE_OK) return code;
+    if (code != SQLITE_OK || trusted_) return code;
     return Intact(name);
 }
 
 // A damaged page would otherwise show only when a call happens to touch it.
 int Registry::Impl::Intact(const std::string& name) {
+    ++checksRun;
     int code = SQLITE_OK;
     sqlite::Statement check(db.get(), "PRAGMA quick_check(1)", code);
     if (code == SQLITE_OK) code = check.Step();

@@ -17,7 +17,11 @@ namespace platform {
 // case, which is how names are matched.
 class Registry::Impl {
 public:
-    Impl(const std::filesystem::path& file, MissingFolder missing);
+    Impl(const std::filesystem::path& file, MissingFolder missing, std::filesystem::path ownFolder);
+    // Leaves the mark of the file as this process left it, when it did.
+    ~Impl();
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
 
     std::string error;   // empty while usable
     std::string notice;  // empty while what is written is kept in the file
@@ -43,9 +47,14 @@ public:
     int KeyExists(std::int64_t id, bool& exists);
     int Subkeys(std::int64_t id, std::vector<std::pair<std::string, std::int64_t>>& names);
 
+    // Inside a batch these leave the one transaction of the batch open.
     int Begin(bool write);
     int Commit();
     void Rollback();
+    int BeginBatch();
+    int EndBatch(bool keep);
+
+    int checksRun = 0;  // whole-file checks of this connection
 
     // A failing SQLite call as a Windows code; damage makes the registry
     // unusable from then on.
@@ -58,6 +67,22 @@ public:
     std::int64_t ownWrites = 0;  // bumped by every commit of ours
 
 private:
+    // The file's size, modification time and inode, and those of its
+    // write-ahead log, as one line of text each.
+    std::string Figures() const;
+    // Whether the file is as this program last left it, by the mark kept
+    // in the program's own folder.
+    bool AsLastLeft() const;
+    std::string MarkName() const;
+    void NoteOwnState();
+
+    std::filesystem::path file_;
+    std::filesystem::path ownFolder_;  // empty: no mark kept, always checked
+    bool inFile_ = false;              // false while working on a copy in memory
+    bool trusted_ = false;             // the whole-file check may be left out
+    std::string lastSeen_;             // Figures() after our last own change
+    int batchDepth_ = 0;
+
     // What keeps a registry file from being written.
     enum class Hindrance { None, FileReadOnly, FolderReadOnly, DiskFull };
 

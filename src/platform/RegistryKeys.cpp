@@ -18,11 +18,26 @@ void PutFileTime(win::FILETIME* time, std::int64_t value) {
 
 }  // namespace
 
-Registry::Registry(const std::filesystem::path& file, MissingFolder missing)
-    : impl_(std::make_unique<Impl>(file, missing)) {}
+Registry::Registry(const std::filesystem::path& file, MissingFolder missing, std::filesystem::path ownFolder)
+    : impl_(std::make_unique<Impl>(file, missing, std::move(ownFolder))) {}
 Registry::~Registry() = default;
 const std::string& Registry::Error() const { return impl_->error; }
 const std::string& Registry::Notice() const { return impl_->notice; }
+int Registry::ChecksRun() const { return impl_->checksRun; }
+
+win::LONG Registry::BeginBatch() {
+    if (!impl_->Usable()) return win::ERROR_BADDB;
+    const int code = impl_->BeginBatch();
+    if (code == SQLITE_MISUSE) return win::ERROR_INVALID_FUNCTION;
+    return code == SQLITE_OK ? win::ERROR_SUCCESS : impl_->Fail(code, win::ERROR_CANTWRITE);
+}
+
+win::LONG Registry::EndBatch(bool keep) {
+    const int code = impl_->EndBatch(keep);
+    if (code == SQLITE_MISUSE) return win::ERROR_INVALID_FUNCTION;
+    if (!impl_->Usable()) return win::ERROR_BADDB;
+    return code == SQLITE_OK ? win::ERROR_SUCCESS : impl_->Fail(code, win::ERROR_CANTWRITE);
+}
 
 win::LONG Registry::OpenKey(win::HKEY key, const char* subKey, win::REGSAM access, win::HKEY* result) {
     if (!impl_->Usable()) return win::ERROR_BADDB;

@@ -86,7 +86,11 @@ int CopyInto(sqlite3* into, const fs::path& file) {
 
 }  // namespace
 
-Registry::Impl::Impl(const fs::path& file, MissingFolder missing) {
+Registry::Impl::Impl(const fs::path& file, MissingFolder missing, fs::path ownFolder)
+    : ownFolder_(std::move(ownFolder)) {
+    std::error_code failed;
+    file_ = fs::absolute(file, failed).lexically_normal();
+    if (failed) file_ = file;
     if (Start(file, missing)) Prepare();
 }
 
@@ -120,6 +124,8 @@ bool Registry::Impl::Start(const fs::path& file, MissingFolder missing) {
 
 bool Registry::Impl::FromFile(const fs::path& file, bool create) {
     const std::string name = NameOf(file);
+    // Asked before SQLite touches the file or makes its log.
+    trusted_ = !create && AsLastLeft();
     const int code = OpenDb(file.string(), SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0), db);
     if (code != SQLITE_OK) {
         const Hindrance why = create ? HindranceOf(code, file) : Hindrance::None;
@@ -133,7 +139,11 @@ bool Registry::Impl::FromFile(const fs::path& file, bool create) {
     if (sqlite3_db_readonly(db.get(), "main") == 1)
         return InMemory(file, Hindrance::FileReadOnly, Problem(Hindrance::FileReadOnly, file));
     const int checked = CheckOrCreate(name, [&file] { return IsEmptyFile(file); });
-    if (checked == SQLITE_OK) return true;
+    if (checked == SQLITE_OK) {
+        inFile_ = true;
+        NoteOwnState();
+        return true;
+    }
     if (!error.empty()) return false;
     const Hindrance why = HindranceOf(checked, file);
     if (why != Hindrance::None) return InMemory(file, why, Problem(why, file));
@@ -187,6 +197,7 @@ bool Registry::Impl::InMemory(const fs::path& file, Hindrance why, const std::st
     const std::string name = NameOf(file);
     std::error_code failed;
     const bool fresh = !fs::exists(file, failed) || IsEmptyFile(file);
+    trusted_ = false;
     int code = OpenDb(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db);
     if (code == SQLITE_OK && !fresh) code = CopyInto(db.get(), file);
     if (code == SQLITE_OK) code = CheckOrCreate(name, [fresh] { return fresh; });

@@ -75,6 +75,9 @@ int Registry::Impl::Subkeys(std::int64_t id, std::vector<std::pair<std::string, 
 }
 
 int Registry::Impl::Begin(bool write) {
+    // A failed statement may have ended the batch's transaction; nothing
+    // more of the batch may then commit on its own.
+    if (batchDepth_ > 0) return sqlite3_get_autocommit(db.get()) ? SQLITE_ABORT : SQLITE_OK;
     auto& statement = write ? beginWrite : beginRead;
     const int code = statement.Reset().Run();
     statement.Reset();
@@ -82,6 +85,10 @@ int Registry::Impl::Begin(bool write) {
 }
 
 int Registry::Impl::Commit() {
+    if (batchDepth_ > 0) {
+        ++ownWrites;
+        return SQLITE_OK;
+    }
     const int code = commit.Reset().Run();
     commit.Reset();
     if (code != SQLITE_DONE) {
@@ -89,13 +96,31 @@ int Registry::Impl::Commit() {
         return code;
     }
     ++ownWrites;
+    NoteOwnState();
     return SQLITE_OK;
 }
 
 void Registry::Impl::Rollback() {
-    if (sqlite3_get_autocommit(db.get())) return;
+    if (batchDepth_ > 0 || sqlite3_get_autocommit(db.get())) return;
     rollback.Reset().Run();
     rollback.Reset();
+}
+
+int Registry::Impl::BeginBatch() {
+    if (batchDepth_ > 0) return SQLITE_MISUSE;
+    const int code = Begin(true);
+    if (code == SQLITE_OK) batchDepth_ = 1;
+    return code;
+}
+
+// What the batch wrote is kept only when asked and when all of it is still
+// there to commit.
+int Registry::Impl::EndBatch(bool keep) {
+    if (batchDepth_ == 0) return SQLITE_MISUSE;
+    batchDepth_ = 0;
+    if (keep && !sqlite3_get_autocommit(db.get())) return Commit();
+    Rollback();
+    return keep ? SQLITE_ABORT : SQLITE_OK;
 }
 
 std::vector<std::string> SplitKeyPath(const char* subKey) {

@@ -10,8 +10,9 @@ std::string ProfileSection(const std::string& name) { return "Profiles\\" + name
 
 void SaveProfile(SettingsStore& store, const std::string& application, const std::string& name,
                  const msdossys::MsdosSysValues& values) {
-    const std::string section = ProfileSection(name);
-    for (const char* key : msdossys::kWriterOrder) store.WriteStoreValue(application, section, key, tk::Trim(values[key]));
+    std::vector<std::pair<std::string, std::string>> stored;
+    for (const char* key : msdossys::kWriterOrder) stored.emplace_back(key, tk::Trim(values[key]));
+    store.WriteStoreValues(application, ProfileSection(name), stored);
 }
 
 msdossys::MsdosSysValues ReadProfile(const SettingsStore& store, const std::string& application,

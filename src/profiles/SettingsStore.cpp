@@ -7,6 +7,7 @@
 
 #include "platform/Encoding.h"
 #include "platform/Platform.h"
+#include "platform/RegistryBatch.h"
 #include "toolkit/Display.h"
 
 namespace profiles {
@@ -67,6 +68,19 @@ std::optional<std::string> QueryString(platform::Platform& platform, win::HKEY k
     }
 }
 
+win::LONG CreateKey(platform::Platform& platform, const std::string& application, const std::string& section,
+                    OpenKey& open) {
+    return platform.RegCreateKeyExA(win::HKEY_CURRENT_USER, KeyPath(application, section).c_str(), 0, nullptr,
+                                    win::REG_OPTION_NON_VOLATILE, win::KEY_SET_VALUE, nullptr, open.Out(), nullptr);
+}
+
+win::LONG SetString(platform::Platform& platform, win::HKEY key, const std::string& name, const std::string& text) {
+    const std::string data = Utf8ToAnsi(text);
+    return platform.RegSetValueExA(key, Utf8ToAnsi(name).c_str(), 0, win::REG_SZ,
+                                   reinterpret_cast<const win::BYTE*>(data.c_str()),
+                                   static_cast<win::DWORD>(data.size() + 1));
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore(platform::Platform& platform, tk::Display& display)
@@ -85,15 +99,21 @@ std::string SettingsStore::ReadStoreValue(const std::string& application, const 
 void SettingsStore::WriteStoreValue(const std::string& application, const std::string& section,
                                     const std::string& key, const std::string& text) {
     OpenKey open(platform_);
-    win::LONG result = platform_.RegCreateKeyExA(win::HKEY_CURRENT_USER, KeyPath(application, section).c_str(), 0,
-                                                 nullptr, win::REG_OPTION_NON_VOLATILE, win::KEY_SET_VALUE, nullptr,
-                                                 open.Out(), nullptr);
-    if (result == win::ERROR_SUCCESS) {
-        const std::string data = Utf8ToAnsi(text);
-        result = platform_.RegSetValueExA(open.Get(), Utf8ToAnsi(key).c_str(), 0, win::REG_SZ,
-                                          reinterpret_cast<const win::BYTE*>(data.c_str()),
-                                          static_cast<win::DWORD>(data.size() + 1));
-    }
+    win::LONG result = CreateKey(platform_, application, section, open);
+    if (result == win::ERROR_SUCCESS) result = SetString(platform_, open.Get(), key, text);
+    if (result != win::ERROR_SUCCESS) ReportFailure(result);
+}
+
+// One transaction: a failure part of the way keeps none of it.
+void SettingsStore::WriteStoreValues(const std::string& application, const std::string& section,
+                                     const std::vector<std::pair<std::string, std::string>>& values) {
+    platform::RegistryBatch batch(platform_);
+    OpenKey open(platform_);
+    win::LONG result = batch.Started();
+    if (result == win::ERROR_SUCCESS) result = CreateKey(platform_, application, section, open);
+    for (std::size_t i = 0; result == win::ERROR_SUCCESS && i < values.size(); ++i)
+        result = SetString(platform_, open.Get(), values[i].first, values[i].second);
+    if (result == win::ERROR_SUCCESS) result = batch.Keep();
     if (result != win::ERROR_SUCCESS) ReportFailure(result);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform { class Platform; }
@@ -28,6 +29,10 @@ public:
     // user once per run in a critical message box; the program goes on.
     void WriteStoreValue(const std::string& application, const std::string& section, const std::string& key,
                          const std::string& text);
+    // The section and all the values (key, text) as one step: all of them
+    // are stored or, after a failure told as above, none.
+    void WriteStoreValues(const std::string& application, const std::string& section,
+                          const std::vector<std::pair<std::string, std::string>>& values);
     void DeleteStoreSection(const std::string& application, const std::string& section);
     // The subkeys of "Tarvik 95\Profiles", in the registry's order.
     std::vector<std::string> EnumProfileNames() const;

@@ -1,7 +1,6 @@
 #include "toolkit/Lists.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "toolkit/Peers.h"
 
@@ -9,11 +8,18 @@ namespace tk {
 
 namespace {
 
+// ASCII letters only: the texts are UTF-8, whose other bytes no locale
+// folds, and a call into the C library for each byte costs more than the
+// sort itself.
+constexpr unsigned char Folded(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
+}
+
 // The list box's order: letters without regard to case, byte by byte.
 bool LessNoCase(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-    });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return Folded(x) < Folded(y); });
 }
 
 }  // namespace

@@ -127,6 +127,56 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ImageFiles,
                                            ImageKind::FixedVhd),
                          [](const auto& info) { return testsupport::KindName(info.param); });
 
+// Our own writes keep what was read true: after each step, what the drive
+// tells of every name is what a fresh look with mtools finds.
+struct WriteStep {
+    const char* what;
+    bool (*run)(platform::DosFiles&);
+};
+
+TEST(ImageWrites, KeepTheListingAsAFreshLookFindsIt) {
+    using platform::DosFiles;
+    const std::vector<WriteStep> steps = {
+        {"create", [](DosFiles& f) { return f.CreateNew("C:\\msdos.$$$", "new\r\n"); }},
+        {"create two at once",
+         [](DosFiles& f) {
+             return f.CreateNewFiles({{"C:\\A.TXT", "a"}, {"C:\\B.TXT", std::string(5000, 'b')}}) == 2;
+         }},
+        {"set attributes", [](DosFiles& f) { return f.SetAttributes("C:\\MSDOS.$$$", kSystem); }},
+        {"replace a read-only file",
+         [](DosFiles& f) { return f.ReplaceFile("C:\\MSDOS.$$$", "C:\\MSDOS.SYS", DosFiles::ReadOnlyTarget::Replace); }},
+        {"rename", [](DosFiles& f) { return f.Rename("C:\\A.TXT", "C:\\C.TXT"); }},
+        {"write over", [](DosFiles& f) { return f.WriteAll("C:\\B.TXT", "shorter"); }},
+        {"write a new file", [](DosFiles& f) { return f.WriteAll("C:\\D.TXT", "d"); }},
+        {"write in place", [](DosFiles& f) { return f.WriteAllAtomically("C:\\MSDOS.OLD", "old\r\n"); }},
+        {"delete", [](DosFiles& f) { return f.Delete("C:\\C.TXT"); }},
+        {"clear attributes", [](DosFiles& f) { return f.SetAttributes("C:\\MSDOS.SYS", 0); }},
+    };
+    DiskImage image(ImageKind::Fat16Disk);
+    image.Put("MSDOS.SYS", "[Options]\r\n", kSystem);
+    image.Put("MSDOS.OLD", "[Options]\r\nLogo=0\r\n", win::ATTR_ARCHIVE);
+    platform::DriveMap drives;
+    drives.MapImage('C', image.File());
+    DosFiles files(drives);
+    const std::vector<std::string> names = {"MSDOS.SYS", "MSDOS.OLD", "MSDOS.$$$", "A.TXT",
+                                            "B.TXT",     "C.TXT",     "D.TXT"};
+    for (const WriteStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        ASSERT_TRUE(step.run(files)) << files.LastErrorText();
+        const std::set<std::string> present = image.RootNames();
+        for (const std::string& name : names) {
+            SCOPED_TRACE(name);
+            const std::string path = "C:\\" + name;
+            ASSERT_EQ(files.Exists(path), present.contains(name));
+            if (!present.contains(name)) continue;
+            EXPECT_EQ(files.GetAttributes(path), image.Attributes(name));
+            EXPECT_EQ(files.ReadAll(path), image.Bytes(name));
+        }
+    }
+    const auto check = image.Fsck();
+    EXPECT_TRUE(check.clean) << check.said;
+}
+
 // What was read is kept only while the image stays as it was: a change
 // made from outside (past the granularity of the file times) is seen.
 TEST(ImageReads, SeeAChangeMadeFromOutside) {

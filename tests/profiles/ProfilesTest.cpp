@@ -2,6 +2,7 @@
 // load's defaults, and deleted after the question.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +98,31 @@ TEST_F(ProfilesTest, OnlyANameWithABackslashIsRefused) {
     EXPECT_EQ("A profile name cannot contain \"\\\".", profiles::ProfileNameProblem("\\"));
     for (const char* fine : {"Work", "Work / Home", "Ärger & Co.", ""}) {
         EXPECT_EQ("", profiles::ProfileNameProblem(fine)) << fine;
+    }
+}
+
+// The database itself refuses one value part of the way through (a trigger
+// put in by the sqlite3 tool): the save keeps nothing of it, for a new
+// profile and for one saved before.
+TEST_F(ProfilesTest, ASaveThatFailsHalfWayLeavesNoProfileWithOnlySomeValues) {
+    MsdosSysValues before;
+    for (auto& option : before.options) option = "1";
+    profiles::SaveProfile(store, "Tarvik 95", "Home", before);
+    const std::string trigger =
+        "sqlite3 '" + temp.RegistryFile().string() +
+        "' \"CREATE TRIGGER refuse BEFORE INSERT ON vals WHEN NEW.folded = CAST('bootmenu' AS BLOB) "
+        "BEGIN SELECT RAISE(ABORT, 'refused on purpose'); END\"";
+    ASSERT_EQ(std::system(trigger.c_str()), 0);
+    MsdosSysValues after;
+    for (auto& option : after.options) option = "0";
+    for (const char* name : {"Work", "Home"}) profiles::SaveProfile(store, "Tarvik 95", name, after);
+    ASSERT_EQ(1u, display.Boxes().size()) << "the failure is told, once per run";
+    EXPECT_EQ(tk::vbCritical, display.Boxes()[0].code);
+    EXPECT_EQ(std::vector<std::string>{"Home"}, store.EnumProfileNames());
+    for (const char* key : msdossys::kWriterOrder) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ("<none>", Stored("Work", key));
+        EXPECT_EQ("1", Stored("Home", key));
     }
 }
 

@@ -19,6 +19,7 @@ void frmTarvik::OnBootDriveChange() {
     if (letter.empty()) return;
     if (program_.GetPlatform().Files().Exists(msdossys::MsdosSysPath(letter[0]), true)) {
         program_.SetBootDrive(letter);
+        msdosSysAtLoad_.reset();
         // A value that cannot be shown stops the load there; the list and
         // the caption follow as after a whole load.
         (void)LoadMsdosSys(UnshownValue::StopsTheLoad);

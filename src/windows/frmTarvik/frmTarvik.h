@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "msdossys/MsdosSysCheck.h"
 #include "msdossys/MsdosSysValues.h"
 #include "profiles/WindowSettings.h"
 #include "toolkit/FormSlot.h"
@@ -67,6 +68,10 @@ public:
 
     // Sets SettingsChanged and enables Apply.
     void MarkChanged();
+    // What the window's load found of MSDOS.SYS of BootDrive, for a caller
+    // that would otherwise read the file again to learn it; none before the
+    // load and once another boot drive was chosen.
+    const std::optional<msdossys::MsdosSysCheck>& MsdosSysAtLoad() const { return msdosSysAtLoad_; }
     // Reads MSDOS.SYS of BootDrive into the option controls and the path
     // values. Returns the values it could not show, in the table's order.
     std::vector<UnshownOption> LoadMsdosSys(UnshownValue rule);
@@ -243,6 +248,7 @@ private:
     void ShowBootDrive();
     void FinishInterruptedWrite();
     void LoadOptionsAtStart();
+    std::optional<msdossys::MsdosSysCheck> msdosSysAtLoad_;
     // The values of the options in the controls, each through its own change
     // handling; returns those a check box could not show.
     std::vector<UnshownOption> ShowOptionValues(const msdossys::MsdosSysValues& values, UnshownValue rule,

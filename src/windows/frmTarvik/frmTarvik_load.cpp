@@ -100,6 +100,7 @@ void frmTarvik::FinishInterruptedWrite() {
 // MSDOS.SYS is read once for both.
 void frmTarvik::LoadOptionsAtStart() {
     const msdossys::MsdosSysRead read = msdossys::ReadMsdosSys(program_.GetPlatform(), program_.BootDriveLetter());
+    msdosSysAtLoad_ = read.check;
     TellIfMsdosSysUnusable(read.check);
     ShowMsdosSysShowingDefaults(msdossys::ReadMsdosSysValues(read.file));
 }
