@@ -5,9 +5,11 @@
 //
 // Promises: no crash and no question nobody scripted (the scripted person
 // answers OK to every message and fails on any question); after an Apply
-// that went through, MSDOS.SYS has exactly 47 lines, each ended by CR LF,
-// and MSDOS.OLD is byte for byte the MSDOS.SYS from before the Apply; after
-// one that did not, MSDOS.SYS is as it was.
+// that went through, MSDOS.SYS has the 47 lines and one more for each key
+// line and section it keeps, each ended by CR LF, it keeps exactly the other
+// keys and sections of the file before, and MSDOS.OLD is byte for byte the
+// MSDOS.SYS from before the Apply; after one that did not, MSDOS.SYS is as
+// it was.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -18,6 +20,7 @@
 #include "FuzzSupport.h"
 #include "app/Main.h"
 #include "app/Application.h"
+#include "msdossys/OtherKeys.h"
 #include "run/Program.h"
 #include "windows/frmTarvik/frmTarvik.h"
 #include "platform/Platform.h"
@@ -138,7 +141,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(now.has_value(), "MSDOS.SYS is there after Apply");
 
     if (toApply && !w->cmdApply.Enabled()) {
-        Require(HasLinesEndedByCrLf(*now, 47), "MSDOS.SYS has exactly 47 lines, each ended by CR LF", *now);
+        const msdossys::OtherKeys kept = msdossys::OtherKeysOf(*previous);
+        std::size_t lines = 47 + kept.options.size() + kept.paths.size();
+        for (const auto& section : kept.sections) lines += 1 + section.size();
+        Require(HasLinesEndedByCrLf(*now, lines), "MSDOS.SYS has 47 lines and the kept ones, each ended by CR LF",
+                *now);
+        const msdossys::OtherKeys after = msdossys::OtherKeysOf(*now);
+        Require(after.options == kept.options && after.paths == kept.paths && after.sections == kept.sections,
+                "MSDOS.SYS keeps the other keys and sections as they were", *now);
         Require(setting.temp.ReadFile("MSDOS.OLD") == previous, "MSDOS.OLD is the previous MSDOS.SYS");
         return 0;
     }

@@ -1,5 +1,7 @@
 // set: options changed on the main window as a person would, then Apply.
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
@@ -17,8 +19,11 @@ namespace {
 // The bytes Apply would write now, CR LF line ends and all.
 void PrintFileToWrite(Session& session) {
     run::Program& program = session.Program();
-    const std::string bytes = platform::JoinLinesCrLf(
-        msdossys::MsdosSysLines(program.GetPlatform(), session.Window().ShownValues(), program.AppVersion()));
+    const platform::Platform& platform = program.GetPlatform();
+    const std::optional<std::string> current =
+        platform.Files().ReadAll(msdossys::MsdosSysPath(program.BootDriveLetter()));
+    const std::string bytes = platform::JoinLinesCrLf(msdossys::MsdosSysLines(
+        platform, session.Window().ShownValues(), program.AppVersion(), current ? &*current : nullptr));
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 

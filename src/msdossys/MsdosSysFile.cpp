@@ -11,7 +11,7 @@ namespace msdossys {
 namespace {
 
 
-// A value never holds a line break: the file keeps its 47 lines whatever
+// A value never holds a line break: the file keeps its layout whatever
 // reaches the writer.
 std::string KeyLine(const MsdosSysValues& values, const char* key) {
     const std::string& value = values[key];
@@ -58,24 +58,38 @@ std::string LeftAfterFailure(const FileOutcome& outcome, const std::string& sys,
 }
 
 std::vector<std::string> MsdosSysLines(const platform::Platform& platform, const MsdosSysValues& values,
-                                       const std::string& appVersion) {
-    return BuildMsdosSysLines(values, platform.ProductName(), appVersion, platform.Now());
+                                       const std::string& appVersion, const std::string* previous) {
+    return BuildMsdosSysLines(values, platform.ProductName(), appVersion, platform.Now(),
+                              previous != nullptr ? OtherKeysOf(*previous) : OtherKeys{});
 }
 
+// The file is read once, for the keys to keep and as MSDOS.OLD.
 FileOutcome WriteMsdosSys(platform::Platform& platform, char drive, const MsdosSysValues& values,
                           const std::string& appVersion, const std::string* current) {
-    return ReplaceMsdosSys(platform.Files(), drive, MsdosSysLines(platform, values, appVersion), current);
+    std::optional<std::string> read;
+    if (current == nullptr && (read = platform.Files().ReadAll(MsdosSysPath(drive)))) current = &*read;
+    return ReplaceMsdosSys(platform.Files(), drive, MsdosSysLines(platform, values, appVersion, current), current);
 }
 
 std::vector<std::string> BuildMsdosSysLines(const MsdosSysValues& values, const std::string& productName,
-                                            const std::string& appVersion, const platform::LocalTime& when) {
+                                            const std::string& appVersion, const platform::LocalTime& when,
+                                            const OtherKeys& other) {
     std::vector<std::string> lines;
-    lines.reserve(47);
+    lines.reserve(47 + other.options.size() + other.paths.size() + 2 * other.sections.size());
+    const auto append = [&lines](const std::vector<std::string>& more) {
+        lines.insert(lines.end(), more.begin(), more.end());
+    };
     lines.push_back("[Options]");
-    for (const char* key : kWriterOrder) lines.push_back(KeyLine(values, key));
+    for (std::size_t index : kWriterOrder) lines.push_back(KeyLine(values, kOptions[index].key));
+    append(other.options);
     lines.push_back("");
     lines.push_back("[Paths]");
     for (const char* key : kPathKeys) lines.push_back(KeyLine(values, key));
+    append(other.paths);
+    for (const std::vector<std::string>& section : other.sections) {
+        lines.push_back("");
+        append(section);
+    }
     lines.push_back("");
     lines.push_back(";");
     lines.push_back(platform::Utf8ToAnsi(";Last updated by " + productName + " Version " + appVersion + " on " +

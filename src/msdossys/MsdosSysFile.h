@@ -6,6 +6,7 @@
 
 #include "msdossys/MsdosSysValues.h"
 #include "msdossys/OptionsTable.h"
+#include "msdossys/OtherKeys.h"
 #include "platform/Clock.h"
 #include "platform/DosFiles.h"
 
@@ -19,11 +20,15 @@ std::string RootPath(char drive, const char* name);
 std::string MsdosSysPath(char drive);
 std::string MsdosOldPath(char drive);
 
-// The 47 lines of a new MSDOS.SYS, in the code page of the file (ANSI),
-// without line ends; every value trimmed of spaces. `when` is the moment
-// line 25 names.
+// The lines of a new MSDOS.SYS, in the code page of the file (ANSI), without
+// line ends; every value trimmed of spaces. `when` is the moment line 25
+// names. Without other keys these are the 47 lines of the fixed layout; the
+// other keys of [Options] and [Paths] follow that section's own keys, and
+// other sections follow [Paths], each after a blank line, all before the
+// comment block.
 std::vector<std::string> BuildMsdosSysLines(const MsdosSysValues& values, const std::string& productName,
-                                            const std::string& appVersion, const platform::LocalTime& when);
+                                            const std::string& appVersion, const platform::LocalTime& when,
+                                            const OtherKeys& other = {});
 
 // What a write that failed reports: the step in the user's words, with the
 // DOS and Linux paths and the system's reason ("C:\MSDOS.OLD (/mnt/c/MSDOS.OLD)
@@ -76,12 +81,14 @@ FileOutcome RewriteMsdosSysBytes(platform::DosFiles& files, char drive, const st
 std::optional<std::string> FinishInterruptedWrite(platform::DosFiles& files, char drive);
 
 // The lines of a new MSDOS.SYS from the values, as WriteMsdosSys writes
-// them now: line 25 names the platform's product, the version and the
-// platform's clock.
+// them now in place of `previous` (the bytes of the file it replaces, none
+// when there is none), whose other keys it keeps: line 25 names the
+// platform's product, the version and the platform's clock.
 std::vector<std::string> MsdosSysLines(const platform::Platform& platform, const MsdosSysValues& values,
-                                       const std::string& appVersion);
+                                       const std::string& appVersion, const std::string* previous = nullptr);
 
-// MsdosSysLines, written by ReplaceMsdosSys.
+// MsdosSysLines in place of the drive's MSDOS.SYS (`current`, or the file
+// read now), written by ReplaceMsdosSys.
 FileOutcome WriteMsdosSys(platform::Platform& platform, char drive, const MsdosSysValues& values,
                           const std::string& appVersion, const std::string* current = nullptr);
 

@@ -1,8 +1,13 @@
 #include "msdossys/OptionsTable.h"
 
-namespace msdossys {
+#include <algorithm>
 
-const std::array<Option, 16> kOptions = {{
+#include "platform/DosPath.h"
+
+namespace msdossys {
+namespace {
+
+constexpr std::array<Option, 16> kTable = {{
     {"BootDelay", OptionForm::Delay, "2"},
     {"BootWarn", OptionForm::CheckBox, "1"},
     {"BootSafe", OptionForm::CheckBox, "0"},
@@ -21,11 +26,35 @@ const std::array<Option, 16> kOptions = {{
     {"Network", OptionForm::CheckBox, "0"},
 }};
 
-const std::array<const char*, 16> kWriterOrder = {
-    "BootDelay", "BootGUI",         "BootSafe", "BootWarn", "BootWin",      "BootKeys", "BootMenu", "BootMulti",
-    "BootMenuDelay", "BootMenuDefault", "DBLSpace", "DRVSpace", "DoubleBuffer", "LoadTop",  "Logo",     "Network",
-};
+// BootDelay, BootGUI, BootSafe, BootWarn, BootWin, BootKeys, BootMenu,
+// BootMulti, BootMenuDelay, BootMenuDefault, DBLSpace, DRVSpace,
+// DoubleBuffer, LoadTop, Logo, Network.
+constexpr std::array<std::size_t, 16> kOrder = {0, 4, 2, 1, 3, 6, 8, 14, 12, 10, 7, 9, 5, 11, 13, 15};
 
+constexpr bool EachOptionOnce(const std::array<std::size_t, 16>& order) {
+    std::array<bool, 16> seen{};
+    for (std::size_t index : order) {
+        if (index >= seen.size() || seen[index]) return false;
+        seen[index] = true;
+    }
+    return true;
+}
+static_assert(EachOptionOnce(kOrder), "the writer writes every option once");
+
+}  // namespace
+
+const std::array<Option, 16> kOptions = kTable;
+const std::array<std::size_t, 16> kWriterOrder = kOrder;
 const std::array<const char*, 3> kPathKeys = {"WinDir", "WinBootDir", "HostWinBootDrv"};
+
+bool IsOptionKey(std::string_view key) {
+    return std::any_of(kOptions.begin(), kOptions.end(),
+                       [&](const Option& option) { return platform::dospath::SameName(option.key, key); });
+}
+
+bool IsPathKey(std::string_view key) {
+    return std::any_of(kPathKeys.begin(), kPathKeys.end(),
+                       [&](const char* path) { return platform::dospath::SameName(path, key); });
+}
 
 }  // namespace msdossys

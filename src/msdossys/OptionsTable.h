@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,10 +22,14 @@ struct Option {
 
 // In the order in which the reader takes them.
 extern const std::array<Option, 16> kOptions;
-// The order of the writer's lines 2 to 17.
-extern const std::array<const char*, 16> kWriterOrder;
+// The order of the writer's lines 2 to 17, as indices into kOptions.
+extern const std::array<std::size_t, 16> kWriterOrder;
 // "WinDir", "WinBootDir", "HostWinBootDrv", in the order read and written.
 extern const std::array<const char*, 3> kPathKeys;
 
+// Whether Windows reads the key, in whatever case, as one of the table's
+// [Options] or [Paths] keys.
+bool IsOptionKey(std::string_view key);
+bool IsPathKey(std::string_view key);
 
 }  // namespace msdossys

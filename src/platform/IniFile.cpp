@@ -281,6 +281,20 @@ std::vector<std::string> KeyNames(std::string_view text, std::string_view sectio
     return Index(text).KeyNames(section);
 }
 
+std::vector<EntryLine> EntryLines(std::string_view text) {
+    std::vector<EntryLine> entries;
+    std::string_view section;
+    LineScanner scanner(text);
+    for (Line line; scanner.Next(line);) {
+        if (line.kind == Kind::Other) continue;
+        const bool header = line.kind == Kind::Section;
+        if (header) section = line.name;
+        entries.push_back({header, section, header ? std::string_view() : line.name,
+                           text.substr(line.begin, line.end - line.begin)});
+    }
+    return entries;
+}
+
 std::string SetValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value) {
     const std::string entry = std::string(TrimBlanks(key)) + "=" + std::string(value);
     const auto lines = Lines(text);

@@ -43,6 +43,16 @@ std::optional<std::string> Lookup(std::string_view text, std::string_view sectio
 std::vector<std::string> SectionNames(std::string_view text);
 std::vector<std::string> KeyNames(std::string_view text, std::string_view section);
 
+// A section header or key line as the file holds it, in file order; blank,
+// comment and other lines are left out. Views into the text.
+struct EntryLine {
+    bool header = false;
+    std::string_view section;  // the section it opens or lies in, trimmed; empty before the first header
+    std::string_view key;      // of a key line, trimmed
+    std::string_view text;     // the whole line, without its line end
+};
+[[nodiscard]] std::vector<EntryLine> EntryLines(std::string_view text);
+
 // The text with the key set to "key=value": in place where the key is (its
 // line end kept), else after the last key line of the section, else in a
 // new section at the end. Every other byte stays as it was.

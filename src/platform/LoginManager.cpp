@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Platform.h"
@@ -26,56 +27,71 @@ struct MessageUnref {
 using Bus = std::unique_ptr<sd_bus, BusClose>;
 using Message = std::unique_ptr<sd_bus_message, MessageUnref>;
 
-// One method call; true when logind answered without an error.
+// One method call; the reason when logind (or the bus) said no.
 template <typename... Args>
-bool Call(sd_bus* bus, const char* path, const char* interface, const char* method, Message* reply,
-          const char* signature, Args... args) {
+std::optional<std::string> Call(sd_bus* bus, const char* path, const char* interface, const char* method,
+                                Message* reply, const char* signature, Args... args) {
     sd_bus_error error = SD_BUS_ERROR_NULL;
     sd_bus_message* answer = nullptr;
     const int result = sd_bus_call_method(bus, kService, path, interface, method, &error, &answer, signature, args...);
+    std::optional<std::string> refusal;
+    if (result < 0) {
+        refusal = error.message != nullptr && *error.message != '\0' ? error.message : std::strerror(-result);
+    }
     sd_bus_error_free(&error);
     Message owned(answer);
     if (reply != nullptr) *reply = std::move(owned);
-    return result >= 0;
+    return refusal;
+}
+
+ExitAnswer Answer(const std::optional<std::string>& refusal) {
+    if (!refusal) return true;
+    return {false, "The login manager said: " + *refusal};
 }
 
 // Without force, a program holding a blocking shut-down inhibitor may say
-// no, as programs may refuse a shut-down on Windows.
-bool ShutdownBlocked(sd_bus* bus) {
+// no, as programs may refuse a shut-down on Windows. Names who holds it.
+std::optional<std::string> ShutdownBlocker(sd_bus* bus) {
     Message reply;
-    if (!Call(bus, kManagerPath, kManager, "ListInhibitors", &reply, "")) return false;
-    if (sd_bus_message_enter_container(reply.get(), 'a', "(ssssuu)") < 0) return false;
+    if (Call(bus, kManagerPath, kManager, "ListInhibitors", &reply, "")) return std::nullopt;
+    if (sd_bus_message_enter_container(reply.get(), 'a', "(ssssuu)") < 0) return std::nullopt;
     const char *what = nullptr, *who = nullptr, *why = nullptr, *mode = nullptr;
     std::uint32_t uid = 0, pid = 0;
     while (sd_bus_message_read(reply.get(), "(ssssuu)", &what, &who, &why, &mode, &uid, &pid) > 0) {
-        if (std::strcmp(mode, "block") == 0 && std::strstr(what, "shutdown") != nullptr) return true;
+        if (std::strcmp(mode, "block") == 0 && std::strstr(what, "shutdown") != nullptr)
+            return std::string(who) + " holds off the shut-down (" + why + ")";
     }
-    return false;
+    return std::nullopt;
 }
 
-bool LogOff(sd_bus* bus) {
+ExitAnswer LogOff(sd_bus* bus) {
     if (const char* id = std::getenv("XDG_SESSION_ID"); id != nullptr && *id != '\0')
-        return Call(bus, kManagerPath, kManager, "TerminateSession", nullptr, "s", id);
+        return Answer(Call(bus, kManagerPath, kManager, "TerminateSession", nullptr, "s", id));
     Message reply;
-    if (!Call(bus, kManagerPath, kManager, "GetSessionByPID", &reply, "u", static_cast<std::uint32_t>(getpid())))
-        return false;
+    if (auto refusal = Call(bus, kManagerPath, kManager, "GetSessionByPID", &reply, "u",
+                            static_cast<std::uint32_t>(getpid())))
+        return Answer(refusal);
     const char* session = nullptr;
-    if (sd_bus_message_read(reply.get(), "o", &session) < 0 || session == nullptr) return false;
+    if (sd_bus_message_read(reply.get(), "o", &session) < 0 || session == nullptr)
+        return {false, "The login manager named no session of this program."};
     const std::string path = session;
-    return Call(bus, path.c_str(), kSession, "Terminate", nullptr, "");
+    return Answer(Call(bus, path.c_str(), kSession, "Terminate", nullptr, ""));
 }
 
-bool Request(win::UINT flags) {
+ExitAnswer Request(win::UINT flags) {
     sd_bus* opened = nullptr;
-    if (sd_bus_open_system(&opened) < 0) return false;
+    if (const int result = sd_bus_open_system(&opened); result < 0)
+        return {false, std::string("The system bus could not be reached: ") + std::strerror(-result) + "."};
     Bus bus(opened);
     const bool force = (flags & win::EWX_FORCE) != 0;
     const win::UINT action = flags & ~win::EWX_FORCE;
     if (action == win::EWX_LOGOFF) return LogOff(bus.get());
-    if (!force && ShutdownBlocked(bus.get())) return false;
+    if (!force) {
+        if (const auto blocker = ShutdownBlocker(bus.get())) return {false, *blocker + "."};
+    }
     const int interactive = 1;  // polkit may ask the user to confirm
     const char* method = action == win::EWX_REBOOT ? "Reboot" : "PowerOff";
-    return Call(bus.get(), kManagerPath, kManager, method, nullptr, "b", interactive);
+    return Answer(Call(bus.get(), kManagerPath, kManager, method, nullptr, "b", interactive));
 }
 
 }  // namespace

@@ -59,8 +59,16 @@ win::UINT Platform::GetDriveTypeA(const char* rootPath) const {
 win::BOOL Platform::ExitWindowsEx(win::UINT flags, win::DWORD /*reserved*/) {
     const win::UINT action = flags & ~win::EWX_FORCE;
     if (action != win::EWX_LOGOFF && action != win::EWX_SHUTDOWN && action != win::EWX_REBOOT) return 0;
+    exitRefusal_.clear();
     if (!exitHandler_) return 0;
-    return exitHandler_(flags) ? 1 : 0;
+    ExitAnswer answer = exitHandler_(flags);
+    if (!answer.accepted) exitRefusal_ = std::move(answer.reason);
+    return answer.accepted ? 1 : 0;
+}
+
+bool Platform::DriveBootsThisComputer(char letter) const {
+    const auto drive = config_.drives.Find(letter);
+    return drive && !drive->image && IsOwnDiskPartitionRoot(drive->root, config_.systemTables);
 }
 
 std::string Platform::CommandLine() const {

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/DosFiles.h"
 #include "platform/DriveMap.h"
+#include "platform/OwnDisks.h"
 #include "platform/ProfileSnapshot.h"
 #include "platform/WinTypes.h"
 
@@ -30,6 +31,9 @@ struct PlatformConfig {
     std::filesystem::path programFolder;
     // The command line after the front end took its own options out.
     std::vector<std::string> arguments;
+    // The mount table and block devices that tell which drives are
+    // partitions of this computer's disks.
+    SystemTables systemTables;
 };
 
 // The defaults of a user's session: registry in $XDG_CONFIG_HOME/tarvik95,
@@ -38,9 +42,18 @@ struct PlatformConfig {
 std::filesystem::path DefaultRegistryFile();
 std::filesystem::path DefaultProgramFolder();
 
-// The log-off, shut-down and restart request; returns whether it was
-// accepted. The default sends it to the login manager on the system bus.
-using ExitRequestHandler = std::function<bool(win::UINT flags)>;
+// What became of a log-off, shut-down or restart request: accepted, or
+// refused with the reason the login manager gave (may be empty).
+struct ExitAnswer {
+    ExitAnswer(bool accepted) : accepted(accepted) {}  // a plain yes or no
+    ExitAnswer(bool accepted, std::string reason) : accepted(accepted), reason(std::move(reason)) {}
+    bool accepted;
+    std::string reason;
+};
+
+// The log-off, shut-down and restart request. The default sends it to the
+// login manager on the system bus.
+using ExitRequestHandler = std::function<ExitAnswer(win::UINT flags)>;
 ExitRequestHandler LoginManagerExitHandler();
 
 // The Windows platform as the program sees it, on Linux. Members carry the
@@ -79,6 +92,9 @@ public:
     ProfileSnapshot ReadProfileSnapshot(const char* fileName) const;
 
     win::BOOL ExitWindowsEx(win::UINT flags, win::DWORD reserved);
+    // Why the last ExitWindowsEx was refused, in a sentence; empty when it
+    // was accepted or no reason was given.
+    const std::string& ExitRefusal() const { return exitRefusal_; }
 
     win::LONG RegOpenKeyExA(win::HKEY key, const char* subKey, win::DWORD options, win::REGSAM access,
                             win::HKEY* result);
@@ -118,6 +134,11 @@ public:
     DosFiles& Files() { return files_; }
     const DosFiles& Files() const { return files_; }
     const DriveMap& Drives() const { return config_.drives; }
+    // Whether restarting this computer starts the system of the drive anew:
+    // the drive is a folder at the root of a partition of this computer's
+    // own disks, not a disk image, a copy, a loop or FUSE mount or a
+    // network share.
+    [[nodiscard]] bool DriveBootsThisComputer(char letter) const;
 
     // --- Process facts ---
     // The program's command line as one text: the arguments joined by spaces.
@@ -147,6 +168,7 @@ private:
     std::unique_ptr<Registry> registry_;
     std::shared_ptr<const Clock> clock_;
     ExitRequestHandler exitHandler_;
+    std::string exitRefusal_;
     win::DWORD versionMajor_ = 4, versionMinor_ = 0, versionBuild_ = 950;
     std::filesystem::path memInfoFile_ = "/proc/meminfo";
     std::string userLocale_;

@@ -11,7 +11,8 @@ std::string ProfileSection(const std::string& name) { return "Profiles\\" + name
 void SaveProfile(SettingsStore& store, const std::string& application, const std::string& name,
                  const msdossys::MsdosSysValues& values) {
     std::vector<std::pair<std::string, std::string>> stored;
-    for (const char* key : msdossys::kWriterOrder) stored.emplace_back(key, tk::Trim(values[key]));
+    for (std::size_t index : msdossys::kWriterOrder)
+        stored.emplace_back(msdossys::kOptions[index].key, tk::Trim(values.options[index]));
     store.WriteStoreValues(application, ProfileSection(name), stored);
 }
 

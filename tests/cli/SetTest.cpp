@@ -113,6 +113,22 @@ TEST_F(SetTest, DryRunPrintsTheFileApplyWritesAndWritesNothing) {
     EXPECT_EQ(WithoutUpdateTime(dry.out), WithoutUpdateTime(FileBytes("MSDOS.SYS").value_or("")));
 }
 
+// The keys the window does not show stay, after the section's own keys,
+// through one set after another.
+TEST_F(SetTest, KeysTheWindowDoesNotShowAreKeptThroughTwoSets) {
+    PutMsdosSys("[Options]\r\nAutoScan=0\r\nBootMenu=1\r\nWinVer=4.00.1111\r\n[Paths]\r\nUninstallDir=C:\\\r\n"
+                "WinDir=C:\\WINDOWS\r\n[Extra]\r\nKey=Value\r\n");
+    ASSERT_EQ(Cli({"set", "Logo=0"}).status, 0);
+    ASSERT_EQ(Cli({"set", "BootMenuDelay=5"}).status, 0);
+    const std::string file = FileBytes("MSDOS.SYS").value_or("");
+    EXPECT_NE(file.find("\r\nLogo=0\r\nNetwork=0\r\nAutoScan=0\r\nWinVer=4.00.1111\r\n\r\n[Paths]\r\n"
+                        "WinDir=C:\\WINDOWS\r\nWinBootDir=\r\nHostWinBootDrv=\r\nUninstallDir=C:\\\r\n\r\n"
+                        "[Extra]\r\nKey=Value\r\n\r\n;\r\n"),
+              std::string::npos)
+        << file;
+    EXPECT_NE(file.find("\r\nBootMenuDelay=5\r\n"), std::string::npos) << file;
+}
+
 TEST_F(SetTest, TheValuesTheFileHoldsAlreadyWriteNothing) {
     PutMsdosSys(SampleMsdosSys());
     const CliOutcome set = Cli({"set", "BootMenu=0", "Network=1"});

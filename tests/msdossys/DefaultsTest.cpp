@@ -4,8 +4,8 @@
 #include "TestDrive.h"
 #include "msdossys/Defaults.h"
 #include "msdossys/MsdosSysValues.h"
-#include "msdossys/OptionsTable.h"
 #include "support/OrdinaryUser.h"
+#include "support/SampleDrive.h"
 #include "support/ScriptedDisplay.h"
 
 namespace {
@@ -28,9 +28,7 @@ TEST_F(MsdosSysDefaults, EveryKeyReadsBackItsDefaultAndEveryOtherByteStays) {
     const std::string after = drive.Bytes("MSDOS.SYS").value_or("");
     EXPECT_EQ(0u, after.find(before));
     const msdossys::MsdosSysValues values = msdossys::ReadMsdosSysValues(drive.Platform(), 'C');
-    for (std::size_t i = 0; i < msdossys::kOptions.size(); ++i) {
-        EXPECT_EQ(msdossys::kOptions[i].defaultValue, values.options[i]) << msdossys::kOptions[i].key;
-    }
+    for (const auto& [key, value] : testsupport::kWindowsDefaults) EXPECT_EQ(value, values[key]) << key;
     EXPECT_EQ("D:\\WIN", values["WinDir"]);
     EXPECT_EQ(kSystemAttributes, drive.Attributes("MSDOS.SYS"));
     EXPECT_TRUE(display.Boxes().empty());

@@ -209,9 +209,14 @@ TEST_F(WindowsFunctions, ExitRequestsGoToTheHandler) {
     EXPECT_EQ(asked, (std::vector<win::UINT>{0, 1, 2, 4, 5, 6}));
     answer = false;
     EXPECT_EQ(platform.ExitWindowsEx(2, 0), 0);
+    EXPECT_EQ(platform.ExitRefusal(), "");
     asked.clear();
     for (const win::UINT flags : {3u, 7u, 8u, 0x10u, 0x100u}) EXPECT_EQ(platform.ExitWindowsEx(flags, 0), 0);
     EXPECT_TRUE(asked.empty());
+    // A refusal's reason is kept until the next request.
+    platform.SetExitRequestHandler([](win::UINT) { return platform::ExitAnswer(false, "Access denied."); });
+    EXPECT_EQ(platform.ExitWindowsEx(1, 0), 0);
+    EXPECT_EQ(platform.ExitRefusal(), "Access denied.");
     platform.SetExitRequestHandler(nullptr);
     EXPECT_EQ(platform.ExitWindowsEx(1, 0), 0);
 }

@@ -10,6 +10,7 @@
 #include "msdossys/OptionsTable.h"
 #include "platform/Platform.h"
 #include "profiles/Profiles.h"
+#include "support/SampleDrive.h"
 #include "support/ScriptedDisplay.h"
 #include "support/TempDrive.h"
 
@@ -56,11 +57,10 @@ TEST_F(ProfilesTest, MissingKeysAndAMissingSectionReadAsMsdosSysDefaults) {
     store.WriteStoreValue("Tarvik 95", "Profiles\\Partial", "BootGUI", "0");
     const MsdosSysValues partial = profiles::ReadProfile(store, "Tarvik 95", "Partial");
     const MsdosSysValues none = profiles::ReadProfile(store, "Tarvik 95", "Nowhere");
-    for (std::size_t i = 0; i < msdossys::kOptions.size(); ++i) {
-        const std::string key = msdossys::kOptions[i].key;
+    for (const auto& [key, value] : testsupport::kWindowsDefaults) {
         SCOPED_TRACE(key);
-        EXPECT_EQ(none.options[i], msdossys::kOptions[i].defaultValue);
-        EXPECT_EQ(partial.options[i], key == "BootGUI" ? "0" : msdossys::kOptions[i].defaultValue);
+        EXPECT_EQ(none[key], value);
+        EXPECT_EQ(partial[key], key == "BootGUI" ? "0" : value);
     }
     EXPECT_EQ("0", none["DoubleBuffer"]);
     EXPECT_EQ("0", none["BootMenu"]);
@@ -119,7 +119,8 @@ TEST_F(ProfilesTest, ASaveThatFailsHalfWayLeavesNoProfileWithOnlySomeValues) {
     ASSERT_EQ(1u, display.Boxes().size()) << "the failure is told, once per run";
     EXPECT_EQ(tk::vbCritical, display.Boxes()[0].code);
     EXPECT_EQ(std::vector<std::string>{"Home"}, store.EnumProfileNames());
-    for (const char* key : msdossys::kWriterOrder) {
+    for (const msdossys::Option& option : msdossys::kOptions) {
+        const char* key = option.key;
         SCOPED_TRACE(key);
         EXPECT_EQ("<none>", Stored("Work", key));
         EXPECT_EQ("1", Stored("Home", key));

@@ -65,7 +65,7 @@ void ProgramRun::MakeProgram(platform::PlatformConfig config) {
     platform_->SetClock(std::make_shared<FixedClock>());
     platform_->SetExitRequestHandler([this](win::UINT flags) {
         exitRequests_.push_back(flags);
-        return acceptExit_;
+        return platform::ExitAnswer(acceptExit_, exitRefusal_);
     });
     application_ = std::make_unique<app::Application>(*platform_, display_);
 }

@@ -100,7 +100,14 @@ public:
     run::Program& Program() { return application_->GetProgram(); }
     app::Application& App() { return *application_; }
     const std::vector<unsigned>& ExitRequests() const { return exitRequests_; }
-    void RefuseExitRequests() { acceptExit_ = false; }
+    // The login manager says no, giving the reason.
+    void RefuseExitRequests(std::string reason = {}) {
+        acceptExit_ = false;
+        exitRefusal_ = std::move(reason);
+    }
+    // What the drives' folders are mounted from (each a partition of the
+    // local disk unless mounted otherwise).
+    testsupport::MachineTables& Machine() { return temp_.Machine(); }
     bool Ended() const { return display_.Ended(); }
 
 private:
@@ -113,6 +120,7 @@ private:
     windows::frmTarvik* window_ = nullptr;
     std::vector<unsigned> exitRequests_;
     bool acceptExit_ = true;
+    std::string exitRefusal_;
 };
 
 // A test on the main window of a start on the typical drive.

@@ -12,10 +12,17 @@
 namespace testsupport {
 namespace fs = std::filesystem;
 
-TempDrive::TempDrive() {
+namespace {
+
+fs::path MadeTemporaryFolder() {
     std::string pattern = (fs::temp_directory_path() / "tarvik-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-    root_ = pattern;
+    return pattern;
+}
+
+}  // namespace
+
+TempDrive::TempDrive() : root_(MadeTemporaryFolder()), machine_(root_ / "machine") {
     MakeDrive('C');
 }
 
@@ -31,7 +38,10 @@ fs::path TempDrive::DriveFolder(char letter) const { return root_ / (std::string
 
 fs::path TempDrive::MakeDrive(char letter) {
     fs::create_directories(DriveFolder(letter));
-    if (made_.find(letter) == std::string::npos) made_ += letter;
+    if (made_.find(letter) == std::string::npos) {
+        made_ += letter;
+        machine_.Mount(DriveFolder(letter), MountSource::LocalPartition);
+    }
     return DriveFolder(letter);
 }
 
@@ -70,6 +80,7 @@ platform::PlatformConfig TempDrive::Config(std::vector<std::string> arguments) c
     config.registryFile = RegistryFile();
     config.programFolder = ProgramFolder();
     config.arguments = std::move(arguments);
+    config.systemTables = machine_.Tables();
     return config;
 }
 

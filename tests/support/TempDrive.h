@@ -7,6 +7,7 @@
 
 #include "platform/Platform.h"
 #include "platform/WinTypes.h"
+#include "support/MachineTables.h"
 
 namespace testsupport {
 
@@ -53,12 +54,19 @@ public:
     bool SetDosAttributes(const std::filesystem::path& file, win::BYTE attributes) const;
     std::optional<win::BYTE> GetDosAttributes(const std::filesystem::path& file) const;
 
+    // The machine the drives belong to: each drive's folder is mounted from
+    // a partition of its local disk unless a test mounts something else on
+    // it.
+    MachineTables& Machine() { return machine_; }
+
     // C: (and every drive made with MakeDrive) mapped as a fixed disk, Z: as
-    // "/", the registry file and program folder above, the given arguments.
+    // "/", the registry file and program folder above, the given arguments,
+    // the machine's tables.
     platform::PlatformConfig Config(std::vector<std::string> arguments = {}) const;
 
 private:
     std::filesystem::path root_;
+    MachineTables machine_;
     std::string made_;  // letters of the drives made
 };
 

@@ -206,6 +206,10 @@ public:
         tk::Label& label;
     };
     std::optional<DelayControls> OptionDelay(const std::string& key);
+    // The text box of a delay key; the key must be one.
+    const tk::TextBox& OptionDelayText(const std::string& key) const {
+        return const_cast<frmTarvik*>(this)->OptionDelay(key)->text;
+    }
     // What the controls and the path values hold, as MSDOS.SYS would be
     // written from them.
     msdossys::MsdosSysValues ShownValues() const;
@@ -331,8 +335,8 @@ private:
     void OnRestartOptionClick(bool restarts);
     std::optional<unsigned> RestartFlags() const;
     void RequestRestart(unsigned flags);
-    bool BootDriveIsDiskImage() const;
-    void TellRestartVirtualMachine();
+    bool BootDriveBootsThisComputer() const;
+    void TellRestartTheBootingMachine();
 
     // The About button: the About box, modal over this window (frmTarvik.cpp).
     void OnAboutClick();

@@ -31,23 +31,28 @@ void frmTarvik::OnOKClick() {
     SaveWindowSettings();
     if (cmdApply.Enabled() && !WriteOverMsdosSys()) return;
     if (std::optional<unsigned> flags = RestartFlags()) {
-        if (BootDriveIsDiskImage()) TellRestartVirtualMachine();
-        else RequestRestart(*flags);
+        if (BootDriveBootsThisComputer()) RequestRestart(*flags);
+        else TellRestartTheBootingMachine();
     }
     program_.GetDisplay().EndProgram();
 }
 
-// The log-off, shut-down and restart would reach this machine, not the
-// virtual machine whose disk the boot drive is.
-bool frmTarvik::BootDriveIsDiskImage() const {
-    return program_.GetPlatform().Drives().IsImage(program_.BootDriveLetter());
+// A log-off, shut-down or restart of this computer starts Windows 95 anew
+// only when this computer boots from the drive; for a virtual machine's
+// disk, a copy or a share it would only close the user's programs.
+bool frmTarvik::BootDriveBootsThisComputer() const {
+    return program_.GetPlatform().DriveBootsThisComputer(program_.BootDriveLetter());
 }
 
-void frmTarvik::TellRestartVirtualMachine() {
-    const std::string drive(1, program_.BootDriveLetter());
-    program_.GetDisplay().MsgBox("The boot drive " + drive +
-                                     ": is the disk image of a virtual machine, so this computer is not "
-                                     "restarted.\r\n\r\nRestart the virtual machine for the new options to take effect.",
+void frmTarvik::TellRestartTheBootingMachine() {
+    const char letter = program_.BootDriveLetter();
+    const bool image = program_.GetPlatform().Drives().IsImage(letter);
+    const std::string what = image ? "is the disk image of a virtual machine"
+                                   : "is not a partition of one of this computer's own disks";
+    const std::string restart = image ? "the virtual machine" : "the machine that boots from this drive";
+    program_.GetDisplay().MsgBox("The boot drive " + std::string(1, letter) + ": " + what +
+                                     ", so this computer is not restarted.\r\n\r\nRestart " + restart +
+                                     " for the new options to take effect.",
                                  tk::vbExclamation);
 }
 
@@ -83,7 +88,10 @@ void frmTarvik::OnUnload() {
 
 void frmTarvik::OnRestartOptionClick(bool restarts) {
     chkForceTasks.SetEnabled(restarts);
-    (void)chkForceTasks.SetValue(restarts ? tk::vbChecked : tk::vbUnchecked);
+    // The box ticks itself only for a request that will be sent: forcing
+    // this computer's programs to close does nothing for another machine.
+    const bool force = restarts && BootDriveBootsThisComputer();
+    (void)chkForceTasks.SetValue(force ? tk::vbChecked : tk::vbUnchecked);
 }
 
 // The flag word of the chosen action; none for "Do Not Restart".
@@ -96,14 +104,17 @@ std::optional<unsigned> frmTarvik::RestartFlags() const {
     return flags;
 }
 
-// A refused request is told; the program ends as usual afterwards.
+// A refused request is told, with the login manager's reason; the program
+// ends as usual afterwards.
 void frmTarvik::RequestRestart(unsigned flags) {
     if (program_.GetPlatform().ExitWindowsEx(flags, 0) != 0) return;
     const unsigned action = flags & ~win::EWX_FORCE;
     const char* text = action == win::EWX_REBOOT     ? "Windows could not be restarted."
                        : action == win::EWX_SHUTDOWN ? "Windows could not be shut down."
                                                      : "Windows could not log off the current user.";
-    program_.GetDisplay().MsgBox(text, tk::vbExclamation);
+    const std::string& reason = program_.GetPlatform().ExitRefusal();
+    program_.GetDisplay().MsgBox(reason.empty() ? std::string(text) : text + std::string("\r\n\r\n") + reason,
+                                 tk::vbExclamation);
 }
 
 }  // namespace windows

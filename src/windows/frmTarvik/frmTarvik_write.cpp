@@ -10,12 +10,20 @@ namespace windows {
 // What the controls hold, as the values MSDOS.SYS is written from.
 msdossys::MsdosSysValues frmTarvik::ShownValues() const {
     msdossys::MsdosSysValues values;
-    for (const msdossys::Option& option : msdossys::kOptions) {
-        if (const tk::CheckBox* box = OptionCheckBox(option.key)) values[option.key] = std::to_string(box->Value());
+    for (std::size_t i = 0; i < msdossys::kOptions.size(); ++i) {
+        const msdossys::Option& option = msdossys::kOptions[i];
+        switch (option.form) {
+        case msdossys::OptionForm::CheckBox:
+            values.options[i] = std::to_string(OptionCheckBox(option.key)->Value());
+            break;
+        case msdossys::OptionForm::Delay:
+            values.options[i] = OptionDelayText(option.key).Text();
+            break;
+        case msdossys::OptionForm::MenuNumber:
+            values.options[i] = lblBootMenuDefault.Caption();
+            break;
+        }
     }
-    values["BootDelay"] = txtBootDelay.Text();
-    values["BootMenuDelay"] = txtBootMenuDelay.Text();
-    values["BootMenuDefault"] = lblBootMenuDefault.Caption();
     values["WinDir"] = program_.WinDir();
     values["WinBootDir"] = program_.WinBootDir();
     values["HostWinBootDrv"] = program_.HostWinBootDrv();

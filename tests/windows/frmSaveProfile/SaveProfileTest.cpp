@@ -14,7 +14,10 @@ protected:
     // The sixteen values as the save stores them.
     StoredPairs StoredValues(const std::string& name) {
         StoredPairs values;
-        for (const char* key : msdossys::kWriterOrder) values.emplace_back(key, Stored(name, key));
+        for (std::size_t index : msdossys::kWriterOrder) {
+            const char* key = msdossys::kOptions[index].key;
+            values.emplace_back(key, Stored(name, key));
+        }
         return values;
     }
 };

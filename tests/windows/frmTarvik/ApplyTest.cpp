@@ -141,7 +141,7 @@ TEST_F(Leaving, ARefusedRestartIsToldAndTheProgramStillEnds) {
         ProgramRun again;
         again.StoreNotFirstRun();
         again.PutMsdosSys(TypicalMsdosSys());
-        again.RefuseExitRequests();
+        again.RefuseExitRequests("The login manager said: Interactive authentication required.");
         ASSERT_TRUE(again.Start());
         auto& window = again.Window();
         ASSERT_TRUE(window.chkBootSafe.UserClick());
@@ -154,10 +154,68 @@ TEST_F(Leaving, ARefusedRestartIsToldAndTheProgramStillEnds) {
         ASSERT_EQ(1u, again.Display().Boxes().size());
         EXPECT_EQ(tk::vbExclamation, again.Display().Boxes()[0].code);
         EXPECT_NE(std::string::npos, again.Display().Boxes()[0].text.find(words));
+        EXPECT_NE(std::string::npos,
+                  again.Display().Boxes()[0].text.find("\r\n\r\nThe login manager said: Interactive authentication "
+                                                       "required."))
+            << again.Display().Boxes()[0].text;
         EXPECT_TRUE(again.Ended());
         EXPECT_NE(TypicalMsdosSys(), again.FileBytes("C:\\MSDOS.SYS")) << "written before the request";
     }
 }
+
+struct MountCase {
+    const char* name;
+    testsupport::MountSource source;
+    bool onTheFolderItself;  // else on the folder that holds it
+    bool restartsThisComputer;
+};
+
+void PrintTo(const MountCase& c, std::ostream* os) { *os << c.name; }
+
+class BootDriveMount : public ::testing::TestWithParam<MountCase> {};
+
+// A restart of this computer is asked for only when it boots from the drive;
+// otherwise OK says which machine to restart, and the force box, which would
+// close this computer's programs, does not tick itself.
+TEST_P(BootDriveMount, DecidesWhetherOKRestartsThisComputer) {
+    const MountCase& c = GetParam();
+    ProgramRun run;
+    run.StoreNotFirstRun();
+    run.PutMsdosSys(TypicalMsdosSys());
+    const auto folder = run.DriveFolder('C');
+    if (!c.onTheFolderItself) run.Machine().Unmount(folder);
+    run.Machine().Mount(c.onTheFolderItself ? folder : folder.parent_path(), c.source);
+    ASSERT_TRUE(run.Start());
+    auto& w = run.Window();
+    ASSERT_TRUE(w.tabTarvik.UserSelectTab(6));
+    ASSERT_TRUE(w.optRestartComputer.UserClick());
+    EXPECT_TRUE(w.chkForceTasks.Enabled());
+    EXPECT_EQ(c.restartsThisComputer ? tk::vbChecked : tk::vbUnchecked, w.chkForceTasks.Value());
+    ASSERT_TRUE(w.cmdOK.UserClick());
+    EXPECT_TRUE(run.Ended());
+    const auto& boxes = run.Display().Boxes();
+    if (c.restartsThisComputer) {
+        EXPECT_EQ(std::vector<unsigned>{6}, run.ExitRequests());
+        EXPECT_TRUE(boxes.empty());
+        return;
+    }
+    EXPECT_TRUE(run.ExitRequests().empty());
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(tk::vbExclamation, boxes[0].code);
+    EXPECT_EQ("The boot drive C: is not a partition of one of this computer's own disks, so this computer is not "
+              "restarted.\r\n\r\nRestart the machine that boots from this drive for the new options to take effect.",
+              boxes[0].text);
+}
+
+using testsupport::MountSource;
+INSTANTIATE_TEST_SUITE_P(
+    Mounts, BootDriveMount,
+    ::testing::Values(MountCase{"PartitionOfALocalDisk", MountSource::LocalPartition, true, true},
+                      MountCase{"LoopDevice", MountSource::LoopDevice, true, false},
+                      MountCase{"Fuse", MountSource::Fuse, true, false},
+                      MountCase{"Nfs", MountSource::Nfs, true, false},
+                      MountCase{"FolderInsideAMount", MountSource::LocalPartition, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace programtest

@@ -148,6 +148,7 @@ TEST(ImageBootDrive, OKRestartsNothingAndTellsToRestartTheVirtualMachine) {
         ASSERT_TRUE(w.tabTarvik.UserSelectTab(6));
         if (restart) {
             ASSERT_TRUE(w.optRestartComputer.UserClick());
+            EXPECT_EQ(tk::vbUnchecked, w.chkForceTasks.Value()) << "nothing is sent, so nothing is forced";
         }
         ASSERT_TRUE(w.cmdOK.UserClick());
         EXPECT_TRUE(run.Ended());

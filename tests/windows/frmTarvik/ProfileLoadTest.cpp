@@ -121,7 +121,7 @@ TEST_F(ProfileLoad, AMissingSectionLoadsEveryDefault) {
     run.Program().Store().DeleteStoreSection("Tarvik 95", "Profiles\\Gone");
     ASSERT_TRUE(w().cmdLoadProfile.UserClick());
     const msdossys::MsdosSysValues shown = w().ShownValues();
-    for (const msdossys::Option& option : msdossys::kOptions) EXPECT_EQ(option.defaultValue, shown[option.key]) << option.key;
+    for (const auto& [key, value] : testsupport::kWindowsDefaults) EXPECT_EQ(value, shown[key]) << key;
     ExpectLoadedMessage("Gone");
 }
 

@@ -59,12 +59,14 @@ TEST_F(ProfilesPageStates, FollowEveryWayThePageIsUsed) {
          [](ProfilesPage& p) {
              p.run.Display().AnswerNext(tk::vbYes);
              ASSERT_TRUE(p.w().cmdDeleteProfile.UserClick());
+             EXPECT_EQ("<none>", p.Stored("Work", "BootGUI")) << "the profile is gone";
          },
          "000", ""},
         {"a delete answered No", true,
          [](ProfilesPage& p) {
              p.run.Display().AnswerNext(tk::vbNo);
              ASSERT_TRUE(p.w().cmdDeleteProfile.UserClick());
+             EXPECT_EQ("1", p.Stored("Work", "BootGUI")) << "the profile is still stored";
          },
          "000", ""},
         {"a load", true, [](ProfilesPage& p) { ASSERT_TRUE(p.w().cmdLoadProfile.UserClick()); }, "111", "Work"},
@@ -86,6 +88,7 @@ TEST_F(ProfilesPageStates, FollowEveryWayThePageIsUsed) {
          [](ProfilesPage& p) {
              p.run.Display().AnswerNext(tk::vbNo);
              p.Display([](windows::frmDisplayProfile& d) { ASSERT_TRUE(d.cmdDeleteProfile.UserClick()); });
+             EXPECT_EQ("1", p.Stored("Work", "BootGUI")) << "the profile is still stored";
          },
          "000", ""},
         {"the report left by its close box", true,

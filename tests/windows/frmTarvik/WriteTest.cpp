@@ -13,6 +13,12 @@ std::string OptionsAndPaths(const std::string& sys) {
     return end == std::string::npos ? std::string() : sys.substr(0, end + 4);
 }
 
+std::size_t LineCount(const std::string& text) {
+    std::size_t lines = 0;
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
+    return lines;
+}
+
 class Writing : public ::testing::Test {
 protected:
     void StartWith(const std::string& sys) {
@@ -44,17 +50,58 @@ TEST_F(Writing, NothingIsTouchedWhileNothingChanged) {
     EXPECT_FALSE(run.FileBytes("C:\\MSDOS.OLD"));
 }
 
-TEST_F(Writing, GreyedBoxesAreWrittenAsTwoAndOtherKeysGoToMsdosOld) {
+TEST_F(Writing, GreyedBoxesAreWrittenAsTwoAndThePreviousFileGoesToMsdosOld) {
     const std::string sys = "[Options]\r\nBootGUI=2\r\nAutoScan=1\r\n[Extra]\r\nKey=Value\r\n";
     StartWith(sys);
     ASSERT_TRUE(w().chkBootSafe.UserClick());
     ASSERT_TRUE(w().cmdApply.UserClick());
     const std::string written = run.FileBytes("C:\\MSDOS.SYS").value_or("");
     EXPECT_NE(std::string::npos, written.find("\r\nBootGUI=2\r\n"));
-    EXPECT_EQ(std::string::npos, written.find("AutoScan"));
-    EXPECT_EQ(std::string::npos, written.find("[Extra]"));
     EXPECT_NE(std::string::npos, written.find("\r\nWinDir=\r\nWinBootDir=\r\nHostWinBootDrv=\r\n")) << "empty paths";
     EXPECT_EQ(sys, run.FileBytes("C:\\MSDOS.OLD"));
+}
+
+// Keys the window does not show survive every write, in their sections and
+// order, whichever page was changed; a file without them keeps the fixed
+// layout.
+TEST_F(Writing, KeysTheWindowDoesNotShowAreKeptThroughTwoApplies) {
+    struct Case {
+        const char* name;
+        std::string sys;
+        std::string expected;  // lines 1 to the blank line before the comment block
+    };
+    const std::string options =
+        "[Options]\r\nBootDelay=2\r\nBootGUI=1\r\nBootSafe=0\r\nBootWarn=1\r\nBootWin=1\r\nBootKeys=1\r\n"
+        "BootMenu=0\r\nBootMulti=1\r\nBootMenuDelay=10\r\nBootMenuDefault=1\r\nDBLSpace=1\r\nDRVSpace=1\r\n"
+        "DoubleBuffer=1\r\nLoadTop=1\r\nLogo=1\r\nNetwork=1\r\n";
+    const std::string paths = "[Paths]\r\nWinDir=C:\\WINDOWS\r\nWinBootDir=C:\\WINDOWS\r\nHostWinBootDrv=C\r\n";
+    const std::vector<Case> cases = {
+        {"the sample drive", testsupport::SampleMsdosSys(), options + "AutoScan=1\r\nWinVer=4.00.0950\r\n\r\n" + paths + "\r\n"},
+        {"a later release with an extra section",
+         "[Paths]\r\nWinDir=C:\\WINDOWS\r\nWinBootDir=C:\\WINDOWS\r\nUninstallDir=C:\\\r\nHostWinBootDrv=C\r\n"
+         "\r\n[Options]\r\nAutoScan=0\r\nBootMulti=1\r\nBootMenuDelay=10\r\nNetwork=1\r\nDoubleBuffer=1\r\n"
+         "WinVer=4.00.1111\r\n;a comment\r\n[Extra]\r\nKey=Value\r\n",
+         options + "AutoScan=0\r\nWinVer=4.00.1111\r\n\r\n" + paths + "UninstallDir=C:\\\r\n\r\n[Extra]\r\nKey=Value\r\n\r\n"},
+        {"no other keys",
+         "[Options]\r\nBootMulti=1\r\nBootMenuDelay=10\r\nNetwork=1\r\nDoubleBuffer=1\r\n" + paths,
+         options + "\r\n" + paths + "\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRun fresh;
+        ASSERT_TRUE(fresh.StartWith(c.sys));
+        windows::frmTarvik& window = fresh.Window();
+        ASSERT_TRUE(window.chkBootSafe.UserClick());
+        ASSERT_TRUE(window.cmdApply.UserClick());
+        ASSERT_TRUE(window.chkBootSafe.UserClick());
+        ASSERT_TRUE(window.cmdApply.UserClick());
+        const std::string written = fresh.FileBytes("C:\\MSDOS.SYS").value_or("");
+        EXPECT_EQ(c.expected, OptionsAndPaths(written));
+        EXPECT_EQ(LineCount(c.expected) + 24, LineCount(written)) << "the comment block follows as it is";
+        std::string first = c.expected;
+        first.replace(first.find("BootSafe=0"), 10, "BootSafe=1");
+        EXPECT_EQ(first, OptionsAndPaths(fresh.FileBytes("C:\\MSDOS.OLD").value_or("")));
+    }
 }
 
 TEST_F(Writing, AfterTwoWritesMsdosOldHoldsTheFirstWrittenFile) {
