@@ -10,7 +10,9 @@
 # desktop-file-utils, man-db: the package test checks the package and what
 # it installs with them; sqlite3: the tests change a registry file from
 # outside the program as a user could; python3 reads the command line's
-# JSON back in the tests; ansible-core runs the Ansible module's test).
+# JSON back in the tests; ansible-core runs the Ansible module's test;
+# strace: the power-cut test records a write's system calls and rebuilds
+# what a cut can leave).
 # With --fuzz, also clang and its libFuzzer runtime for scripts/fuzz.sh.
 # Safe to run again; needs root (or sudo) only when something is missing.
 set -euo pipefail
@@ -26,7 +28,7 @@ packages=(
   fonts-wine
   lintian appstream desktop-file-utils man-db
   sqlite3
-  python3 ansible-core
+  strace python3 ansible-core
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "msdossys/DriveLock.h"
 #include "msdossys/History.h"
 #include "msdossys/IniValue.h"
 #include "msdossys/MsdosSysFile.h"
@@ -32,6 +33,8 @@ void CleanUpBootFailSafe(platform::Platform& platform, tk::Display& display, con
     if (ReadIniValue(platform, "Options", "BootSafe", "#", file) == "#") return;
 
     platform::DosFiles& files = platform.Files();
+    const auto lock = LockForWriting(files, drive);
+    if (!lock) return TellFailure(display, files, file, lock.reason(), file + " has been left as it was.");
     auto lines = files.ReadLines(file);
     if (!lines)
         return TellFailure(display, files, file, files.Describe(file) + " could not be read: " + files.LastErrorText(),

@@ -3,18 +3,27 @@
 #include <optional>
 #include <string>
 
+#include "msdossys/DriveLock.h"
 #include "msdossys/History.h"
 #include "msdossys/IniValue.h"
 #include "msdossys/MsdosSysFile.h"
 #include "msdossys/OptionsTable.h"
 #include "platform/IniFile.h"
 #include "platform/Platform.h"
+#include "toolkit/Display.h"
 
 namespace msdossys {
 
 bool WriteMsdosSysDefaults(platform::Platform& platform, tk::Display& display, char drive) {
     const std::string file = MsdosSysPath(drive);
     platform::DosFiles& files = platform.Files();
+    const auto lock = LockForWriting(files, drive);
+    if (!lock) {
+        display.MsgBox("The defaults could not be written to " + files.Describe(file) + ":\r\n" + lock.reason() +
+                           ".\r\n\r\n" + file + " still holds its previous settings.",
+                       tk::vbCritical, "Error!");
+        return false;
+    }
     std::optional<std::string> text = files.ReadAll(file);
     // All sixteen keys in one pass, so a file that cannot be written is told
     // once and is never left with some of them.

@@ -1,5 +1,7 @@
 #include "msdossys/MsdosSysCheck.h"
 
+#include <cerrno>
+
 #include "msdossys/MsdosSysFile.h"
 
 namespace msdossys {
@@ -10,10 +12,11 @@ namespace {
 MsdosSysCheck CheckUnread(const platform::Platform& platform, char drive, const std::string& reason) {
     const platform::DosFiles& files = platform.Files();
     const std::string path = MsdosSysPath(drive);
-    // A drive that cannot be used at all (an image in use elsewhere) is not
-    // a drive without the file.
-    if (files.LastError() == platform::DosFiles::kInUse) return {MsdosSysCheck::Found::Unreadable, reason, true};
-    if (files.LastError() == platform::DosFiles::kImageProblem || files.Exists(path))
+    // A drive that cannot be used at all (an image in use elsewhere, a
+    // folder the user may not read) is not a drive without the file.
+    const int error = files.LastError();
+    if (error == platform::DosFiles::kInUse) return {MsdosSysCheck::Found::Unreadable, reason, true};
+    if (error == platform::DosFiles::kImageProblem || error == EACCES || error == EPERM || files.Exists(path))
         return {MsdosSysCheck::Found::Unreadable, reason};
     // On a drive that can be read, a name in its root that resolves to
     // nothing is a link leading out of the drive or to nothing at all.

@@ -2,6 +2,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "msdossys/MsdosSysValues.h"
@@ -42,6 +43,9 @@ struct FileOutcome {
     // Why MSDOS.OLD, replaced before the step that failed, could not be put
     // back as it was; empty when it was.
     std::string oldNotRestored;
+
+    // A write refused before it touched anything, for that reason.
+    static FileOutcome Refused(std::string step) { return {false, std::move(step), false, {}}; }
 };
 
 // What a failed write left, in a sentence for the user: MSDOS.SYS with its

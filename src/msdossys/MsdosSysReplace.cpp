@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "msdossys/DriveLock.h"
 #include "msdossys/MsdosSysFile.h"
 #include "msdossys/OwnFiles.h"
 #include "platform/WinTypes.h"
@@ -54,22 +55,22 @@ StepError ClearWorkingNames(DosFiles& files, const Names& names, bool keepOld) {
     return std::nullopt;
 }
 
-// The new file is flushed and then marked read-only, hidden and system, so
-// a complete working file can be told by its attributes, and MSDOS.SYS has
-// them from the moment the new file takes its place. The copy for MSDOS.OLD
-// (`old`, when one is kept) is made in the same step: on a disk image one
-// copy puts both in.
+// The new file is flushed and then marked read-only, hidden and system, and
+// the marks flushed in turn, so a complete working file can be told by its
+// attributes, and MSDOS.SYS has them from the moment the new file takes its
+// place, power cut or not. The copy for MSDOS.OLD (`old`, when one is kept)
+// is made in the same step: on a disk image one copy puts both in.
 StepError WriteNew(DosFiles& files, const Names& names, const std::string& content, const std::string* old) {
-    std::vector<DosFiles::NewFile> made{{names.tmp, content}};
+    std::vector<DosFiles::NewFile> made{{names.tmp, content, kSystemFileAttributes}};
     if (old != nullptr) made.push_back({names.oldTmp, *old});
     const std::size_t failed = files.CreateNewFiles(made);
-    if (failed == 0) return Why(files, "the new MSDOS.SYS could not be written to " + files.Describe(names.tmp));
-    if (failed < made.size())
+    if (failed == made.size()) return std::nullopt;
+    if (failed > 0)
         return Why(files, "the copy of " + names.sys + " could not be written to " + files.Describe(names.oldTmp));
-    if (!files.SetAttributes(names.tmp, kSystemFileAttributes))
+    if (files.LastFailedStep() == platform::FileOp::SetAttributes)
         return Why(files, "the new MSDOS.SYS in " + files.Describe(names.tmp) +
                               " could not be made read-only, hidden and system");
-    return std::nullopt;
+    return Why(files, "the new MSDOS.SYS could not be written to " + files.Describe(names.tmp));
 }
 
 // `current`: the bytes of MSDOS.SYS as the caller has just read them.
@@ -114,8 +115,8 @@ StepError RestoreOld(DosFiles& files, const Names& names, const Previous& previo
         if (RemoveOwnFile(files, names.old)) return std::nullopt;
         return Why(files, files.Describe(names.old) + " could not be removed again");
     }
-    const bool back = RemoveOwnFile(files, names.oldTmp) && files.CreateNew(names.oldTmp, previous.oldBytes) &&
-                      files.SetAttributes(names.oldTmp, previous.oldAttributes) &&
+    const bool back = RemoveOwnFile(files, names.oldTmp) &&
+                      files.CreateNew(names.oldTmp, previous.oldBytes, previous.oldAttributes) &&
                       files.ReplaceFile(names.oldTmp, names.old, DosFiles::ReadOnlyTarget::Replace);
     if (back) return std::nullopt;
     return Why(files, "the previous " + files.Describe(names.old) + " could not be put back");
@@ -123,6 +124,9 @@ StepError RestoreOld(DosFiles& files, const Names& names, const Previous& previo
 
 FileOutcome Replace(DosFiles& files, char drive, const std::string& content, bool keepOld,
                     const std::string* current, const KeepReplaced& keep) {
+    const auto lock = LockForWriting(files, drive);
+    if (!lock) return FileOutcome::Refused(lock.reason());
+    FileOutcome outcome;
     const DosFiles::Hold hold(files);  // the root and the four names looked up once
     const Names names{MsdosSysPath(drive), MsdosOldPath(drive), TempPath(drive), OldTempPath(drive)};
     Previous previous;
@@ -139,12 +143,10 @@ FileOutcome Replace(DosFiles& files, char drive, const std::string& content, boo
         error = KeepAsOld(files, names);
         oldReplaced = !error;
     }
-    FileOutcome outcome;
-    if (!error && !files.ReplaceFile(names.tmp, names.sys, DosFiles::ReadOnlyTarget::Replace)) {
+    // Whether the rename was done is known from the call itself: a working
+    // file gone meanwhile says nothing about it.
+    if (!error && !files.ReplaceFile(names.tmp, names.sys, DosFiles::ReadOnlyTarget::Replace, &outcome.replaced))
         error = Why(files, files.Describe(names.sys) + " could not be replaced");
-        // The rename may have happened and only the folder's flush failed.
-        outcome.replaced = !files.Exists(names.tmp);
-    }
     if (!error) return outcome;
     outcome.ok = false;
     outcome.failedStep = *error;
@@ -159,6 +161,10 @@ FileOutcome Replace(DosFiles& files, char drive, const std::string& content, boo
 }  // namespace
 
 std::optional<std::string> FinishInterruptedWrite(DosFiles& files, char drive) {
+    // The working files of a write still going on are not left over; a
+    // drive that cannot even be locked is told by the reading that follows.
+    const auto lock = LockForWriting(files, drive, DosFiles::WriteLock::Wait::No);
+    if (!lock) return std::nullopt;
     const DosFiles::Hold hold(files);
     const Names names{MsdosSysPath(drive), MsdosOldPath(drive), TempPath(drive), OldTempPath(drive)};
     // A drive whose root cannot be seen (one not ready, an image in use

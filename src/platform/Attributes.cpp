@@ -36,14 +36,10 @@ std::optional<win::BYTE> FatGet(const std::filesystem::path& file) {
     return static_cast<win::BYTE>(value);
 }
 
-bool FatSet(const std::filesystem::path& file, win::BYTE attributes, bool directory) {
-    const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+bool FatSet(int fd, win::BYTE attributes, bool directory) {
     std::uint32_t value = attributes & kSettable;
     if (directory) value |= kDirectory;
-    const int result = ioctl(fd, FAT_IOCTL_SET_ATTRIBUTES, &value);
-    close(fd);
-    return result == 0;
+    return ioctl(fd, FAT_IOCTL_SET_ATTRIBUTES, &value) == 0;
 }
 
 std::optional<std::string> ReadXattr(const std::filesystem::path& file) {
@@ -55,15 +51,15 @@ std::optional<std::string> ReadXattr(const std::filesystem::path& file) {
 
 // False only for a real failure; a file system without user attributes
 // simply keeps no hidden, system or archive bit.
-bool WriteXattr(const std::filesystem::path& file, win::BYTE stored) {
+bool WriteXattr(int fd, win::BYTE stored) {
     int result = 0;
     if (stored == 0) {
-        result = removexattr(file.c_str(), kXattrName);
+        result = fremovexattr(fd, kXattrName);
         if (result != 0 && errno == ENODATA) result = 0;
     } else {
         std::array<char, 8> text{};
         std::snprintf(text.data(), text.size(), "0x%x", static_cast<unsigned>(stored));
-        result = setxattr(file.c_str(), kXattrName, text.data(), std::string_view(text.data()).size(), 0);
+        result = fsetxattr(fd, kXattrName, text.data(), std::string_view(text.data()).size(), 0);
     }
     return result == 0 || errno == ENOTSUP;
 }
@@ -140,12 +136,14 @@ std::optional<win::BYTE> Get(const std::filesystem::path& file) {
 
 // Linux lets only a process that may write a file change its user
 // attributes, so the owner lends itself write permission first and the
-// read-only bit goes back last.
-bool Set(const std::filesystem::path& file, win::BYTE attributes) {
+// read-only bit goes back last. All on the descriptor: a name swapped for a
+// link meanwhile changes nothing outside.
+bool SetOn(int fd, win::BYTE attributes) {
     struct stat info {};
-    if (stat(file.c_str(), &info) != 0) return false;
+    if (fstat(fd, &info) != 0) return false;
     const bool directory = S_ISDIR(info.st_mode);
-    if (OnFat(file)) return FatSet(file, attributes, directory);
+    struct statfs volume {};
+    if (fstatfs(fd, &volume) == 0 && volume.f_type == MSDOS_SUPER_MAGIC) return FatSet(fd, attributes, directory);
     const win::BYTE stored = attributes & kSettable;
     const mode_t before = info.st_mode & 07777;
     mode_t after = before;
@@ -153,15 +151,33 @@ bool Set(const std::filesystem::path& file, win::BYTE attributes) {
     else if ((after & kAllWrite) == 0) after |= S_IWUSR;
     const mode_t lent = before | S_IWUSR;
     const bool lend = before != lent;
-    if (lend && chmod(file.c_str(), lent) != 0) return false;
-    if (!WriteXattr(file, stored)) {
+    if (lend && fchmod(fd, lent) != 0) return false;
+    if (!WriteXattr(fd, stored)) {
         const int error = errno;
-        if (lend) chmod(file.c_str(), before);
+        if (lend) fchmod(fd, before);
         errno = error;
         return false;
     }
     const mode_t now = lend ? lent : before;
-    return after == now || chmod(file.c_str(), after) == 0;
+    return after == now || fchmod(fd, after) == 0;
+}
+
+// The name itself is opened, never a link there, and only a file or a
+// folder (opening a device could set it going); the change is flushed.
+bool Set(const std::filesystem::path& file, win::BYTE attributes) {
+    const int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool done = fstat(fd, &info) == 0;
+    if (done && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+        errno = EPERM;
+        done = false;
+    }
+    done = done && SetOn(fd, attributes) && (fsync(fd) == 0 || errno == EINVAL);
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return done;
 }
 
 bool IsReadOnly(const std::filesystem::path& file) {

@@ -17,7 +17,11 @@ constexpr win::BYTE kDirectory = 0x10;
 constexpr win::BYTE kSettable = win::ATTR_READONLY | win::ATTR_HIDDEN | win::ATTR_SYSTEM | win::ATTR_ARCHIVE;
 
 std::optional<win::BYTE> Get(const std::filesystem::path& file);
+// Set opens the name without following a link there and flushes the
+// change; SetOn works on a file the caller has open and leaves the flush
+// to it.
 bool Set(const std::filesystem::path& file, win::BYTE attributes);
+bool SetOn(int fd, win::BYTE attributes);
 bool IsReadOnly(const std::filesystem::path& file);
 
 // The attribute byte from a user.DOSATTRIB value: the text form ("0x27"),

@@ -98,16 +98,27 @@ void DosFiles::Renamed(const fs::path& from, const fs::path& to) const {
 bool DosFiles::Faulted(FileOp op, std::string_view dosPath) const {
     if (!fault_ || !fault_(op, dosPath)) return false;
     lastError_ = EIO;
+    lastStep_ = op;
     return true;
 }
 
 bool DosFiles::Failed(int error) const {
     lastError_ = error != 0 ? error : (errno != 0 ? errno : EIO);
+    lastStep_.reset();
     return false;
 }
 
-bool DosFiles::FailedBecause(std::string why) const {
-    lastError_ = kImageProblem;
+bool DosFiles::FailedAt(FileOp step) const {
+    Failed();
+    lastStep_ = step;
+    return false;
+}
+
+bool DosFiles::FailedBecause(std::string why) const { return FailedWith(kImageProblem, std::move(why)); }
+
+bool DosFiles::FailedWith(int code, std::string why) const {
+    lastError_ = code;
+    lastStep_.reset();
     lastErrorText_ = std::move(why);
     return false;
 }
@@ -120,7 +131,7 @@ bool DosFiles::FailedInUse(std::string why) const {
 
 std::string DosFiles::LastErrorText() const {
     if (lastError_ == kNotRegularFile) return "Not a regular file";
-    if (lastError_ == kImageProblem || lastError_ == kInUse) return lastErrorText_;
+    if (lastError_ == kImageProblem || lastError_ == kInUse || lastError_ == kTooLarge) return lastErrorText_;
     if (lastError_ == 0) return "No error";
     return std::strerror(lastError_);
 }
@@ -198,14 +209,20 @@ bool DosFiles::Rename(std::string_view from, std::string_view to) {
     return true;
 }
 
-bool DosFiles::ReplaceFile(std::string_view from, std::string_view to, ReadOnlyTarget readOnly) {
-    if (ImageDrive* image = ImageOf(from); image || ImageOf(to))
-        return image == ImageOf(to) ? image->ReplaceFile(from, to, readOnly) : Failed(EXDEV);
+bool DosFiles::ReplaceFile(std::string_view from, std::string_view to, ReadOnlyTarget readOnly, bool* renamed) {
+    if (renamed) *renamed = false;
+    if (ImageDrive* image = ImageOf(from); image || ImageOf(to)) {
+        const bool done = image == ImageOf(to) ? image->ReplaceFile(from, to, readOnly) : Failed(EXDEV);
+        if (renamed) *renamed = done;
+        return done;
+    }
     if (Faulted(FileOp::Rename, from)) return false;
     const auto source = ResolveOrFail(from, false);
     const auto target = ResolveOrFail(to, false);
     if (!source || !target) return false;
-    if (const int error = SourceError(KindOf(*source, found_.get()))) return Failed(error);
+    // Looked at again, not taken from a Hold: a name swapped for a link
+    // since it was made must not become the target.
+    if (const int error = SourceError(KindOf(*source))) return Failed(error);
     if (*source == *target) return true;
     const Kind existing = KindOf(*target, found_.get());
     if (existing == Kind::Folder) return Failed(EISDIR);
@@ -213,6 +230,7 @@ bool DosFiles::ReplaceFile(std::string_view from, std::string_view to, ReadOnlyT
         return Failed(EACCES);
     if (::rename(source->c_str(), target->c_str()) != 0) return Failed();
     Renamed(*source, *target);
+    if (renamed) *renamed = true;
     return fileio::SyncFolder(target->parent_path()) || Failed();
 }
 
@@ -247,9 +265,7 @@ bool DosFiles::Copy(std::string_view from, std::string_view to) {
     // Copying a file onto itself would only put it at risk.
     if (*source == *target) return Failed(EINVAL);
     const auto bytes = ReadAll(from);
-    if (!bytes) return false;
-    if (!WriteAll(to, *bytes)) return false;
-    return attributes::Set(*target, 0) || Failed();
+    return bytes && WriteAll(to, *bytes, win::BYTE{0});
 }
 
 bool DosFiles::HardLink(std::string_view from, std::string_view to) {

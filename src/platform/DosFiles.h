@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -67,6 +68,31 @@ public:
         const DosFiles& files_;
     };
 
+    // While a WriteLock lives, no other program that takes one writes to the
+    // drive: an exclusive flock on the drive folder's own descriptor (an
+    // image drive has its image locked while it is open). A writer already
+    // there is waited for up to kLockWaitMilliseconds; then Taken() is false
+    // and the last error is EWOULDBLOCK, or why the folder could not be
+    // opened. Taken again through the same object, the lock is counted, not
+    // waited for.
+    static constexpr int kLockWaitMilliseconds = 1500;
+    class WriteLock {
+    public:
+        // Wait::No only tries: for a step that is not needed while another
+        // program writes.
+        enum class Wait { Briefly, No };
+        WriteLock(const DosFiles& files, char drive, Wait wait = Wait::Briefly);
+        ~WriteLock();
+        WriteLock(const WriteLock&) = delete;
+        WriteLock& operator=(const WriteLock&) = delete;
+        bool Taken() const { return taken_; }
+
+    private:
+        const DosFiles& files_;
+        char drive_;
+        bool taken_ = false;
+    };
+
     // The Linux path a DOS path stands for; none when its drive is unmapped,
     // the path would leave the drive's folder, or a folder on the way is
     // missing. A missing last part resolves to the name in upper case.
@@ -86,7 +112,14 @@ public:
     // virtual machine, another writer holding the drive): trying later may
     // work. LastErrorText says which.
     static constexpr int kInUse = -3;
+    // A file larger than kMaxReadSize, which is never read whole; the text
+    // gives its size.
+    static constexpr int kTooLarge = -4;
+    static constexpr std::uintmax_t kMaxReadSize = 16u << 20;
     int LastError() const { return lastError_; }
+    // The step that failed last where a member does several (CreateNew's
+    // attribute step); none where the member is its own step.
+    std::optional<FileOp> LastFailedStep() const { return lastStep_; }
     std::string LastErrorText() const;
 
     // With includeHiddenSystem false, a hidden or system file is not seen.
@@ -99,9 +132,11 @@ public:
     // Renames `from` over `to` in one step, so that `to` is at every moment
     // either the old file or the new one, then flushes the folder so the new
     // name is on disk. A read-only `to` refuses, as a deletion would, unless
-    // the caller means to replace it as it is.
+    // the caller means to replace it as it is. `renamed`, when given, tells
+    // whether the rename itself was done (so only the flush failed).
     enum class ReadOnlyTarget { Refuse, Replace };
-    bool ReplaceFile(std::string_view from, std::string_view to, ReadOnlyTarget readOnly = ReadOnlyTarget::Refuse);
+    bool ReplaceFile(std::string_view from, std::string_view to, ReadOnlyTarget readOnly = ReadOnlyTarget::Refuse,
+                     bool* renamed = nullptr);
     // A read-only file or a folder refuses. A name that is not a regular
     // file (a link, a FIFO) is removed as a name.
     bool Delete(std::string_view dosPath);
@@ -122,8 +157,11 @@ public:
     // Creates or replaces the file with the bytes and flushes them to disk.
     bool WriteAll(std::string_view dosPath, std::string_view content);
     // Creates a file that must not exist yet (not even as a link), with the
-    // bytes, flushed to disk.
-    bool CreateNew(std::string_view dosPath, std::string_view content);
+    // bytes, flushed to disk. With attributes, the file gets them after its
+    // bytes are flushed, through the file it made (never through its name),
+    // and they are flushed too: a file that carries them is complete.
+    bool CreateNew(std::string_view dosPath, std::string_view content,
+                   std::optional<win::BYTE> attributes = std::nullopt);
     // Several new files as CreateNew makes each, in one step where the drive
     // allows it (one copy into a disk image). The index of the file that
     // failed, with none of the files left behind; files.size() when all are
@@ -131,6 +169,7 @@ public:
     struct NewFile {
         std::string dosPath;
         std::string_view content;
+        std::optional<win::BYTE> attributes = std::nullopt;
     };
     [[nodiscard]] std::size_t CreateNewFiles(const std::vector<NewFile>& files);
 
@@ -147,6 +186,10 @@ public:
     bool FailedBecause(std::string why) const;
     // For the layer's own use: records a kInUse with its text.
     bool FailedInUse(std::string why) const;
+    // For the layer's own use: Failed, at that step.
+    bool FailedAt(FileOp step) const;
+    // For the layer's own use: records one of the layer's own codes with its text.
+    bool FailedWith(int code, std::string why) const;
 
 private:
     // With followLast false, the name itself: a last part that is a link is
@@ -163,16 +206,24 @@ private:
     // The image drive a path is on, opened on first use and kept (with its
     // lock) while this object lives; null for a folder drive.
     ImageDrive* ImageOf(std::string_view dosPath) const;
+    // WriteAll that gives the file the attributes through the file itself.
+    bool WriteAll(std::string_view dosPath, std::string_view content, std::optional<win::BYTE> attributes);
     // Copy where either side is on a disk image: read, write, no attributes.
     bool CopyWithImage(std::string_view from, std::string_view to);
 
     const DriveMap& drives_;
     FaultHook fault_;
     mutable int lastError_ = 0;
+    mutable std::optional<FileOp> lastStep_;
     mutable std::unique_ptr<dospath::Found> found_;  // while held
     mutable int holds_ = 0;
     mutable std::string lastErrorText_;
     mutable std::map<char, std::unique_ptr<ImageDrive>> images_;
+    struct HeldLock {
+        int fd = -1;
+        int count = 0;
+    };
+    mutable std::map<char, HeldLock> locks_;
 };
 
 }  // namespace platform

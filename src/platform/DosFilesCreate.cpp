@@ -6,15 +6,33 @@ namespace platform {
 
 std::size_t DosFiles::CreateNewFiles(const std::vector<NewFile>& files) {
     if (files.empty()) return 0;
-    if (ImageDrive* image = ImageOf(files.front().dosPath))
-        if (const auto failed = image->CreateNewFiles(files)) return *failed;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (CreateNew(files[i].dosPath, files[i].content)) continue;
+    // Takes away the first `made` files again and returns `failed`, keeping
+    // the reason (and the step) of the failure.
+    const auto undo = [&](std::size_t made, std::size_t failed) {
         const int error = LastError();
         const std::string text = LastErrorText();
-        for (std::size_t made = 0; made < i; ++made) (void)Delete(files[made].dosPath);
-        error == kImageProblem ? FailedBecause(text) : Failed(error);
-        return i;
+        const auto step = lastStep_;
+        for (std::size_t i = 0; i < made; ++i) {
+            if (files[i].attributes) (void)SetAttributes(files[i].dosPath, 0);
+            (void)Delete(files[i].dosPath);
+        }
+        (error == kImageProblem || error == kTooLarge) ? FailedWith(error, text) : Failed(error);
+        lastStep_ = step;
+        return failed;
+    };
+    if (ImageDrive* image = ImageOf(files.front().dosPath)) {
+        if (const auto failed = image->CreateNewFiles(files)) {
+            if (*failed < files.size()) return *failed;
+            for (std::size_t i = 0; i < files.size(); ++i) {
+                if (!files[i].attributes || image->SetAttributes(files[i].dosPath, *files[i].attributes)) continue;
+                lastStep_ = FileOp::SetAttributes;
+                return undo(files.size(), i);
+            }
+            return files.size();
+        }
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!CreateNew(files[i].dosPath, files[i].content, files[i].attributes)) return undo(i, i);
     }
     return files.size();
 }

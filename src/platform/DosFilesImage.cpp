@@ -30,7 +30,7 @@ bool DosFiles::CopyWithImage(std::string_view from, std::string_view to) {
         if (same) return Failed(EINVAL);
     }
     const auto bytes = ReadAll(from);
-    return bytes && WriteAll(to, *bytes) && SetAttributes(to, 0);
+    return bytes && WriteAll(to, *bytes, win::BYTE{0});
 }
 
 }  // namespace platform

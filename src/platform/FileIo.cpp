@@ -28,12 +28,17 @@ void Fd::Reset(int fd) {
 
 // Reads straight into the string: sized from what the caller expects (one
 // byte more, so the end shows in the first pass), doubled when the file grew.
-bool ReadWhole(int fd, std::string& out, std::size_t expected) {
+bool ReadWhole(int fd, std::string& out, std::size_t expected, std::size_t limit) {
     std::size_t filled = out.size();
     out.resize(filled + std::max<std::size_t>(expected + 1, 4096));
     for (;;) {
+        if (filled >= limit) {
+            out.resize(filled);
+            return true;
+        }
         if (filled == out.size()) out.resize(out.size() * 2);
-        const ssize_t got = ::read(fd, out.data() + filled, out.size() - filled);
+        const std::size_t room = std::min(out.size() - filled, limit - filled);
+        const ssize_t got = ::read(fd, out.data() + filled, room);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) {
             out.resize(filled);

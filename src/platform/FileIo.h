@@ -24,8 +24,9 @@ private:
     int fd_;
 };
 
-// Appends the rest of the file; `expected` is the size it likely has.
-bool ReadWhole(int fd, std::string& out, std::size_t expected = 0);
+// Appends the rest of the file, or of it until `out` holds `limit` bytes;
+// `expected` is the size it likely has.
+bool ReadWhole(int fd, std::string& out, std::size_t expected = 0, std::size_t limit = std::string::npos);
 bool WriteWhole(int fd, std::string_view bytes);
 // Flushes a folder's entries, so that a rename in it reaches the disk.
 bool SyncFolder(const std::filesystem::path& folder);

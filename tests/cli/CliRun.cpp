@@ -42,12 +42,12 @@ std::vector<char*> Pointers(std::vector<std::string>& words) {
 
 }  // namespace
 
-CliOutcome CliTest::CliAlone(const std::vector<std::string>& words) const {
+CliOutcome CliTest::CliAlone(const std::vector<std::string>& words, const std::string& tag) const {
     std::vector<std::string> args{TARVIK95_CLI_EXE};
     args.insert(args.end(), words.begin(), words.end());
     std::vector<std::string> env = Environment(temp.Root());
-    const std::string out = (temp.Root() / "stdout").string();
-    const std::string err = (temp.Root() / "stderr").string();
+    const std::string out = (temp.Root() / ("stdout" + tag)).string();
+    const std::string err = (temp.Root() / ("stderr" + tag)).string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -71,10 +71,10 @@ CliOutcome CliTest::CliAlone(const std::vector<std::string>& words) const {
     return outcome;
 }
 
-CliOutcome CliTest::Cli(const std::vector<std::string>& words) const {
+CliOutcome CliTest::Cli(const std::vector<std::string>& words, const std::string& tag) const {
     std::vector<std::string> all{"--drive", DriveOption(), "--registry", temp.RegistryFile().string()};
     all.insert(all.end(), words.begin(), words.end());
-    return CliAlone(all);
+    return CliAlone(all, tag);
 }
 
 std::string CliTest::DriveOption(char letter) const {

@@ -23,9 +23,10 @@ inline constexpr win::BYTE kSystemAttributes = win::ATTR_READONLY | win::ATTR_HI
 class CliTest : public ::testing::Test {
 protected:
     // tarvik95-cli with --drive C=... and --registry ... before the words.
-    CliOutcome Cli(const std::vector<std::string>& words) const;
+    // `tag` keeps the output of runs at the same time apart.
+    CliOutcome Cli(const std::vector<std::string>& words, const std::string& tag = "") const;
     // Only the words, as typed.
-    CliOutcome CliAlone(const std::vector<std::string>& words) const;
+    CliOutcome CliAlone(const std::vector<std::string>& words, const std::string& tag = "") const;
 
     std::string DriveOption(char letter = 'C') const;
     void PutMsdosSys(const std::string& bytes, char drive = 'C');

@@ -22,7 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The toolkit headers the model may use: the message boxes the program's
-// routines show and the classic conversions; no control, no window.
+// routines show, the classic conversions and the result type; no control,
+// no window.
 const std::set<std::string> kModelToolkit = {"toolkit/Display.h", "toolkit/ClassicNumbers.h", "toolkit/Status.h",
                                                "toolkit/Result.h"};
 

@@ -140,6 +140,22 @@ TEST(FatAttributes, GoThroughTheFatAttributeByte) {
     EXPECT_TRUE(files.Delete("A:\\TARVIKT.TMP"));
 }
 
+// A name that is a link is never followed: the file behind it keeps its
+// mode and gets no attribute, whatever is asked.
+TEST_F(Attributes, ALinkAtTheNameLeavesItsFileAlone) {
+    const fs::path outside = temp.Root() / "outside.txt";
+    temp.WriteFile(outside, "outside\r\n");
+    ASSERT_EQ(0, ::chmod(outside.c_str(), 0640));
+    const fs::path link = temp.Path("MSDOS.$$$");
+    fs::create_symlink(outside, link);
+    for (win::BYTE bits : {win::BYTE{0}, win::BYTE{0x07}, win::BYTE{0x01}}) {
+        SCOPED_TRACE(static_cast<int>(bits));
+        EXPECT_FALSE(platform::attributes::Set(link, bits));
+        EXPECT_EQ(0640u, Mode(outside));
+        EXPECT_EQ(std::nullopt, Xattr(outside));
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -196,4 +196,28 @@ TEST_F(FileOps, EveryOperationAsksTheHook) {
     }
 }
 
+// A file far larger than any MSDOS.SYS is refused with its size before it
+// is read; one at the limit is read (the files are sparse).
+TEST_F(FileOps, AFileOverTheReadLimitIsRefusedWithItsSize) {
+    constexpr auto kLimit = platform::DosFiles::kMaxReadSize;
+    struct Case {
+        std::uintmax_t size;
+        bool read;
+    };
+    for (const Case& c : std::vector<Case>{{kLimit, true}, {kLimit + 1, false}, {std::uintmax_t{2} << 30, false}}) {
+        SCOPED_TRACE(c.size);
+        temp.WriteFile("MSDOS.SYS", "[Options]\r\n");
+        fs::resize_file(temp.Path("MSDOS.SYS"), c.size);
+        const auto bytes = files.ReadAll("C:\\MSDOS.SYS");
+        EXPECT_EQ(c.read, bytes.has_value());
+        if (bytes) {
+            EXPECT_EQ(c.size, bytes->size());
+            continue;
+        }
+        EXPECT_EQ(platform::DosFiles::kTooLarge, files.LastError());
+        EXPECT_EQ("File too large: " + std::to_string(c.size) + " bytes, more than the 16 MiB the program reads of a file",
+                  files.LastErrorText());
+    }
+}
+
 }  // namespace

@@ -20,7 +20,7 @@
 
 namespace run { class Program; }
 
-namespace msdossys { struct MsdosSysCheck; }
+namespace msdossys { struct MsdosSysCheck; struct FileOutcome; }
 
 namespace windows {
 
@@ -355,6 +355,8 @@ private:
     // WriteMsdosSys keeping `current`, the bytes of MSDOS.SYS just read, as
     // MSDOS.OLD; with none, the write reads them itself.
     bool WriteMsdosSys(const std::string* current);
+    // The message of a write that failed, with what it left.
+    void TellWriteFailed(const msdossys::FileOutcome& outcome);
 
     // Help, the defaults and the restore of the Configuration page
     // (frmTarvik_configuration.cpp).

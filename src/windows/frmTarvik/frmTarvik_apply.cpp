@@ -2,7 +2,9 @@
 #include "toolkit/ClassicNumbers.h"
 #include "run/Program.h"
 #include "windows/frmTarvik/frmTarvik.h"
+#include "msdossys/DriveLock.h"
 #include "msdossys/MsdosSysCheck.h"
+#include "msdossys/MsdosSysFile.h"
 #include "platform/Platform.h"
 #include "profiles/WindowSettings.h"
 
@@ -58,8 +60,14 @@ void frmTarvik::TellRestartTheBootingMachine() {
 // [Paths], and one that cannot be read leaves nothing to keep as MSDOS.OLD.
 // The file is read once, for the check and as the MSDOS.OLD to keep, and
 // the drive's root and names are looked up once for the read and the write.
+// No other program writes to the drive from the read to the write's end.
 bool frmTarvik::WriteOverMsdosSys() {
     if (!program_.SettingsChanged()) return true;
+    const auto lock = msdossys::LockForWriting(program_.GetPlatform().Files(), program_.BootDriveLetter());
+    if (!lock) {
+        TellWriteFailed(msdossys::FileOutcome::Refused(lock.reason()));
+        return false;
+    }
     const platform::DosFiles::Hold hold(program_.GetPlatform().Files());
     const msdossys::MsdosSysRead current =
         msdossys::ReadMsdosSys(program_.GetPlatform(), program_.BootDriveLetter());

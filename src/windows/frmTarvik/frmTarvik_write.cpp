@@ -41,14 +41,19 @@ bool frmTarvik::WriteMsdosSys(const std::string* current) {
     const msdossys::FileOutcome outcome =
         msdossys::WriteMsdosSys(platform, drive, ShownValues(), program_.AppVersion(), current);
     if (outcome.ok) return true;
+    TellWriteFailed(outcome);
+    return false;
+}
 
+void frmTarvik::TellWriteFailed(const msdossys::FileOutcome& outcome) {
+    auto& platform = program_.GetPlatform();
+    const char drive = program_.BootDriveLetter();
     const std::string file = platform.Files().Describe(msdossys::MsdosSysPath(drive));
     program_.GetDisplay().MsgBox("The changes could not be written to " + file + ":\r\n" + outcome.failedStep +
                                      ".\r\n\r\n" +
                                      msdossys::LeftAfterFailure(outcome, msdossys::MsdosSysPath(drive),
                                                                 msdossys::MsdosOldPath(drive)),
                                  tk::vbCritical, "Error!");
-    return false;
 }
 
 }  // namespace windows

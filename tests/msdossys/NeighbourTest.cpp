@@ -1,0 +1,156 @@
+// Other programs on the same drive: a link planted at a working name, a
+// second writer, a working file taken away by someone else.
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "msdossys/DriveLock.h"
+#include "msdossys/MsdosSysFile.h"
+#include "TestDrive.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using msdossys::FileOutcome;
+using msdossystest::kSystemAttributes;
+using msdossystest::TestDrive;
+using platform::FileOp;
+
+const std::string kPrevious = "[Options]\r\nBootGUI=1\r\n\r\n[Paths]\r\nWinDir=C:\\WINDOWS\r\n";
+const std::string kOutside = "not the drive's\r\n";
+
+std::vector<std::string> NewLines() {
+    return msdossys::BuildMsdosSysLines({{"BootMenu", "1"}, {"WinDir", "C:\\WINDOWS"}}, "Tarvik 95", "2.0.1",
+                                        {1996, 7, 4, 14, 5, 9});
+}
+
+struct Look {
+    std::string bytes;
+    mode_t mode = 0;
+    bool hasDosAttrib = false;
+    bool operator==(const Look&) const = default;
+};
+
+Look LookAt(const fs::path& file) {
+    Look look;
+    look.bytes = *testsupport::TempDrive().ReadFile(file);
+    struct stat info {};
+    EXPECT_EQ(0, ::stat(file.c_str(), &info));
+    look.mode = info.st_mode & 07777;
+    char value[64];
+    look.hasDosAttrib = ::getxattr(file.c_str(), "user.DOSATTRIB", value, sizeof value) >= 0;
+    return look;
+}
+
+struct LinkCase {
+    const char* name;
+    const char* workingName;
+    const char* failedRename;  // a rename made to fail, so the undo runs; null for none
+    std::function<FileOutcome(TestDrive&)> write;
+};
+
+// The working file swapped for a link to a file outside the drive just
+// before its attributes are set: the outside file keeps its bytes, mode and
+// attributes, and MSDOS.SYS does not become that link.
+TEST(LinkAtAWorkingName, NeverChangesTheFileOutside) {
+    const std::vector<LinkCase> cases = {
+        {"Apply's new file", "MSDOS.$$$", nullptr,
+         [](TestDrive& d) { return msdossys::ReplaceMsdosSys(d.Files(), 'C', NewLines()); }},
+        {"the clean-up's new file", "MSDOS.$$$", nullptr,
+         [](TestDrive& d) { return msdossys::RewriteMsdosSys(d.Files(), 'C', NewLines()); }},
+        {"the copy that puts MSDOS.OLD back", "MSDOS.$$O", "C:\\MSDOS.$$$",
+         [](TestDrive& d) { return msdossys::ReplaceMsdosSys(d.Files(), 'C', NewLines()); }},
+    };
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDrive drive;
+        drive.Put("MSDOS.SYS", kPrevious, kSystemAttributes);
+        drive.Put("MSDOS.OLD", "[Options]\r\n", 0);
+        const fs::path outside = drive.Temp().Root() / "outside.txt";
+        drive.Temp().WriteFile(outside, kOutside);
+        ASSERT_EQ(0, ::chmod(outside.c_str(), 0640));
+        const Look before = LookAt(outside);
+        const fs::path working = drive.Temp().Path(c.workingName);
+        int swapped = 0;
+        drive.Files().SetFaultHook([&](FileOp op, std::string_view path) {
+            if (op == FileOp::SetAttributes && path == std::string("C:\\") + c.workingName) {
+                fs::remove(working);
+                fs::create_symlink(outside, working);
+                ++swapped;
+            }
+            return c.failedRename != nullptr && op == FileOp::Rename && path == c.failedRename;
+        });
+        const FileOutcome outcome = c.write(drive);
+        drive.Files().SetFaultHook(nullptr);
+        EXPECT_EQ(1, swapped);
+        EXPECT_EQ(before, LookAt(outside));
+        EXPECT_FALSE(fs::is_symlink(drive.Temp().Path("MSDOS.SYS")));
+        // The write notices the name is no longer its file, or it renamed
+        // the link; either way the drive's MSDOS.SYS is never the outside file.
+        if (!outcome.ok) {
+            EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.SYS"));
+        }
+    }
+}
+
+// Another program holds the drive (as a second tarvik95 does while it
+// writes): the write waits a little, then is refused as that, and nothing on
+// the drive changes; the start's repair leaves that program's files alone.
+TEST(SecondWriter, IsRefusedAndChangesNothing) {
+    TestDrive drive;
+    drive.Put("MSDOS.SYS", kPrevious, kSystemAttributes);
+    drive.Put("MSDOS.$$$", "in the making", 0);
+    const int other = ::open(drive.Temp().DriveFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_LE(0, other);
+    ASSERT_EQ(0, ::flock(other, LOCK_EX));
+    const FileOutcome outcome = msdossys::ReplaceMsdosSys(drive.Files(), 'C', NewLines());
+    EXPECT_EQ(std::nullopt, msdossys::FinishInterruptedWrite(drive.Files(), 'C'));
+    ::close(other);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_FALSE(outcome.replaced);
+    EXPECT_NE(std::string::npos, outcome.failedStep.find("another program is writing to C:\\ (")) << outcome.failedStep;
+    EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.SYS"));
+    EXPECT_EQ((std::set<std::string>{"MSDOS.$$$", "MSDOS.SYS"}), drive.RootNames());
+    // Once the other program is done, the leftover goes and writes land.
+    EXPECT_EQ(std::nullopt, msdossys::FinishInterruptedWrite(drive.Files(), 'C'));
+    EXPECT_TRUE(msdossys::ReplaceMsdosSys(drive.Files(), 'C', NewLines()).ok);
+    EXPECT_EQ((std::set<std::string>{"MSDOS.OLD", "MSDOS.SYS"}), drive.RootNames());
+}
+
+// The lock is counted within one program: a write inside a held lock goes on.
+TEST(SecondWriter, TheSameProgramTakesTheLockAgain) {
+    TestDrive drive;
+    drive.Put("MSDOS.SYS", kPrevious, kSystemAttributes);
+    const auto lock = msdossys::LockForWriting(drive.Files(), 'C');
+    ASSERT_TRUE(lock.ok()) << lock.reason();
+    EXPECT_TRUE(msdossys::ReplaceMsdosSys(drive.Files(), 'C', NewLines()).ok);
+}
+
+// The working file taken away by someone else just before the rename: the
+// write reports what it did (no rename), not what it finds afterwards.
+TEST(WorkingFileTakenAway, IsNotToldAsTheNewSettings) {
+    TestDrive drive;
+    drive.Put("MSDOS.SYS", kPrevious, kSystemAttributes);
+    drive.Files().SetFaultHook([&](FileOp op, std::string_view path) {
+        if (op != FileOp::Rename || path != "C:\\MSDOS.$$$") return false;
+        drive.Temp().SetDosAttributes("MSDOS.$$$", 0);
+        fs::remove(drive.Temp().Path("MSDOS.$$$"));
+        return true;
+    });
+    const FileOutcome outcome = msdossys::ReplaceMsdosSys(drive.Files(), 'C', NewLines());
+    drive.Files().SetFaultHook(nullptr);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_FALSE(outcome.replaced);
+    EXPECT_EQ("C:\\MSDOS.SYS still holds its previous settings.",
+              msdossys::LeftAfterFailure(outcome, "C:\\MSDOS.SYS", "C:\\MSDOS.OLD"));
+    EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.SYS"));
+}
+
+}  // namespace
