@@ -17,7 +17,8 @@ struct Before {
 Before TakeBefore(Session& session);
 
 // What the action did to MSDOS.SYS: "changed" (whether its bytes are other
-// than before), the options before and after, and the text for a person.
+// than before), the options before and after, the history entry that keeps
+// the replaced file, and the text for a person.
 Done WriteDone(Session& session, const Before& before, const std::string& doneText);
 
 }  // namespace cli

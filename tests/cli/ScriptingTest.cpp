@@ -201,9 +201,13 @@ TEST_F(ScriptingTest, WritingSubcommandsSayWhetherTheyChangedTheFile) {
     PutMsdosSys(SampleMsdosSys());
     const std::string first = Cli({"--json", "set", "BootMenu=1"}).out;
     EXPECT_EQ(Field(first, "[d['changed'], d['before']['BootMenu'], d['after']['BootMenu']]"), "[true, 0, 1]") << first;
+    // The file it replaced is the drive's original, entry 1 of its history.
+    EXPECT_EQ(Field(first, "[d['history_entry']['number'], d['history_entry']['file'].endswith('MSDOS.BAK')]"),
+              "[1, true]")
+        << first;
     const std::string written = FileBytes("MSDOS.SYS").value_or("");
     const std::string again = Cli({"--json", "set", "BootMenu=1"}).out;
-    EXPECT_EQ(Field(again, "[d['changed'], d['after']['BootMenu']]"), "[false, 1]") << again;
+    EXPECT_EQ(Field(again, "[d['changed'], d['after']['BootMenu'], d['history_entry']]"), "[false, 1, null]") << again;
     EXPECT_EQ(FileBytes("MSDOS.SYS"), written);
     const std::string dry = Cli({"--json", "set", "--dry-run", "Logo=0"}).out;
     EXPECT_EQ(Field(dry, "[d['changed'], d['would_write'], d['would_be']['Logo'], d['after']['Logo']]"),
@@ -212,6 +216,7 @@ TEST_F(ScriptingTest, WritingSubcommandsSayWhetherTheyChangedTheFile) {
     const std::string defaults = Cli({"--json", "defaults"}).out;
     EXPECT_EQ(Field(defaults, "[d['changed'], d['before']['BootMenu'], d['after']['BootMenu']]"), "[true, 1, 0]")
         << defaults;
+    EXPECT_EQ(Field(defaults, "d['history_entry']['number']"), "2") << defaults;
     ASSERT_EQ(Cli({"profile", "save", "Menu"}).status, 0);
     const std::string list = Cli({"--json", "profile", "list"}).out;
     EXPECT_EQ(Field(list, "d['profiles']"), "[\"Menu\"]") << list;

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # The Ansible module run by ansible-playbook on this machine over a folder
-# drive and a raw disk image (and a qcow2 image where the program reads
-# them): first run changed, second run unchanged with MSDOS.SYS's bytes kept,
+# drive, a raw disk image and a qcow2 image (where FUSE can be used): first run changed, second run unchanged with MSDOS.SYS's bytes kept,
 # check mode writing nothing, diff mode showing the BootMenu line, and a
 # locked image failing with status 3.
 # Usage: ansible.sh COLLECTION TARVIK95_CLI SAMPLE_DRIVE
@@ -23,6 +22,13 @@ mkfs.fat -C "$work/raw.img" 4096 >/dev/null || exit 1
 mcopy -i "$work/raw.img" "$sample/MSDOS.SYS" ::MSDOS.SYS || exit 1
 mattrib -i "$work/raw.img" +r +h +s ::MSDOS.SYS || exit 1
 drives=("$work/folder" "$work/raw.img")
+# A qcow2 image of the same volume, where QEMU's FUSE export can be used.
+if command -v qemu-img >/dev/null && command -v qemu-storage-daemon >/dev/null && [ -r /dev/fuse ] && [ -w /dev/fuse ]; then
+    qemu-img convert -f raw -O qcow2 "$work/raw.img" "$work/disk.qcow2" || exit 1
+    drives+=("$work/disk.qcow2")
+else
+    echo "no qcow2 drive: qemu-img, qemu-storage-daemon or /dev/fuse is not usable here"
+fi
 
 cat > "$work/play.yml" <<PLAY
 - hosts: localhost
@@ -50,6 +56,9 @@ field() { python3 -c 'import json,sys; print(json.dumps(json.loads(sys.argv[1]).
 bytes() {
     case $1 in
         *.img) mtype -i "$1" ::MSDOS.SYS | sha256sum ;;
+        *.qcow2)
+            qemu-img convert -O raw "$1" "$work/peek.img" && mtype -i "$work/peek.img" ::MSDOS.SYS | sha256sum
+            rm -f "$work/peek.img" ;;
         *) sha256sum < "$1/MSDOS.SYS" ;;
     esac
 }
