@@ -260,9 +260,10 @@ void WriteForeignImage(const fs::path& file, const std::string& format) {
     WriteBytes(file, bytes);
 }
 
-bool DiskImage::WaitUntilFree() const {
-    for (int tries = 0; tries < 5000; ++tries) {
-        const int fd = ::open(file_.c_str(), O_RDWR | O_CLOEXEC);
+bool WaitUntilImageFree(const std::filesystem::path& file, std::chrono::milliseconds limit, int openFlags) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const int fd = ::open(file.c_str(), openFlags | O_CLOEXEC);
         struct flock lock {};
         lock.l_type = F_WRLCK;
         const bool free = fd >= 0 && ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type == F_UNLCK;
@@ -272,5 +273,7 @@ bool DiskImage::WaitUntilFree() const {
     }
     return false;
 }
+
+bool DiskImage::WaitUntilFree() const { return WaitUntilImageFree(file_, std::chrono::seconds(10), O_RDWR); }
 
 }  // namespace testsupport

@@ -5,6 +5,7 @@
 // mtools too (mtype, mattrib, mdir) and checks them with fsck.fat -n on the
 // FAT volume cut out of the image with dd.
 #include <cstdint>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -26,6 +27,10 @@ struct Ran {
 // Runs the program (found on PATH) with the arguments, no shell, stdin from
 // /dev/null; mtools with HOME and MTOOLSRC of the given folder.
 Ran RunCommand(const std::vector<std::string>& argv, const std::filesystem::path& home = {});
+
+// Whether the image file is free of every other process's OFD write lock
+// within the time given, looked at every millisecond.
+bool WaitUntilImageFree(const std::filesystem::path& file, std::chrono::milliseconds limit, int openFlags);
 
 class DiskImage {
 public:

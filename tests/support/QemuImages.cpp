@@ -59,18 +59,7 @@ QemuImage::Checked QemuImage::Check() const {
 
 namespace testsupport {
 
-bool QemuImage::WaitUntilFree() const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < deadline) {
-        const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        const bool free = fd >= 0 && ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type == F_UNLCK;
-        if (fd >= 0) ::close(fd);
-        if (free) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
+// The daemon of a killed run may take a while to let go of the image.
+bool QemuImage::WaitUntilFree() const { return WaitUntilImageFree(file_, std::chrono::seconds(30), O_RDONLY); }
 
 }  // namespace testsupport
