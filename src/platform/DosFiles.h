@@ -21,6 +21,16 @@ class ImageDrive;
 // purpose through the fault hook.
 enum class FileOp { Open, Read, Create, Write, Flush, Close, Rename, Delete, Copy, Link, GetAttributes, SetAttributes };
 
+// The last failure of the file layer sorted for the code above it, which
+// acts on the kind and shows LastErrorText: no name there (NotFound), no
+// access (Denied, as a read-only file refuses a deletion), an operation the
+// file system does not permit (NotPermitted), a drive in use by another
+// program, a disk image that cannot be used, a name that is no regular file,
+// a file too large to read, any other reason.
+enum class FileError { None, NotFound, Denied, NotPermitted, InUse, ImageProblem, NotRegularFile, TooLarge, Other };
+// The kind of an errno value, for the file layer's own classifications.
+FileError FileErrorOfErrno(int error);
+
 // Files on DOS paths ("C:\MSDOS.SYS"), resolved through the drive map:
 // names inside a drive's folder match without regard to case, new files are
 // made in upper case, and no path leaves its drive's folder (no ".." above
@@ -116,7 +126,8 @@ public:
     // gives its size.
     static constexpr int kTooLarge = -4;
     static constexpr std::uintmax_t kMaxReadSize = 16u << 20;
-    int LastError() const { return lastError_; }
+    [[nodiscard]] int LastError() const { return lastError_; }
+    [[nodiscard]] FileError LastFailure() const;
     // The step that failed last where a member does several (CreateNew's
     // attribute step); none where the member is its own step.
     std::optional<FileOp> LastFailedStep() const { return lastStep_; }

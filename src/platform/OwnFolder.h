@@ -61,8 +61,9 @@ public:
     // no failure.
     [[nodiscard]] bool Remove(std::string_view file) const;
 
-    int LastError() const { return lastError_; }
-    const std::string& LastErrorText() const { return lastErrorText_; }
+    [[nodiscard]] int LastError() const { return lastError_; }
+    [[nodiscard]] FileError LastFailure() const;
+    [[nodiscard]] const std::string& LastErrorText() const { return lastErrorText_; }
 
 private:
     bool Fail(int error, std::string_view name, std::string_view what) const;
