@@ -43,7 +43,8 @@ void CleanUpBootFailSafe(platform::Platform& platform, tk::Display& display, con
     const WriteOutcome outcome =
         RewriteMsdosSys(files, drive, *lines, KeepInHistory(platform, drive, "BootFailSafe clean-up at start"));
     if (!outcome)
-        TellFailure(display, files, file, outcome.reason(), LeftAfterFailure(outcome.error(), file, MsdosOldPath(drive)));
+        TellFailure(display, files, file, outcome.reason(),
+                    LeftAfterFailure(outcome.error(), file, MsdosOldPath(drive)));
 }
 
 }  // namespace msdossys

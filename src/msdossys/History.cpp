@@ -14,8 +14,8 @@ KeepReplaced KeepInHistory(const platform::Platform& platform, char drive, std::
                                                       : store->SetOriginal(replaced, "as first found, before " + cause))
                                          : tk::Result<void>(original.error());
         if (!kept)
-            return tk::Fail("the MSDOS.SYS it replaces could not be kept in the history of drive " +
-                            store->Summary() + ": " + kept.reason());
+            return tk::Fail("the MSDOS.SYS it replaces could not be kept in the history of drive " + store->Summary() +
+                            ": " + kept.reason());
         return tk::Ok();
     };
 }

@@ -67,17 +67,17 @@ using KeepReplaced = std::function<tk::Result<void>(const std::string& replaced)
 // `current`, when given, is MSDOS.SYS as the caller has just read it, kept
 // as MSDOS.OLD without reading the file again.
 WriteOutcome ReplaceMsdosSys(platform::DosFiles& files, char drive, const std::vector<std::string>& lines,
-                            const std::string* current = nullptr, const KeepReplaced& keep = {});
+                             const std::string* current = nullptr, const KeepReplaced& keep = {});
 
 // Writes the lines (each ended by CR LF) as the drive's MSDOS.SYS in place of
 // the old one, atomically, and gives it read-only, hidden and system; keeps
 // no MSDOS.OLD. Used by the start-up clean-up and the restore of the backup;
 // a drive without MSDOS.SYS gets one.
 WriteOutcome RewriteMsdosSys(platform::DosFiles& files, char drive, const std::vector<std::string>& lines,
-                            const KeepReplaced& keep = {});
+                             const KeepReplaced& keep = {});
 // The same with the file's bytes as they are, line ends included.
 WriteOutcome RewriteMsdosSysBytes(platform::DosFiles& files, char drive, const std::string& content,
-                                 const KeepReplaced& keep = {});
+                                  const KeepReplaced& keep = {});
 
 // What a write killed on its way left in the root of the drive, put right
 // before MSDOS.SYS is read: when MSDOS.SYS is there, the working files go;

@@ -71,8 +71,8 @@ Step WriteNew(DosFiles& files, const Names& names, const std::string& content, c
 }
 
 // `current`: the bytes of MSDOS.SYS as the caller has just read them.
-Step ReadPrevious(DosFiles& files, const Names& names, bool keepOld, bool keepBytes,
-                       const std::string* current, Previous& previous) {
+Step ReadPrevious(DosFiles& files, const Names& names, bool keepOld, bool keepBytes, const std::string* current,
+                  Previous& previous) {
     previous.exists = current != nullptr || files.Exists(names.sys);
     if (!previous.exists) return tk::Ok();
     const auto attributes = files.GetAttributes(names.sys);
@@ -119,8 +119,8 @@ Step RestoreOld(DosFiles& files, const Names& names, const Previous& previous) {
     return Why(files, "the previous " + files.Describe(names.old) + " could not be put back");
 }
 
-WriteOutcome Replace(DosFiles& files, char drive, const std::string& content, bool keepOld,
-                     const std::string* current, const KeepReplaced& keep) {
+WriteOutcome Replace(DosFiles& files, char drive, const std::string& content, bool keepOld, const std::string* current,
+                     const KeepReplaced& keep) {
     const auto lock = LockForWriting(files, drive);
     if (!lock) return WriteFailure(lock.error());
     const DosFiles::Hold hold(files);  // the root and the four names looked up once
@@ -180,12 +180,12 @@ tk::Result<void> FinishInterruptedWrite(DosFiles& files, char drive) {
 }
 
 WriteOutcome ReplaceMsdosSys(DosFiles& files, char drive, const std::vector<std::string>& lines,
-                            const std::string* current, const KeepReplaced& keep) {
+                             const std::string* current, const KeepReplaced& keep) {
     return Replace(files, drive, Content(lines), true, current, keep);
 }
 
 WriteOutcome RewriteMsdosSys(DosFiles& files, char drive, const std::vector<std::string>& lines,
-                            const KeepReplaced& keep) {
+                             const KeepReplaced& keep) {
     return Replace(files, drive, Content(lines), false, nullptr, keep);
 }
 

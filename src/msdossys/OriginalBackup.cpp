@@ -1,6 +1,5 @@
 #include "msdossys/OriginalBackup.h"
 
-
 #include "msdossys/DriveStore.h"
 #include "msdossys/History.h"
 #include "msdossys/MsdosSysFile.h"

@@ -138,21 +138,21 @@ std::string DosFiles::LastErrorText() const {
 
 FileError FileErrorOfErrno(int error) {
     switch (error) {
-        case 0: return FileError::None;
-        case ENOENT: return FileError::NotFound;
-        case EACCES: return FileError::Denied;
-        case EPERM: return FileError::NotPermitted;
-        default: return FileError::Other;
+    case 0: return FileError::None;
+    case ENOENT: return FileError::NotFound;
+    case EACCES: return FileError::Denied;
+    case EPERM: return FileError::NotPermitted;
+    default: return FileError::Other;
     }
 }
 
 FileError DosFiles::LastFailure() const {
     switch (lastError_) {
-        case kInUse: return FileError::InUse;
-        case kImageProblem: return FileError::ImageProblem;
-        case kNotRegularFile: return FileError::NotRegularFile;
-        case kTooLarge: return FileError::TooLarge;
-        default: return FileErrorOfErrno(lastError_);
+    case kInUse: return FileError::InUse;
+    case kImageProblem: return FileError::ImageProblem;
+    case kNotRegularFile: return FileError::NotRegularFile;
+    case kTooLarge: return FileError::TooLarge;
+    default: return FileErrorOfErrno(lastError_);
     }
 }
 

@@ -12,9 +12,9 @@
 
 namespace {
 
-using msdossys::WriteOutcome;
 using msdossys::ReplaceMsdosSys;
 using msdossys::RewriteMsdosSys;
+using msdossys::WriteOutcome;
 using msdossystest::kSystemAttributes;
 using msdossystest::TestDrive;
 using platform::FileOp;
@@ -245,7 +245,8 @@ TEST(ReplaceMsdosSysFaults, AnUndoThatFailsIsTold) {
     const WriteOutcome outcome = ReplaceMsdosSys(drive.Files(), 'C', NewLines());
     drive.Files().SetFaultHook(nullptr);
     EXPECT_FALSE(outcome.ok());
-    EXPECT_NE(std::string::npos, outcome.error().oldNotRestored.find("could not be put back")) << outcome.error().oldNotRestored;
+    EXPECT_NE(std::string::npos, outcome.error().oldNotRestored.find("could not be put back"))
+        << outcome.error().oldNotRestored;
     EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.SYS"));
     EXPECT_EQ(kSystemAttributes, drive.Attributes("MSDOS.SYS"));
     EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.OLD")) << "a whole copy of MSDOS.SYS";

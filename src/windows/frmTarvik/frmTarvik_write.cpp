@@ -49,11 +49,10 @@ void frmTarvik::TellWriteFailed(const msdossys::WriteFailure& failure) {
     auto& platform = program_.GetPlatform();
     const char drive = program_.BootDriveLetter();
     const std::string file = platform.Files().Describe(msdossys::MsdosSysPath(drive));
-    program_.GetDisplay().MsgBox("The changes could not be written to " + file + ":\r\n" + failure.reason +
-                                     ".\r\n\r\n" +
-                                     msdossys::LeftAfterFailure(failure, msdossys::MsdosSysPath(drive),
-                                                                msdossys::MsdosOldPath(drive)),
-                                 tk::vbCritical, "Error!");
+    program_.GetDisplay().MsgBox(
+        "The changes could not be written to " + file + ":\r\n" + failure.reason + ".\r\n\r\n" +
+            msdossys::LeftAfterFailure(failure, msdossys::MsdosSysPath(drive), msdossys::MsdosOldPath(drive)),
+        tk::vbCritical, "Error!");
 }
 
 }  // namespace windows
