@@ -165,9 +165,7 @@ TEST(FileFailures, AreSortedIntoTheKindsTheModelActsOn) {
     fs::create_directory(temp.Path("FOLDER"));
     ASSERT_EQ(0, ::mkfifo(temp.Path("PIPE.SYS").c_str(), 0644));
     const std::filesystem::path notAnImage = temp.Root() / "not-an-image.img";
-    {
-        std::ofstream(notAnImage) << "no boot sector here";
-    }
+    std::ofstream(notAnImage) << "no boot sector here";
     platform::DriveMap drives = temp.Config().drives;
     drives.MapImage('D', notAnImage);
     DosFiles files(drives);
