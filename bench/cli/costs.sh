@@ -120,7 +120,7 @@ bench "set Logo on a FAT16 image (A) against the same by hand with mtools (B)" \
     --vs "sh $scratch/hand.sh" -- sh "$scratch/cli.sh"
 strace -f -e trace=execve -o "$scratch/exec.txt" sh "$scratch/cli.sh" >/dev/null 2>&1
 echo "mtools processes of one set: $(grep -v ENOENT "$scratch/exec.txt" | grep -cE 'execve\("[^"]*/m(dir|attrib|type|copy|move|del|showfat)"')" \
-    "(of them before the Apply, the drive's check at start: $(grep -v ENOENT "$scratch/exec.txt" | grep -c 'execve("[^"]*/mdir"'))"
+    "(of them the drive's check at start, whose listing the drive then uses: $(grep -v ENOENT "$scratch/exec.txt" | grep -c 'execve("[^"]*/mattrib", \["mattrib", "-X"'))"
 
 # 10 MB of junk keys after the options.
 {

@@ -87,8 +87,8 @@ struct Pipes {
 }
 
 // Reads both pipes to their end, whichever the child fills first; false
-// when the time limit ran out first.
-bool Collect(Pipes& pipes, Result& result) {
+// when the time limit ran out first, or the output passed `maxOut`.
+bool Collect(Pipes& pipes, Result& result, std::size_t maxOut) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kTimeLimitSeconds);
     ::close(std::exchange(pipes.out[1], -1));
     ::close(std::exchange(pipes.err[1], -1));
@@ -109,6 +109,10 @@ bool Collect(Pipes& pipes, Result& result) {
             const ssize_t n = ::read(ends[i].fd, buffer, sizeof buffer);
             if (n > 0) {
                 into[i]->append(buffer, static_cast<std::size_t>(n));
+                if (i == 0 && result.out.size() > maxOut) {
+                    result.cutShort = true;
+                    return false;
+                }
             } else if (n == 0 || errno != EINTR) {
                 ends[i].fd = -1;
                 --open;
@@ -140,7 +144,7 @@ Session::~Session() {
     fs::remove_all(folder_, error);
 }
 
-Result Session::Run(const std::string& command, const std::vector<std::string>& arguments) const {
+Result Session::Run(const std::string& command, const std::vector<std::string>& arguments, std::size_t maxOut) const {
     Result result;
     const std::string program = FindCommand(command);
     if (program.empty()) {
@@ -173,9 +177,9 @@ Result Session::Run(const std::string& command, const std::vector<std::string>& 
         pipes.CloseAll();
         return result;
     }
-    if (!Collect(pipes, result)) {
+    if (!Collect(pipes, result, maxOut)) {
         ::kill(pid, SIGKILL);
-        result.timedOut = true;
+        result.timedOut = !result.cutShort;
     }
     pipes.CloseAll();
     int status = 0;
