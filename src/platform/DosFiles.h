@@ -126,6 +126,8 @@ public:
     // gives its size.
     static constexpr int kTooLarge = -4;
     static constexpr std::uintmax_t kMaxReadSize = 16u << 20;
+    // The text of kTooLarge for a file of that size.
+    static std::string TooLargeText(std::uintmax_t size);
     [[nodiscard]] int LastError() const { return lastError_; }
     [[nodiscard]] FileError LastFailure() const;
     // The step that failed last where a member does several (CreateNew's
@@ -217,6 +219,9 @@ private:
     // The image drive a path is on, opened on first use and kept (with its
     // lock) while this object lives; null for a folder drive.
     ImageDrive* ImageOf(std::string_view dosPath) const;
+    // Takes over what the start's check of each image drive opened, and lets
+    // go of the checks of drives not mapped here.
+    void AdoptCheckedImages();
     // WriteAll that gives the file the attributes through the file itself.
     bool WriteAll(std::string_view dosPath, std::string_view content, std::optional<win::BYTE> attributes);
     // Copy where either side is on a disk image: read, write, no attributes.
