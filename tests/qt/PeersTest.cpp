@@ -413,6 +413,33 @@ TEST_F(PeerTest, WideCaptionsGetASmallerFontNotACutOne) {
     EXPECT_FALSE(Widget(form->chkTick).font().bold());
 }
 
+// Controls whose colours are those of their container show them through
+// it; a later change of the container's colours must not reach them.
+TEST_F(PeerTest, ControlsKeepTheirColoursWhenTheirContainerChangesItsOwn) {
+    const QColor face(0xC0, 0xC0, 0xC0);
+    struct Case {
+        const char* change;
+        std::function<void()> recolour;
+        tk::Control* control;
+        QPalette::ColorRole role;
+    };
+    const std::vector<Case> cases = {
+        {"frame", [&] { form->fraGroup.SetBackColor(tk::kRed); }, &form->optA, QPalette::Window},
+        {"frame", [&] { form->fraGroup.SetBackColor(tk::kRed); }, &form->optB, QPalette::Window},
+        {"window", [&] { form->SetBackColor(tk::Color{0x0000FF}); }, &form->lblName, QPalette::Window},
+        {"window", [&] { form->SetBackColor(tk::Color{0x0000FF}); }, &form->chkTick, QPalette::Window},
+        {"window", [&] { form->SetBackColor(tk::Color{0x0000FF}); }, &form->cmdOther, QPalette::Button},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.change) + " / " + c.control->Name());
+        ASSERT_EQ(Widget(*c.control).palette().color(c.role), face);
+        c.recolour();
+        EXPECT_EQ(Widget(*c.control).palette().color(c.role), face);
+    }
+    EXPECT_EQ(Widget(form->fraGroup).palette().color(QPalette::Window), QColor(Qt::red));
+    EXPECT_EQ(Window(*form).palette().color(QPalette::Window), QColor(Qt::blue));
+}
+
 TEST_F(PeerTest, ColoursAreThoseOfTheToolkit) {
     form->lblName.SetBackColor(tk::kRed);
     form->lblName.SetForeColor(tk::kYellow);
