@@ -171,6 +171,38 @@ TEST_F(PeerTest, DropDownChoicesReachTheControls) {
     EXPECT_EQ(form->N("drvDrive.Change"), 1);
 }
 
+// The entries are taken out of a drop-down list around a change of its
+// font; it must show the same entries and choice after, and tell the
+// program of no choice.
+TEST_F(PeerTest, ADropDownListKeepsItsEntriesAndChoiceThroughAChangeOfFont) {
+    ASSERT_TRUE(form->cmbChoice.SetListIndex(1));
+    ASSERT_TRUE(form->drvDrive.SetDrive("d: [data]"));
+    form->ResetCounts();
+    struct Case {
+        tk::Control* control;
+        QStringList entries;
+        int chosen;
+        const char* event;
+    };
+    for (const Case& c : {Case{&form->cmbChoice, {"First", "Second", "Third"}, 1, "cmbChoice.Click"},
+                          Case{&form->drvDrive, {"a: [floppy]", "c: [win95]", "d: [data]"}, 2, "drvDrive.Change"}}) {
+        SCOPED_TRACE(c.control->Name());
+        auto& box = WidgetAs<QComboBox>(*c.control);
+        for (bool bold : {true, false}) {
+            c.control->SetFont(tk::Font{"MS Sans Serif", 8.25f, bold});
+            EXPECT_EQ(box.font().bold(), bold);
+            QStringList shown;
+            for (int i = 0; i < box.count(); ++i) shown << box.itemText(i);
+            EXPECT_EQ(shown, c.entries);
+            EXPECT_EQ(box.currentIndex(), c.chosen);
+            EXPECT_EQ(box.currentText(), c.entries[c.chosen]);
+        }
+        EXPECT_EQ(form->N(c.event), 0);
+    }
+    EXPECT_EQ(form->cmbChoice.ListIndex(), 1);
+    EXPECT_EQ(form->drvDrive.Drive(), "d: [data]");
+}
+
 TEST_F(PeerTest, TypingGoesThroughTheTextBoxOneCharacterAtATime) {
     auto& edit = WidgetAs<QLineEdit>(form->txtName);
     edit.setFocus();
