@@ -144,13 +144,19 @@ FileOutcome Replace(DosFiles& files, char drive, const std::string& content, boo
         oldReplaced = !error;
     }
     // Whether the rename was done is known from the call itself: a working
-    // file gone meanwhile says nothing about it.
-    if (!error && !files.ReplaceFile(names.tmp, names.sys, DosFiles::ReadOnlyTarget::Replace, &outcome.replaced))
+    // file gone meanwhile says nothing about it. A rename that moved another
+    // program's file into place leaves MSDOS.OLD as the way back.
+    bool renamed = false;
+    if (!error && !files.ReplaceFile(names.tmp, names.sys, DosFiles::ReadOnlyTarget::Replace, &renamed)) {
+        outcome.changedMeanwhile = renamed && files.LastError() == DosFiles::kChangedMeanwhile;
+        outcome.oldHoldsPrevious = outcome.changedMeanwhile && oldReplaced;
         error = Why(files, files.Describe(names.sys) + " could not be replaced");
+    }
+    outcome.replaced = renamed && !outcome.changedMeanwhile;
     if (!error) return outcome;
     outcome.ok = false;
     outcome.failedStep = *error;
-    if (oldReplaced && !outcome.replaced) {
+    if (oldReplaced && !renamed) {
         if (StepError undo = RestoreOld(files, names, previous)) outcome.oldNotRestored = *undo;
     }
     RemoveOwnFile(files, names.tmp);

@@ -88,6 +88,42 @@ TEST_F(DriveSharing, EveryWriteIsRefusedWhileAnotherProgramWrites) {
     EXPECT_EQ(0, Cli({"set", "BootMenu=0"}).status);
 }
 
+// A neighbour swaps the working file just before it is renamed over
+// MSDOS.SYS: set fails with the reason, never tells the new settings as
+// written, and the file a link points to keeps its bytes and mode.
+TEST_F(DriveSharing, AWorkingFileSwappedAtTheRenameIsToldAsAFailure) {
+    program = TARVIK95_CLI_SWAPPED_EXE;
+    const std::filesystem::path outside = temp.Root() / "outside.txt";
+    struct Case {
+        const char* name;
+        std::string swap;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"a link to a file outside", "link:" + outside.string(),
+         "Another program changed the drive's files during the write"},
+        {"another regular file", "file", "Another program changed the drive's files during the write"},
+        {"the name removed", "away", "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutMsdosSys(SampleMsdosSys());
+        temp.WriteFile(outside, "not the drive's\r\n");
+        ASSERT_EQ(0, ::chmod(outside.c_str(), 0640));
+        ::setenv("TARVIK_TEST_SWAP", c.swap.c_str(), 1);
+        const CliOutcome run = Cli({"set", "BootMenu=1"});
+        ::unsetenv("TARVIK_TEST_SWAP");
+        EXPECT_EQ(kRefusedStatus, run.status) << run.err;
+        EXPECT_NE(std::string::npos, run.err.find(c.said)) << run.err;
+        EXPECT_EQ(std::string::npos, run.err.find("holds the new settings")) << run.err;
+        EXPECT_EQ("not the drive's\r\n", temp.ReadFile(outside));
+        struct stat info {};
+        ASSERT_EQ(0, ::stat(outside.c_str(), &info));
+        EXPECT_EQ(0640u, info.st_mode & 07777);
+        std::filesystem::remove(temp.DriveFolder() / "MSDOS.SYS");
+    }
+}
+
 // Root reads any folder; an ordinary user is told why, not "not found"
 // (this test runs in the ordinary-user run).
 TEST_F(DriveSharing, AnUnreadableDriveFolderIsToldWithItsReason) {
