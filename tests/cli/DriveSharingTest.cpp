@@ -130,20 +130,28 @@ TEST_F(DriveSharing, AnUnreadableDriveFolderIsToldWithItsReason) {
     if (!testsupport::RunsAsOrdinaryUser()) GTEST_SKIP() << "root reads a folder of mode 000";
     PutMsdosSys(SampleMsdosSys());
     ASSERT_EQ(0, Cli({"first-run", "--yes"}).status);
-    // What reads MSDOS.SYS first finds the drive unusable; the Configuration
-    // page's buttons refuse when their write cannot go on.
+    ASSERT_EQ(0, Cli({"profile", "save", "Kept"}).status);
+    // Every command that reads or writes the drive finds it unusable, also
+    // those that would make MSDOS.SYS where there is none.
     constexpr int kCannotUseStatus = 4;
-    const std::vector<std::pair<std::vector<std::string>, int>> commands = {
-        {{"show"}, kCannotUseStatus},
-        {{"set", "BootMenu=1"}, kCannotUseStatus},
-        {{"defaults"}, kRefusedStatus},
-        {{"--yes", "restore"}, kRefusedStatus}};
+    const std::vector<std::vector<std::string>> commands = {
+        {"show"},
+        {"set", "BootMenu=1"},
+        {"defaults"},
+        {"--yes", "restore"},
+        {"--yes", "history", "restore", "1"},
+        {"history", "diff", "1"},
+        {"profile", "load", "Kept"},
+        {"profile", "save", "Other"},
+        {"--boot-drive", "C", "--yes", "first-run"}};
     const auto folder = temp.DriveFolder();
     ASSERT_EQ(0, ::chmod(folder.c_str(), 0));
-    for (const auto& [words, status] : commands) {
-        SCOPED_TRACE(words[0] + (words.size() > 1 ? " " + words[1] : ""));
+    for (const auto& words : commands) {
+        std::string typed;
+        for (const std::string& word : words) typed += " " + word;
+        SCOPED_TRACE(typed);
         const CliOutcome run = Cli(words);
-        EXPECT_EQ(status, run.status);
+        EXPECT_EQ(kCannotUseStatus, run.status);
         EXPECT_NE(std::string::npos, run.err.find("Permission denied")) << run.err;
         EXPECT_EQ(std::string::npos, run.err.find("not found")) << run.err;
     }
