@@ -44,8 +44,9 @@ struct FileOutcome {
     // back as it was; empty when it was.
     std::string oldNotRestored;
     // Another program changed the drive's files during the write: MSDOS.SYS
-    // holds what it put there, not the new file; `oldHoldsPrevious` when
-    // MSDOS.OLD was already the copy of the previous MSDOS.SYS.
+    // holds what it put there (or nothing), not the new file;
+    // `oldHoldsPrevious` when MSDOS.OLD was already the copy of the previous
+    // MSDOS.SYS.
     bool changedMeanwhile = false;
     bool oldHoldsPrevious = false;
 

@@ -122,6 +122,15 @@ StepError RestoreOld(DosFiles& files, const Names& names, const Previous& previo
     return Why(files, "the previous " + files.Describe(names.old) + " could not be put back");
 }
 
+// A link that took MSDOS.SYS's name has been taken away again: the previous
+// file goes back in its place, made as any new file is. A file another
+// program put there is left to it.
+bool PutPreviousBack(DosFiles& files, const Names& names, const Previous& previous) {
+    if (!previous.exists || files.Exists(names.sys)) return false;
+    return RemoveOwnFile(files, names.tmp) && files.CreateNew(names.tmp, previous.bytes, previous.attributes) &&
+           files.ReplaceFile(names.tmp, names.sys, DosFiles::ReadOnlyTarget::Replace);
+}
+
 FileOutcome Replace(DosFiles& files, char drive, const std::string& content, bool keepOld,
                     const std::string* current, const KeepReplaced& keep) {
     const auto lock = LockForWriting(files, drive);
@@ -156,6 +165,9 @@ FileOutcome Replace(DosFiles& files, char drive, const std::string& content, boo
     if (!error) return outcome;
     outcome.ok = false;
     outcome.failedStep = *error;
+    const bool bytesKnown = keepOld || static_cast<bool>(keep);
+    if (outcome.changedMeanwhile && bytesKnown && PutPreviousBack(files, names, previous))
+        outcome.changedMeanwhile = outcome.oldHoldsPrevious = false;
     if (oldReplaced && !renamed) {
         if (StepError undo = RestoreOld(files, names, previous)) outcome.oldNotRestored = *undo;
     }

@@ -248,12 +248,15 @@ bool DosFiles::ReplaceFile(std::string_view from, std::string_view to, ReadOnlyT
     if (::rename(source->c_str(), target->c_str()) != 0) return Failed();
     Renamed(*source, *target);
     // rename(2) acts on names: what it moved is told by what the name holds
-    // now, never taken for granted. Anything else there is left as found.
+    // now, never taken for granted. A link (or another thing that is no
+    // file) that took the name goes again, as a name; a file is left.
     struct stat now {};
-    const bool landed = ::lstat(target->c_str(), &now) == 0 && S_ISREG(now.st_mode) &&
-                        FileId{now.st_dev, now.st_ino} == mine;
+    const bool there = ::lstat(target->c_str(), &now) == 0;
+    const bool landed = there && S_ISREG(now.st_mode) && FileId{now.st_dev, now.st_ino} == mine;
     if (renamed) *renamed = true;
     if (!landed) {
+        if (there && !S_ISREG(now.st_mode) && !S_ISDIR(now.st_mode) && ::unlink(target->c_str()) == 0)
+            Removed(*target);
         (void)fileio::SyncFolder(target->parent_path());
         return Failed(kChangedMeanwhile);
     }

@@ -144,8 +144,8 @@ public:
     // whether the rename itself was done (so only the flush failed, or `to`
     // took another program's file). When `from` is not the file CreateNew
     // made there, or `to` does not hold it right after the rename, the
-    // replace fails with kChangedMeanwhile; what `to` then holds is left as
-    // found.
+    // replace fails with kChangedMeanwhile; a link that took the name of
+    // `to` is removed as a name, a file there is left as found.
     enum class ReadOnlyTarget { Refuse, Replace };
     bool ReplaceFile(std::string_view from, std::string_view to, ReadOnlyTarget readOnly = ReadOnlyTarget::Refuse,
                      bool* renamed = nullptr);

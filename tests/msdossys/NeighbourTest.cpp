@@ -114,8 +114,9 @@ struct SwapCase {
     const char* name;
     Swap swap;
     FileOp when;  // the swap made as the write asks the fault hook of this step
-    // What MSDOS.SYS is afterwards: the previous file (nothing renamed), or
-    // the thing the neighbour put at the working name.
+    // What MSDOS.SYS is afterwards: the previous file (nothing renamed, or
+    // put back in place of a link), or the file the neighbour put at the
+    // working name.
     bool sysIsPrevious;
     const char* said;  // in the outcome's failed step
     const char* left;  // what the failure says was left
@@ -123,16 +124,16 @@ struct SwapCase {
 
 // The working file swapped just before the rename, or after its last look:
 // the write is told as failed with the reason, never as done; the outside
-// file keeps its bytes and mode; and MSDOS.OLD still holds the previous file
-// where the name took the neighbour's.
+// file keeps its bytes and mode; MSDOS.SYS is never a link; and MSDOS.OLD
+// still holds the previous file where the name took the neighbour's.
 TEST(WorkingFileSwapped, IsToldAsAFailureAndChangesNothingOutside) {
     const std::string changed = "Another program changed the drive's files during the write";
-    const std::string notNew = "C:\\MSDOS.SYS does not hold the new settings but what another program put there. "
-                               "C:\\MSDOS.OLD holds its previous settings.";
+    const std::string notNew = "C:\\MSDOS.SYS does not hold the new settings: another program changed it during "
+                               "the write. C:\\MSDOS.OLD holds its previous settings.";
     const std::string previousKept = "C:\\MSDOS.SYS still holds its previous settings.";
     const std::vector<SwapCase> cases = {
-        {"a link to a file outside, at the rename", Swap::ForALink, FileOp::Rename, false, changed.c_str(),
-         notNew.c_str()},
+        {"a link to a file outside, at the rename", Swap::ForALink, FileOp::Rename, true, changed.c_str(),
+         previousKept.c_str()},
         {"another regular file, at the rename", Swap::ForAnotherFile, FileOp::Rename, false, changed.c_str(),
          notNew.c_str()},
         {"the name removed, at the rename", Swap::Away, FileOp::Rename, true, "No such file or directory",
@@ -151,7 +152,9 @@ TEST(WorkingFileSwapped, IsToldAsAFailureAndChangesNothingOutside) {
         const fs::path working = drive.Temp().Path("MSDOS.$$$");
         int swapped = 0;
         drive.Files().SetFaultHook([&](FileOp op, std::string_view path) {
-            if (op == c.when && path == "C:\\MSDOS.$$$" && swapped++ == 0) SwapWorkingFile(c.swap, working, outside);
+            if (op != c.when || path != "C:\\MSDOS.$$$" || swapped > 0) return false;
+            SwapWorkingFile(c.swap, working, outside);
+            ++swapped;
             return false;
         });
         const FileOutcome outcome = msdossys::ReplaceMsdosSys(drive.Files(), 'C', NewLines());
@@ -167,9 +170,10 @@ TEST(WorkingFileSwapped, IsToldAsAFailureAndChangesNothingOutside) {
             EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.SYS"));
             EXPECT_EQ(kSystemAttributes, drive.Attributes("MSDOS.SYS"));
         } else {
-            EXPECT_EQ(c.swap == Swap::ForALink, fs::is_symlink(sys));
+            EXPECT_EQ("someone else's\r\n", drive.Bytes("MSDOS.SYS"));
             EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.OLD"));
         }
+        EXPECT_FALSE(fs::is_symlink(sys));
         EXPECT_FALSE(fs::exists(fs::symlink_status(working)));
     }
 }
