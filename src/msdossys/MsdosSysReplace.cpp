@@ -123,12 +123,12 @@ StepError RestoreOld(DosFiles& files, const Names& names, const Previous& previo
 }
 
 // A link that took MSDOS.SYS's name has been taken away again: the previous
-// file goes back in its place, made as any new file is. A file another
+// file is made anew under that name (never through a link: the name must be
+// free), not through the working name the neighbour watches. A file another
 // program put there is left to it.
 bool PutPreviousBack(DosFiles& files, const Names& names, const Previous& previous) {
     if (!previous.exists || files.Exists(names.sys)) return false;
-    return RemoveOwnFile(files, names.tmp) && files.CreateNew(names.tmp, previous.bytes, previous.attributes) &&
-           files.ReplaceFile(names.tmp, names.sys, DosFiles::ReadOnlyTarget::Replace);
+    return files.CreateNew(names.sys, previous.bytes, previous.attributes);
 }
 
 FileOutcome Replace(DosFiles& files, char drive, const std::string& content, bool keepOld,
