@@ -124,6 +124,8 @@ public:
     // meanwhile.
     static constexpr int kChangedMeanwhile = -5;
     static constexpr std::uintmax_t kMaxReadSize = 16u << 20;
+    // The text of kTooLarge for a file of that size.
+    static std::string TooLargeText(std::uintmax_t size);
     int LastError() const { return lastError_; }
     // The step that failed last where a member does several (CreateNew's
     // attribute step); none where the member is its own step.
@@ -218,6 +220,9 @@ private:
     // The image drive a path is on, opened on first use and kept (with its
     // lock) while this object lives; null for a folder drive.
     ImageDrive* ImageOf(std::string_view dosPath) const;
+    // Takes over what the start's check of each image drive opened, and lets
+    // go of the checks of drives not mapped here.
+    void AdoptCheckedImages();
     // WriteAll that gives the file the attributes through the file itself.
     bool WriteAll(std::string_view dosPath, std::string_view content, std::optional<win::BYTE> attributes);
     // Copy where either side is on a disk image: read, write, no attributes.
