@@ -52,6 +52,9 @@ std::string MsdosOldPath(char drive) { return RootPath(drive, "MSDOS.OLD"); }
 
 std::string LeftAfterFailure(const WriteFailure& failure, const std::string& sys, const std::string& old) {
     if (failure.replaced) return sys + " holds the new settings, but they may not yet be safely on the disk.";
+    if (failure.changedMeanwhile)
+        return sys + " does not hold the new settings: another program changed it during the write." +
+               (failure.oldHoldsPrevious ? " " + old + " holds its previous settings." : std::string());
     std::string text = sys + " still holds its previous settings.";
     if (!failure.oldNotRestored.empty())
         text += "\r\n\r\n" + failure.oldNotRestored + ", so " + old + " now holds a copy of " + sys + ".";

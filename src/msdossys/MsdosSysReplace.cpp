@@ -119,6 +119,15 @@ Step RestoreOld(DosFiles& files, const Names& names, const Previous& previous) {
     return Why(files, "the previous " + files.Describe(names.old) + " could not be put back");
 }
 
+// A link that took MSDOS.SYS's name has been taken away again: the previous
+// file is made anew under that name (never through a link: the name must be
+// free), not through the working name the neighbour watches. A file another
+// program put there is left to it.
+bool PutPreviousBack(DosFiles& files, const Names& names, const Previous& previous) {
+    if (!previous.exists || files.Exists(names.sys)) return false;
+    return files.CreateNew(names.sys, previous.bytes, previous.attributes);
+}
+
 WriteOutcome Replace(DosFiles& files, char drive, const std::string& content, bool keepOld, const std::string* current,
                      const KeepReplaced& keep) {
     const auto lock = LockForWriting(files, drive);
@@ -127,7 +136,6 @@ WriteOutcome Replace(DosFiles& files, char drive, const std::string& content, bo
     const Names names{MsdosSysPath(drive), MsdosOldPath(drive), TempPath(drive), OldTempPath(drive)};
     Previous previous;
     bool oldReplaced = false;
-    bool replaced = false;
     // Everything that can fail is tried before MSDOS.OLD is touched.
     Step step = ReadPrevious(files, names, keepOld, static_cast<bool>(keep), current, previous);
     // The way back is kept before the drive is touched: a write that cannot
@@ -141,13 +149,23 @@ WriteOutcome Replace(DosFiles& files, char drive, const std::string& content, bo
         oldReplaced = step.ok();
     }
     // Whether the rename was done is known from the call itself: a working
-    // file gone meanwhile says nothing about it.
-    if (step && !files.ReplaceFile(names.tmp, names.sys, DosFiles::ReadOnlyTarget::Replace, &replaced))
+    // file gone meanwhile says nothing about it. A rename that moved another
+    // program's file into place leaves MSDOS.OLD as the way back.
+    bool renamed = false;
+    bool changedMeanwhile = false;
+    if (step && !files.ReplaceFile(names.tmp, names.sys, DosFiles::ReadOnlyTarget::Replace, &renamed)) {
+        changedMeanwhile = renamed && files.LastFailure() == platform::FileError::ChangedMeanwhile;
         step = Why(files, files.Describe(names.sys) + " could not be replaced");
+    }
     if (step) return {};
     WriteFailure failure(step.error());
-    failure.replaced = replaced;
-    if (oldReplaced && !replaced) {
+    failure.replaced = renamed && !changedMeanwhile;
+    failure.changedMeanwhile = changedMeanwhile;
+    failure.oldHoldsPrevious = changedMeanwhile && oldReplaced;
+    const bool bytesKnown = keepOld || static_cast<bool>(keep);
+    if (failure.changedMeanwhile && bytesKnown && PutPreviousBack(files, names, previous))
+        failure.changedMeanwhile = failure.oldHoldsPrevious = false;
+    if (oldReplaced && !renamed) {
         if (Step undo = RestoreOld(files, names, previous); !undo) failure.oldNotRestored = undo.reason();
     }
     // What is left of the working files is the next write's to clear.

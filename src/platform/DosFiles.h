@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -15,6 +17,7 @@
 namespace platform {
 
 namespace dospath { class Found; }
+namespace fileio { class Fd; }
 class ImageDrive;
 
 // What can fail in the file layer; a test can make any of them fail on
@@ -26,8 +29,20 @@ enum class FileOp { Open, Read, Create, Write, Flush, Close, Rename, Delete, Cop
 // access (Denied, as a read-only file refuses a deletion), an operation the
 // file system does not permit (NotPermitted), a drive in use by another
 // program, a disk image that cannot be used, a name that is no regular file,
-// a file too large to read, any other reason.
-enum class FileError { None, NotFound, Denied, NotPermitted, InUse, ImageProblem, NotRegularFile, TooLarge, Other };
+// a file too large to read, another program changing the drive's files
+// during a replacement, any other reason.
+enum class FileError {
+    None,
+    NotFound,
+    Denied,
+    NotPermitted,
+    InUse,
+    ImageProblem,
+    NotRegularFile,
+    TooLarge,
+    ChangedMeanwhile,
+    Other
+};
 // The kind of an errno value, for the file layer's own classifications.
 FileError FileErrorOfErrno(int error);
 
@@ -65,7 +80,8 @@ public:
 
     // While a Hold lives, each drive's folder is found once and each folder
     // it looks into is read once; the members' own creates, renames and
-    // deletions keep what was found true. For the few steps of one write,
+    // deletions keep what was found true, and ReplaceFile knows the files
+    // CreateNew made. For the few steps of one write,
     // during which nothing else renames the files it works on.
     class Hold {
     public:
@@ -125,6 +141,10 @@ public:
     // A file larger than kMaxReadSize, which is never read whole; the text
     // gives its size.
     static constexpr int kTooLarge = -4;
+    // A replace whose name, at the rename, held another file than the one
+    // this program made there: another program changed the drive's files
+    // meanwhile.
+    static constexpr int kChangedMeanwhile = -5;
     static constexpr std::uintmax_t kMaxReadSize = 16u << 20;
     // The text of kTooLarge for a file of that size.
     static std::string TooLargeText(std::uintmax_t size);
@@ -146,7 +166,11 @@ public:
     // either the old file or the new one, then flushes the folder so the new
     // name is on disk. A read-only `to` refuses, as a deletion would, unless
     // the caller means to replace it as it is. `renamed`, when given, tells
-    // whether the rename itself was done (so only the flush failed).
+    // whether the rename itself was done (so only the flush failed, or `to`
+    // took another program's file). When `from` is not the file CreateNew
+    // made there, or `to` does not hold it right after the rename, the
+    // replace fails with kChangedMeanwhile; a link that took the name of
+    // `to` is removed as a name, a file there is left as found.
     enum class ReadOnlyTarget { Refuse, Replace };
     [[nodiscard]] bool ReplaceFile(std::string_view from, std::string_view to,
                                    ReadOnlyTarget readOnly = ReadOnlyTarget::Refuse, bool* renamed = nullptr);
@@ -240,6 +264,20 @@ private:
         int count = 0;
     };
     mutable std::map<char, HeldLock> locks_;
+    // The files CreateNew made on folder drives while a Hold lives, by the
+    // file itself (device and inode from the descriptor), while they keep
+    // their name. A descriptor is kept open, so that the inode number cannot
+    // be given to another file meanwhile.
+    struct FileId {
+        dev_t device = 0;
+        ino_t inode = 0;
+        bool operator==(const FileId&) const = default;
+    };
+    struct MadeFile {
+        FileId id;
+        std::shared_ptr<fileio::Fd> kept;
+    };
+    mutable std::map<std::filesystem::path, MadeFile> madeFiles_;
 };
 
 }  // namespace platform

@@ -164,7 +164,7 @@ struct FaultCase {
     const char* name;
     FileOp op;
     const char* path;          // the DOS path the op fails on
-    const char* reportedText;  // a part of WriteOutcome::failedStep
+    const char* reportedText;  // a part of the failure's reason
 };
 
 const FaultCase kFaults[] = {
