@@ -41,8 +41,12 @@ pid_t StartChild(const std::vector<std::string>& argv, int logFd) {
     if (pid != 0) return pid;
     // Only async-signal-safe calls from here to the exec.
     ::setsid();
-    // SIGTERM, not SIGKILL: the daemon then flushes the image and unmounts.
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    // SIGKILL, not SIGTERM: the daemon can miss a SIGTERM that lands between
+    // its loop's look at the flag and its wait, and then holds the image
+    // locked for good. A kill leaves what a power cut leaves, which every
+    // write survives (each step is flushed through to the image file); the
+    // next start removes the mount left behind.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != parent) ::_exit(127);
     sigset_t none;
     ::sigemptyset(&none);

@@ -7,7 +7,7 @@
 // The programs the image room starts (qemu-storage-daemon, fusermount3):
 // each with an argument vector (no shell), in a session of its own, in "/",
 // standard input from /dev/null, standard output and error to `logFd` (or
-// /dev/null), no other descriptor of ours, and sent SIGTERM when we die.
+// /dev/null), no other descriptor of ours, and killed when we die.
 namespace platform::qemu {
 
 // The program's full path found on PATH, empty when it is not there.
