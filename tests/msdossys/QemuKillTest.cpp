@@ -87,6 +87,11 @@ TEST(MsdosSysKill, OnAQcow2ImageTheNextStartFindsACompleteMsdosSysAndASoundImage
         ::close(pipeEnds[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(pauseMicroseconds(random)));
         if (round % 4 == 3) {
+            // Stopped first, so that the writer cannot see its daemon go and
+            // give up by itself before it is killed too.
+            int stopped = 0;
+            ::kill(writer, SIGSTOP);
+            ::waitpid(writer, &stopped, WUNTRACED);
             if (const pid_t daemon = ChildOf(writer); daemon > 0 && ::kill(daemon, SIGKILL) == 0) ++daemonsKilled;
         }
         ::kill(writer, SIGKILL);
