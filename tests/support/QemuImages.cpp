@@ -30,8 +30,14 @@ std::vector<QemuFormatCase> WritableQemuFormats() {
 void QemuImg(const std::vector<std::string>& arguments) {
     std::vector<std::string> argv{"qemu-img"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    const Ran ran = RunCommand(argv);
-    if (ran.status != 0) throw std::runtime_error("qemu-img " + arguments.at(0) + " failed: " + ran.err);
+    // qemu-img times an encrypted image's key derivation by the thread's CPU
+    // time, which a loaded machine can report as none; then it makes nothing.
+    for (int attempt = 1;; ++attempt) {
+        const Ran ran = RunCommand(argv);
+        if (ran.status == 0) return;
+        if (attempt == 5 || ran.err.find("Unable to get accurate CPU usage") == std::string::npos)
+            throw std::runtime_error("qemu-img " + arguments.at(0) + " failed: " + ran.err);
+    }
 }
 
 QemuImage::QemuImage(const DiskImage& raw, const QemuFormatCase& format)
