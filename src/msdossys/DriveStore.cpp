@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/Platform.h"
-#include "platform/TextLines.h"
+#include "platform/system/Platform.h"
+#include "platform/base/TextLines.h"
 
 namespace msdossys {
 namespace {

@@ -164,9 +164,9 @@ TEST(IncludeRules, AreCheckedAgainstExamples) {
         {"msdossys/BootFailSafe.cpp", "toolkit/Display.h", false, true},
         {"profiles/SettingsStore.cpp", "toolkit/Control.h", false, false},
         {"platform/Platform.cpp", "toolkit/Display.h", false, false},
-        {"toolkit/Form.cpp", "platform/Platform.h", false, false},
+        {"toolkit/Form.cpp", "platform/system/Platform.h", false, false},
         {"toolkit/Form.cpp", "qt/QtDisplay.h", false, false},
-        {"qt/QtDisplay.cpp", "platform/Platform.h", false, false},
+        {"qt/QtDisplay.cpp", "platform/system/Platform.h", false, false},
         {"qt/QtDisplay.cpp", "run/Program.h", false, false},
         {"run/Program.cpp", "windows/frmTarvik/frmTarvik.h", false, false},
         {"windows/frmTarvik/frmTarvik_apply.cpp", "run/Program.h", false, true},
@@ -204,9 +204,9 @@ TEST(IncludeRules, AreCheckedAgainstExamples) {
         {"msdossys/OptionsTable.cpp", "./msdossys/OptionsTable.h", false, false},
         {"platform/DosFiles.cpp", "toolkit/Display.h", true, false},
         {"msdossys/MsdosSysFile.cpp", "toolkit/Buttons.h", true, false},
-        {"msdossys/MsdosSysFile.cpp", "platform/DosPath.h", true, true},
+        {"msdossys/MsdosSysFile.cpp", "platform/base/DosPath.h", true, true},
         {"tarvik95/StartUp.cpp", "windows/frmTarvik/frmTarvik.h", true, false},
-        {"frontend/PlatformOptions.cpp", "platform/DriveMap.h", false, true},
+        {"frontend/PlatformOptions.cpp", "platform/base/DriveMap.h", false, true},
     };
     for (const Case& c : cases) {
         if (NotBuilt(FolderOf(c.file)) || NotBuilt(FolderOf(c.header))) continue;

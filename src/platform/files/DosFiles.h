@@ -1,0 +1,229 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/DriveMap.h"
+#include "platform/base/WinTypes.h"
+
+namespace platform {
+
+namespace dospath { class Found; }
+class ImageDrive;
+
+// What can fail in the file layer; a test can make any of them fail on
+// purpose through the fault hook.
+enum class FileOp { Open, Read, Create, Write, Flush, Close, Rename, Delete, Copy, Link, GetAttributes, SetAttributes };
+
+// Files on DOS paths ("C:\MSDOS.SYS"), resolved through the drive map:
+// names inside a drive's folder match without regard to case, new files are
+// made in upper case, and no path leaves its drive's folder (no ".." above
+// the root, no symbolic link followed out of it).
+//
+// Attributes: on a FAT mount, the FAT attribute byte through the FAT ioctls;
+// elsewhere read-only is the absence of write permission bits, and the byte
+// is kept in the extended attribute user.DOSATTRIB as "0x" and hex.
+// The read-only rule of Windows holds also for root: such a file cannot be
+// opened for writing or deleted, but it can be renamed.
+//
+// Text lines: a line ends at CR LF, a lone CR or a lone LF; the last line
+// needs no line end; every line written ends with CR LF. The bytes of a line
+// are kept exactly (Windows-1252).
+//
+// Deleting, renaming and replacing act on the name itself: a symbolic link
+// there is the link, never the file it points to. Reading opens only a
+// regular file and never waits (a FIFO or a device is refused).
+//
+// A drive that is a disk image file is reached through mtools (ImageDrive)
+// with the same rules; its attributes are the FAT attribute byte.
+//
+// DOS paths here are UTF-8, as Linux names are; the A functions of Platform
+// take ANSI paths and convert them. Resolve, Exists and Describe only look
+// and never ask the fault hook; every other member asks it at each of its
+// steps. A member that fails leaves the reason in LastError, as Windows
+// does.
+class DosFiles {
+public:
+    explicit DosFiles(const DriveMap& drives);
+    ~DosFiles();
+
+    // While a Hold lives, each drive's folder is found once and each folder
+    // it looks into is read once; the members' own creates, renames and
+    // deletions keep what was found true. For the few steps of one write,
+    // during which nothing else renames the files it works on.
+    class Hold {
+    public:
+        explicit Hold(const DosFiles& files);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        const DosFiles& files_;
+    };
+
+    // While a WriteLock lives, no other program that takes one writes to the
+    // drive: an exclusive flock on the drive folder's own descriptor (an
+    // image drive has its image locked while it is open). A writer already
+    // there is waited for up to kLockWaitMilliseconds; then Taken() is false
+    // and the last error is EWOULDBLOCK, or why the folder could not be
+    // opened. Taken again through the same object, the lock is counted, not
+    // waited for.
+    static constexpr int kLockWaitMilliseconds = 1500;
+    class WriteLock {
+    public:
+        // Wait::No only tries: for a step that is not needed while another
+        // program writes.
+        enum class Wait { Briefly, No };
+        WriteLock(const DosFiles& files, char drive, Wait wait = Wait::Briefly);
+        ~WriteLock();
+        WriteLock(const WriteLock&) = delete;
+        WriteLock& operator=(const WriteLock&) = delete;
+        bool Taken() const { return taken_; }
+
+    private:
+        const DosFiles& files_;
+        char drive_;
+        bool taken_ = false;
+    };
+
+    // The Linux path a DOS path stands for; none when its drive is unmapped,
+    // the path would leave the drive's folder, or a folder on the way is
+    // missing. A missing last part resolves to the name in upper case.
+    std::optional<std::filesystem::path> Resolve(std::string_view dosPath) const;
+
+    // "C:\MSDOS.SYS (/mnt/win95/MSDOS.SYS)": the DOS path and, in brackets,
+    // the Linux path it stands for, for messages.
+    std::string Describe(std::string_view dosPath) const;
+
+    // The errno of the last member that failed (EIO for a fault made on
+    // purpose, kNotRegularFile for a FIFO, device or socket), and its text.
+    static constexpr int kNotRegularFile = -1;
+    // A disk image that cannot be used or written, or a failed mtools
+    // command; LastErrorText says which.
+    static constexpr int kImageProblem = -2;
+    // The drive is in use by another program (an image locked by a running
+    // virtual machine, another writer holding the drive): trying later may
+    // work. LastErrorText says which.
+    static constexpr int kInUse = -3;
+    // A file larger than kMaxReadSize, which is never read whole; the text
+    // gives its size.
+    static constexpr int kTooLarge = -4;
+    static constexpr std::uintmax_t kMaxReadSize = 16u << 20;
+    int LastError() const { return lastError_; }
+    // The step that failed last where a member does several (CreateNew's
+    // attribute step); none where the member is its own step.
+    std::optional<FileOp> LastFailedStep() const { return lastStep_; }
+    std::string LastErrorText() const;
+
+    // With includeHiddenSystem false, a hidden or system file is not seen.
+    bool Exists(std::string_view dosPath, bool includeHiddenSystem = true) const;
+
+    std::optional<win::BYTE> GetAttributes(std::string_view dosPath) const;
+    bool SetAttributes(std::string_view dosPath, win::BYTE attributes);
+
+    bool Rename(std::string_view from, std::string_view to);  // fails when `to` exists
+    // Renames `from` over `to` in one step, so that `to` is at every moment
+    // either the old file or the new one, then flushes the folder so the new
+    // name is on disk. A read-only `to` refuses, as a deletion would, unless
+    // the caller means to replace it as it is. `renamed`, when given, tells
+    // whether the rename itself was done (so only the flush failed).
+    enum class ReadOnlyTarget { Refuse, Replace };
+    bool ReplaceFile(std::string_view from, std::string_view to, ReadOnlyTarget readOnly = ReadOnlyTarget::Refuse,
+                     bool* renamed = nullptr);
+    // A read-only file or a folder refuses. A name that is not a regular
+    // file (a link, a FIFO) is removed as a name.
+    bool Delete(std::string_view dosPath);
+    // Copies the bytes; replaces `to` unless it is read-only. The copy gets
+    // no attributes.
+    bool Copy(std::string_view from, std::string_view to);
+    // A second name for the same file where the file system allows it.
+    bool HardLink(std::string_view from, std::string_view to);
+
+    std::optional<std::vector<std::string>> ReadLines(std::string_view dosPath) const;
+    std::optional<std::string> ReadAll(std::string_view dosPath) const;
+    // Creates or replaces the file with the lines, each ended by CR LF.
+    bool WriteLines(std::string_view dosPath, const std::vector<std::string>& lines);
+    // Replaces the file's whole content atomically: a temporary file in the
+    // same folder, flushed to disk, renamed over the old one. The old file's
+    // read-only attribute refuses the write as any write is refused.
+    bool WriteAllAtomically(std::string_view dosPath, std::string_view content);
+    // Creates or replaces the file with the bytes and flushes them to disk.
+    bool WriteAll(std::string_view dosPath, std::string_view content);
+    // Creates a file that must not exist yet (not even as a link), with the
+    // bytes, flushed to disk. With attributes, the file gets them after its
+    // bytes are flushed, through the file it made (never through its name),
+    // and they are flushed too: a file that carries them is complete.
+    bool CreateNew(std::string_view dosPath, std::string_view content,
+                   std::optional<win::BYTE> attributes = std::nullopt);
+    // Several new files as CreateNew makes each, in one step where the drive
+    // allows it (one copy into a disk image). The index of the file that
+    // failed, with none of the files left behind; files.size() when all are
+    // made.
+    struct NewFile {
+        std::string dosPath;
+        std::string_view content;
+        std::optional<win::BYTE> attributes = std::nullopt;
+    };
+    [[nodiscard]] std::size_t CreateNewFiles(const std::vector<NewFile>& files);
+
+    // Makes the op fail on purpose when the hook returns true.
+    using FaultHook = std::function<bool(FileOp op, std::string_view dosPath)>;
+    void SetFaultHook(FaultHook hook) { fault_ = std::move(hook); }
+
+    // For the layer's own use (INI write): true when the hook fails the op,
+    // which is then the last error.
+    bool Faulted(FileOp op, std::string_view dosPath) const;
+    // For the layer's own use: records errno (or the code) and returns false.
+    bool Failed(int error = 0) const;
+    // For the layer's own use: records a kImageProblem with its text.
+    bool FailedBecause(std::string why) const;
+    // For the layer's own use: records a kInUse with its text.
+    bool FailedInUse(std::string why) const;
+    // For the layer's own use: Failed, at that step.
+    bool FailedAt(FileOp step) const;
+    // For the layer's own use: records one of the layer's own codes with its text.
+    bool FailedWith(int code, std::string why) const;
+
+private:
+    // With followLast false, the name itself: a last part that is a link is
+    // not followed.
+    std::optional<std::filesystem::path> ResolveIn(std::string_view dosPath, bool followLast) const;
+    std::optional<std::filesystem::path> ResolveName(std::string_view dosPath) const;
+    std::optional<std::filesystem::path> ResolveOrFail(std::string_view dosPath, bool followLast = true) const;
+
+    // For the layer's own use: what a Hold has found, told of a name made,
+    // removed or renamed.
+    void Made(const std::filesystem::path& path) const;
+    void Removed(const std::filesystem::path& path) const;
+    void Renamed(const std::filesystem::path& from, const std::filesystem::path& to) const;
+    // The image drive a path is on, opened on first use and kept (with its
+    // lock) while this object lives; null for a folder drive.
+    ImageDrive* ImageOf(std::string_view dosPath) const;
+    // WriteAll that gives the file the attributes through the file itself.
+    bool WriteAll(std::string_view dosPath, std::string_view content, std::optional<win::BYTE> attributes);
+    // Copy where either side is on a disk image: read, write, no attributes.
+    bool CopyWithImage(std::string_view from, std::string_view to);
+
+    const DriveMap& drives_;
+    FaultHook fault_;
+    mutable int lastError_ = 0;
+    mutable std::optional<FileOp> lastStep_;
+    mutable std::unique_ptr<dospath::Found> found_;  // while held
+    mutable int holds_ = 0;
+    mutable std::string lastErrorText_;
+    mutable std::map<char, std::unique_ptr<ImageDrive>> images_;
+    struct HeldLock {
+        int fd = -1;
+        int count = 0;
+    };
+    mutable std::map<char, HeldLock> locks_;
+};
+
+}  // namespace platform
