@@ -28,16 +28,18 @@ const std::set<std::string> kModelToolkit = {"toolkit/Display.h", "toolkit/Class
                                                "toolkit/Result.h"};
 
 // The folder of src/ a file belongs to: the first part, or the first two
-// below windows/.
+// below windows/ and platform/ (a window, a room of the platform).
 std::string FolderOf(const std::string& file) {
     const auto slash = file.find('/');
     const std::string first = file.substr(0, slash);
-    if (first != "windows") return first;
+    if (first != "windows" && first != "platform") return first;
     const auto next = file.find('/', slash + 1);
     return file.substr(0, next);
 }
 
 bool IsWindow(const std::string& folder) { return folder.rfind("windows/", 0) == 0; }
+
+bool IsPlatform(const std::string& folder) { return folder.rfind("platform/", 0) == 0; }
 
 // A build without the Qt front end has no library for these folders.
 bool NotBuilt(const std::string& folder) { return !TARVIK_WITH_QT && (folder == "qt" || folder == "tarvik95"); }
@@ -119,12 +121,16 @@ std::optional<std::string> Violation(const Layers& layers, const std::string& fi
         return "an include path that is not plain: " + written;
     const std::string& header = written;
     const std::string target = FolderOf(header);
-    const bool ours = layers.mayUse.contains(target) || target == "windows" ||
-                      fs::exists(fs::path(TARVIK_SOURCE_DIR) / "src" / target);
+    // A path whose first part is a folder of src/ names one of our headers,
+    // also where its folder or file is not there.
+    const auto slash = header.find('/');
+    const bool ours = layers.mayUse.contains(target) ||
+                      (slash != std::string::npos &&
+                       fs::is_directory(fs::path(TARVIK_SOURCE_DIR) / "src" / header.substr(0, slash)));
     if (angled && !ours) {
         if (IsQt(header)) return front ? std::nullopt : std::optional<std::string>("Qt outside the front end");
         if (IsStandard(header)) return std::nullopt;
-        if (folder == "platform") return std::nullopt;
+        if (IsPlatform(folder)) return std::nullopt;
         // The command line of tarvik95-cli is CLI11's.
         if (folder == "cli" && header.rfind("CLI/", 0) == 0) return std::nullopt;
         return "a system header outside the platform";
@@ -149,8 +155,8 @@ TEST(IncludeRules, AreCheckedAgainstExamples) {
         {"tarvik95/StartUp.cpp", "QApplication", true, true},
         {"windows/frmTarvik/frmTarvik.cpp", "QWidget", true, false},
         {"toolkit/Form.cpp", "qdrawutil.h", true, false},
-        {"platform/DosFiles.cpp", "unistd.h", true, true},
-        {"platform/Sqlite.cpp", "sqlite3.h", true, true},
+        {"platform/files/DosFiles.cpp", "unistd.h", true, true},
+        {"platform/registry/Sqlite.cpp", "sqlite3.h", true, true},
         {"msdossys/MsdosSysFile.cpp", "sys/stat.h", true, false},
         {"run/Program.cpp", "unistd.h", true, false},
         {"msdossys/MsdosSysFile.cpp", "vector", true, true},
@@ -163,7 +169,7 @@ TEST(IncludeRules, AreCheckedAgainstExamples) {
         {"msdossys/MsdosSysFile.cpp", "toolkit/Buttons.h", false, false},
         {"msdossys/BootFailSafe.cpp", "toolkit/Display.h", false, true},
         {"profiles/SettingsStore.cpp", "toolkit/Control.h", false, false},
-        {"platform/Platform.cpp", "toolkit/Display.h", false, false},
+        {"platform/system/Platform.cpp", "toolkit/Display.h", false, false},
         {"toolkit/Form.cpp", "platform/system/Platform.h", false, false},
         {"toolkit/Form.cpp", "qt/QtDisplay.h", false, false},
         {"qt/QtDisplay.cpp", "platform/system/Platform.h", false, false},
@@ -202,11 +208,32 @@ TEST(IncludeRules, AreCheckedAgainstExamples) {
         {"toolkit/Form.cpp", "toolkit/../msdossys/OptionsTable.h", false, false},
         {"tarvik95/StartUp.cpp", "app/../windows/frmTarvik/frmTarvik.h", false, false},
         {"msdossys/OptionsTable.cpp", "./msdossys/OptionsTable.h", false, false},
-        {"platform/DosFiles.cpp", "toolkit/Display.h", true, false},
+        {"platform/files/DosFiles.cpp", "toolkit/Display.h", true, false},
         {"msdossys/MsdosSysFile.cpp", "toolkit/Buttons.h", true, false},
         {"msdossys/MsdosSysFile.cpp", "platform/base/DosPath.h", true, true},
         {"tarvik95/StartUp.cpp", "windows/frmTarvik/frmTarvik.h", true, false},
         {"frontend/PlatformOptions.cpp", "platform/base/DriveMap.h", false, true},
+        // The rooms of the platform, bottom up: base, images, files, ini,
+        // registry, system.
+        {"platform/base/DosPath.cpp", "platform/files/DosFiles.h", false, false},
+        {"platform/base/FileIo.cpp", "platform/images/Mtools.h", false, false},
+        {"platform/base/DosPath.cpp", "platform/system/Platform.h", true, false},
+        {"platform/images/ImageDrive.h", "platform/base/FileLayer.h", false, true},
+        {"platform/images/ImageDrive.h", "platform/files/DosFiles.h", false, false},
+        {"platform/files/DosFiles.cpp", "platform/images/ImageDrive.h", false, true},
+        {"platform/ini/IniFile.cpp", "platform/files/DosFiles.h", false, false},
+        {"platform/ini/IniFile.cpp", "platform/registry/Registry.h", false, false},
+        {"platform/registry/RegistryKeys.cpp", "platform/system/Platform.h", false, false},
+        {"platform/registry/RegistryKeys.cpp", "platform/images/ImageDrive.h", false, false},
+        {"platform/system/Platform.cpp", "platform/registry/Registry.h", false, true},
+        {"platform/system/PlatformIni.cpp", "platform/ini/IniFile.h", false, true},
+        {"platform/system/MemInfo.cpp", "sys/sysinfo.h", true, true},
+        {"platform/files/DosFiles.cpp", "platform/DosPath.h", false, false},
+        {"platform/files/DosFiles.cpp", "platform/DosPath.h", true, false},
+        {"msdossys/MsdosSysFile.cpp", "platform/registry/Registry.h", false, false},
+        {"msdossys/Defaults.cpp", "platform/ini/IniFile.h", false, true},
+        {"frontend/PlatformOptions.cpp", "platform/images/ImageDrive.h", false, true},
+        {"toolkit/Form.cpp", "platform/base/DosPath.h", false, false},
     };
     for (const Case& c : cases) {
         if (NotBuilt(FolderOf(c.file)) || NotBuilt(FolderOf(c.header))) continue;
@@ -220,13 +247,15 @@ TEST(IncludeRules, AreCheckedAgainstExamples) {
 TEST(IncludeRules, ComeFromTheBuildsLinkLines) {
     const Layers& layers = BuildLayers();
     ASSERT_FALSE(layers.folderOf.empty()) << "no libraries in " << TARVIK_LAYERS_FILE;
-    for (const char* folder : {"toolkit", "platform", "msdossys", "profiles", "run", "app", "qt", "frontend", "cli",
+    for (const char* folder : {"toolkit", "platform/base", "platform/images", "platform/files", "platform/ini",
+                               "platform/registry", "platform/system", "msdossys", "profiles", "run", "app", "qt", "frontend", "cli",
                                "tarvik95", "windows/frmTarvik", "windows/frmNotWindows95"}) {
         if (!NotBuilt(folder)) {
             EXPECT_TRUE(layers.mayUse.contains(folder)) << folder;
         }
     }
     EXPECT_EQ((std::set<std::string>{"toolkit"}), layers.mayUse.at("toolkit"));
+    EXPECT_EQ((std::set<std::string>{"platform/base"}), layers.mayUse.at("platform/base"));
     EXPECT_EQ((std::set<std::string>{"windows/frmCredits", "toolkit"}), layers.mayUse.at("windows/frmCredits"));
 }
 

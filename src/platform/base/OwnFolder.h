@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files/DosFiles.h"
+#include "platform/base/FileLayer.h"
 
 namespace platform {
 

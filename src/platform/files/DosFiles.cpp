@@ -95,47 +95,6 @@ void DosFiles::Renamed(const fs::path& from, const fs::path& to) const {
     if (found_) found_->Renamed(from, to);
 }
 
-bool DosFiles::Faulted(FileOp op, std::string_view dosPath) const {
-    if (!fault_ || !fault_(op, dosPath)) return false;
-    lastError_ = EIO;
-    lastStep_ = op;
-    return true;
-}
-
-bool DosFiles::Failed(int error) const {
-    lastError_ = error != 0 ? error : (errno != 0 ? errno : EIO);
-    lastStep_.reset();
-    return false;
-}
-
-bool DosFiles::FailedAt(FileOp step) const {
-    Failed();
-    lastStep_ = step;
-    return false;
-}
-
-bool DosFiles::FailedBecause(std::string why) const { return FailedWith(kImageProblem, std::move(why)); }
-
-bool DosFiles::FailedWith(int code, std::string why) const {
-    lastError_ = code;
-    lastStep_.reset();
-    lastErrorText_ = std::move(why);
-    return false;
-}
-
-bool DosFiles::FailedInUse(std::string why) const {
-    lastError_ = kInUse;
-    lastErrorText_ = std::move(why);
-    return false;
-}
-
-std::string DosFiles::LastErrorText() const {
-    if (lastError_ == kNotRegularFile) return "Not a regular file";
-    if (lastError_ == kImageProblem || lastError_ == kInUse || lastError_ == kTooLarge) return lastErrorText_;
-    if (lastError_ == 0) return "No error";
-    return std::strerror(lastError_);
-}
-
 std::string DosFiles::Describe(std::string_view dosPath) const {
     if (ImageDrive* image = ImageOf(dosPath)) return image->Describe(dosPath);
     const auto path = ResolveName(dosPath);

@@ -10,16 +10,13 @@
 #include <vector>
 
 #include "platform/base/DriveMap.h"
+#include "platform/base/FileLayer.h"
 #include "platform/base/WinTypes.h"
 
 namespace platform {
 
 namespace dospath { class Found; }
 class ImageDrive;
-
-// What can fail in the file layer; a test can make any of them fail on
-// purpose through the fault hook.
-enum class FileOp { Open, Read, Create, Write, Flush, Close, Rename, Delete, Copy, Link, GetAttributes, SetAttributes };
 
 // Files on DOS paths ("C:\MSDOS.SYS"), resolved through the drive map:
 // names inside a drive's folder match without regard to case, new files are
@@ -48,7 +45,7 @@ enum class FileOp { Open, Read, Create, Write, Flush, Close, Rename, Delete, Cop
 // and never ask the fault hook; every other member asks it at each of its
 // steps. A member that fails leaves the reason in LastError, as Windows
 // does.
-class DosFiles {
+class DosFiles : public FileErrors {
 public:
     explicit DosFiles(const DriveMap& drives);
     ~DosFiles();
@@ -102,25 +99,9 @@ public:
     // the Linux path it stands for, for messages.
     std::string Describe(std::string_view dosPath) const;
 
-    // The errno of the last member that failed (EIO for a fault made on
-    // purpose, kNotRegularFile for a FIFO, device or socket), and its text.
-    static constexpr int kNotRegularFile = -1;
-    // A disk image that cannot be used or written, or a failed mtools
-    // command; LastErrorText says which.
-    static constexpr int kImageProblem = -2;
-    // The drive is in use by another program (an image locked by a running
-    // virtual machine, another writer holding the drive): trying later may
-    // work. LastErrorText says which.
-    static constexpr int kInUse = -3;
-    // A file larger than kMaxReadSize, which is never read whole; the text
-    // gives its size.
-    static constexpr int kTooLarge = -4;
+    // The error codes, LastError and LastErrorText are FileErrors'. A file
+    // larger than kMaxReadSize is never read whole (kTooLarge).
     static constexpr std::uintmax_t kMaxReadSize = 16u << 20;
-    int LastError() const { return lastError_; }
-    // The step that failed last where a member does several (CreateNew's
-    // attribute step); none where the member is its own step.
-    std::optional<FileOp> LastFailedStep() const { return lastStep_; }
-    std::string LastErrorText() const;
 
     // With includeHiddenSystem false, a hidden or system file is not seen.
     bool Exists(std::string_view dosPath, bool includeHiddenSystem = true) const;
@@ -134,7 +115,7 @@ public:
     // name is on disk. A read-only `to` refuses, as a deletion would, unless
     // the caller means to replace it as it is. `renamed`, when given, tells
     // whether the rename itself was done (so only the flush failed).
-    enum class ReadOnlyTarget { Refuse, Replace };
+    using ReadOnlyTarget = platform::ReadOnlyTarget;
     bool ReplaceFile(std::string_view from, std::string_view to, ReadOnlyTarget readOnly = ReadOnlyTarget::Refuse,
                      bool* renamed = nullptr);
     // A read-only file or a folder refuses. A name that is not a regular
@@ -166,30 +147,8 @@ public:
     // allows it (one copy into a disk image). The index of the file that
     // failed, with none of the files left behind; files.size() when all are
     // made.
-    struct NewFile {
-        std::string dosPath;
-        std::string_view content;
-        std::optional<win::BYTE> attributes = std::nullopt;
-    };
+    using NewFile = platform::NewFile;
     [[nodiscard]] std::size_t CreateNewFiles(const std::vector<NewFile>& files);
-
-    // Makes the op fail on purpose when the hook returns true.
-    using FaultHook = std::function<bool(FileOp op, std::string_view dosPath)>;
-    void SetFaultHook(FaultHook hook) { fault_ = std::move(hook); }
-
-    // For the layer's own use (INI write): true when the hook fails the op,
-    // which is then the last error.
-    bool Faulted(FileOp op, std::string_view dosPath) const;
-    // For the layer's own use: records errno (or the code) and returns false.
-    bool Failed(int error = 0) const;
-    // For the layer's own use: records a kImageProblem with its text.
-    bool FailedBecause(std::string why) const;
-    // For the layer's own use: records a kInUse with its text.
-    bool FailedInUse(std::string why) const;
-    // For the layer's own use: Failed, at that step.
-    bool FailedAt(FileOp step) const;
-    // For the layer's own use: records one of the layer's own codes with its text.
-    bool FailedWith(int code, std::string why) const;
 
 private:
     // With followLast false, the name itself: a last part that is a link is
@@ -212,12 +171,8 @@ private:
     bool CopyWithImage(std::string_view from, std::string_view to);
 
     const DriveMap& drives_;
-    FaultHook fault_;
-    mutable int lastError_ = 0;
-    mutable std::optional<FileOp> lastStep_;
     mutable std::unique_ptr<dospath::Found> found_;  // while held
     mutable int holds_ = 0;
-    mutable std::string lastErrorText_;
     mutable std::map<char, std::unique_ptr<ImageDrive>> images_;
     struct HeldLock {
         int fd = -1;

@@ -80,7 +80,7 @@ bool SameState(const struct stat& a, const struct stat& b) {
 
 }  // namespace
 
-ImageDrive::ImageDrive(const DosFiles& files, const DriveMap::Drive& drive)
+ImageDrive::ImageDrive(const FileErrors& files, const DriveMap::Drive& drive)
     : files_(files), drive_(drive), image_(drive) {
     if (image_.Problem().empty()) session_ = std::make_unique<mtools::Session>(image_.Fd(), image_.Volume().offset);
 }

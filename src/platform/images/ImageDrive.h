@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/images/DiskImage.h"
-#include "platform/files/DosFiles.h"
 #include "platform/base/DriveMap.h"
 #include "platform/base/FileIo.h"
+#include "platform/base/FileLayer.h"
 #include "platform/images/Mtools.h"
 #include "platform/images/QemuExport.h"
 
@@ -65,7 +65,7 @@ std::optional<diskimage::Volume> PeekVolume(const DriveMap::Drive& drive);
 // The fault hook is asked at the same steps as for a folder drive.
 class ImageDrive {
 public:
-    ImageDrive(const DosFiles& files, const DriveMap::Drive& drive);
+    ImageDrive(const FileErrors& files, const DriveMap::Drive& drive);
 
     std::string Describe(std::string_view dosPath) const;
     std::filesystem::path Resolve(std::string_view dosPath) const;
@@ -74,14 +74,14 @@ public:
     std::optional<win::BYTE> GetAttributes(std::string_view dosPath);
     bool SetAttributes(std::string_view dosPath, win::BYTE attributes);
     bool Rename(std::string_view from, std::string_view to);
-    bool ReplaceFile(std::string_view from, std::string_view to, DosFiles::ReadOnlyTarget readOnly);
+    bool ReplaceFile(std::string_view from, std::string_view to, ReadOnlyTarget readOnly);
     bool Delete(std::string_view dosPath);
     std::optional<std::string> ReadAll(std::string_view dosPath);
     bool WriteAll(std::string_view dosPath, std::string_view content);
     bool CreateNew(std::string_view dosPath, std::string_view content);
     // Files of one folder, in one mcopy run; none when they lie in more
     // than one folder (nothing was done then).
-    std::optional<std::size_t> CreateNewFiles(const std::vector<DosFiles::NewFile>& files);
+    std::optional<std::size_t> CreateNewFiles(const std::vector<NewFile>& files);
     bool WriteAllAtomically(std::string_view dosPath, std::string_view content);
 
     struct Entry {
@@ -126,11 +126,11 @@ private:
     // Removes what a failed write left under the name; returns false with
     // the failure's reason kept.
     bool Undo(const Place& place, const std::string& name);
-    bool Move(std::string_view from, std::string_view to, bool replace, DosFiles::ReadOnlyTarget readOnly);
+    bool Move(std::string_view from, std::string_view to, bool replace, ReadOnlyTarget readOnly);
     // Whether mtools may free the file's clusters; records why not.
     bool MayFree(const Place& place, const Entry& entry);
 
-    const DosFiles& files_;
+    const FileErrors& files_;
     DriveMap::Drive drive_;
     OpenImage image_;
     std::unique_ptr<mtools::Session> session_;

@@ -101,8 +101,8 @@ bool ImageDrive::Undo(const Place& place, const std::string& name) {
     const int error = files_.LastError();
     const std::string text = files_.LastErrorText();
     if (RunWrite("mdel", {InImage(place, name)})) Drop(place, name);
-    if (error == DosFiles::kInUse) return files_.FailedInUse(text);
-    return error == DosFiles::kImageProblem ? files_.FailedBecause(text) : files_.Failed(error);
+    if (error == FileErrors::kInUse) return files_.FailedInUse(text);
+    return error == FileErrors::kImageProblem ? files_.FailedBecause(text) : files_.Failed(error);
 }
 
 bool ImageDrive::SetAttributes(std::string_view dosPath, win::BYTE attributes) {
@@ -128,18 +128,18 @@ bool ImageDrive::SetAttributes(std::string_view dosPath, win::BYTE attributes) {
 }
 
 bool ImageDrive::Rename(std::string_view from, std::string_view to) {
-    return Move(from, to, false, DosFiles::ReadOnlyTarget::Refuse);
+    return Move(from, to, false, ReadOnlyTarget::Refuse);
 }
 
 // A kill inside mmove -D o may leave MSDOS.SYS missing beside the complete
 // new file (mtools keeps no journal), which the next start finishes.
-bool ImageDrive::ReplaceFile(std::string_view from, std::string_view to, DosFiles::ReadOnlyTarget readOnly) {
+bool ImageDrive::ReplaceFile(std::string_view from, std::string_view to, ReadOnlyTarget readOnly) {
     return Move(from, to, true, readOnly);
 }
 
 // As on a folder: a rename never replaces, a replacement never replaces a
 // folder or (unless asked) a read-only file.
-bool ImageDrive::Move(std::string_view from, std::string_view to, bool replace, DosFiles::ReadOnlyTarget readOnly) {
+bool ImageDrive::Move(std::string_view from, std::string_view to, bool replace, ReadOnlyTarget readOnly) {
     if (files_.Faulted(FileOp::Rename, from)) return false;
     const auto source = PlaceOf(from);
     const auto target = PlaceOf(to);
@@ -157,7 +157,7 @@ bool ImageDrive::Move(std::string_view from, std::string_view to, bool replace, 
     if (const Entry* old = *existing) {
         if (!replace) return files_.Failed(EEXIST);
         if (old->folder) return files_.Failed(EISDIR);
-        if (IsReadOnly(*old) && readOnly == DosFiles::ReadOnlyTarget::Refuse) return files_.Failed(EACCES);
+        if (IsReadOnly(*old) && readOnly == ReadOnlyTarget::Refuse) return files_.Failed(EACCES);
         name = old->name;
         if (!MayFree(*target, *old)) return false;
     }
@@ -260,14 +260,14 @@ bool ImageDrive::WriteAllAtomically(std::string_view dosPath, std::string_view c
     const bool done = PutBytes(dosPath, working, content, "s") &&
                       (keep == win::ATTR_ARCHIVE || SetAttributes(workingPath, keep)) &&
                       !files_.Faulted(FileOp::Rename, dosPath) &&
-                      Move(workingPath, dosPath, true, DosFiles::ReadOnlyTarget::Replace);
+                      Move(workingPath, dosPath, true, ReadOnlyTarget::Replace);
     return done || Undo(working, working.name);
 }
 
 // The files of one folder are copied in by one mcopy run, from a folder of
 // ours where each has its name in the image; the steps the fault hook is
 // asked at are those of CreateNew for each.
-std::optional<std::size_t> ImageDrive::CreateNewFiles(const std::vector<DosFiles::NewFile>& files) {
+std::optional<std::size_t> ImageDrive::CreateNewFiles(const std::vector<NewFile>& files) {
     std::vector<Place> places;
     for (std::size_t i = 0; i < files.size(); ++i) {
         auto place = PlaceOf(files[i].dosPath);
@@ -326,7 +326,7 @@ std::optional<std::size_t> ImageDrive::CreateNewFiles(const std::vector<DosFiles
     for (const Place& place : places) made.push_back(InImage(place, place.name));
     if (RunWrite("mdel", made))
         for (const Place& place : places) Drop(place, place.name);
-    error == DosFiles::kImageProblem ? files_.FailedBecause(text) : files_.Failed(error);
+    error == FileErrors::kImageProblem ? files_.FailedBecause(text) : files_.Failed(error);
     return failed;
 }
 

@@ -1,0 +1,49 @@
+#include "platform/base/FileLayer.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace platform {
+
+bool FileErrors::Faulted(FileOp op, std::string_view dosPath) const {
+    if (!fault_ || !fault_(op, dosPath)) return false;
+    lastError_ = EIO;
+    lastStep_ = op;
+    return true;
+}
+
+bool FileErrors::Failed(int error) const {
+    lastError_ = error != 0 ? error : (errno != 0 ? errno : EIO);
+    lastStep_.reset();
+    return false;
+}
+
+bool FileErrors::FailedAt(FileOp step) const {
+    Failed();
+    lastStep_ = step;
+    return false;
+}
+
+bool FileErrors::FailedBecause(std::string why) const { return FailedWith(kImageProblem, std::move(why)); }
+
+bool FileErrors::FailedWith(int code, std::string why) const {
+    lastError_ = code;
+    lastStep_.reset();
+    lastErrorText_ = std::move(why);
+    return false;
+}
+
+bool FileErrors::FailedInUse(std::string why) const {
+    lastError_ = kInUse;
+    lastErrorText_ = std::move(why);
+    return false;
+}
+
+std::string FileErrors::LastErrorText() const {
+    if (lastError_ == kNotRegularFile) return "Not a regular file";
+    if (lastError_ == kImageProblem || lastError_ == kInUse || lastError_ == kTooLarge) return lastErrorText_;
+    if (lastError_ == 0) return "No error";
+    return std::strerror(lastError_);
+}
+
+}  // namespace platform
