@@ -21,7 +21,8 @@ struct Parsed {
 // climb above the root.
 std::optional<Parsed> Parse(std::string_view dosPath);
 
-// ASCII case folding, which is how names are matched.
+// ASCII case folding, which is how names are matched: of files, and of
+// registry keys and values.
 std::string Fold(std::string_view name);
 std::string Upper(std::string_view name);
 bool SameName(std::string_view a, std::string_view b);

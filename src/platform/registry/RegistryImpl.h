@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/DosPath.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/Sqlite.h"
 
@@ -113,7 +114,6 @@ private:
 
 // "Software\\Tarvik 95\\\\Profiles" as its names, empty parts left out.
 std::vector<std::string> SplitKeyPath(const char* subKey);
-std::string FoldName(std::string_view name);
 // The registration values a new registry starts with: the owner is the
 // account's full name, the organisation empty.
 int SeedMachineBranch(sqlite3* db);

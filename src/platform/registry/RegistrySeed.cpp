@@ -23,7 +23,7 @@ int AddKey(sqlite3* db, std::int64_t parent, std::string_view name, std::int64_t
     int code = SQLITE_OK;
     sqlite::Statement insert(db, "INSERT INTO keys(parent, name, folded, written) VALUES (?1, ?2, ?3, ?4)", code);
     if (code != SQLITE_OK) return code;
-    code = insert.Bind(1, parent).BindBytes(2, name).BindBytes(3, FoldName(name)).Bind(4, FileTimeNow()).Run();
+    code = insert.Bind(1, parent).BindBytes(2, name).BindBytes(3, dospath::Fold(name)).Bind(4, FileTimeNow()).Run();
     id = sqlite3_last_insert_rowid(db);
     return code == SQLITE_DONE ? SQLITE_OK : code;
 }
@@ -33,7 +33,7 @@ int AddText(sqlite3* db, std::int64_t key, std::string_view name, const std::str
     sqlite::Statement insert(db, "INSERT INTO vals(key, name, folded, type, data) VALUES (?1, ?2, ?3, ?4, ?5)", code);
     if (code != SQLITE_OK) return code;
     const std::string data = text + '\0';
-    code = insert.Bind(1, key).BindBytes(2, name).BindBytes(3, FoldName(name)).Bind(4, win::REG_SZ)
+    code = insert.Bind(1, key).BindBytes(2, name).BindBytes(3, dospath::Fold(name)).Bind(4, win::REG_SZ)
                .BindBytes(5, data).Run();
     return code == SQLITE_DONE ? SQLITE_OK : code;
 }

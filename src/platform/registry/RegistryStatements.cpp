@@ -32,7 +32,7 @@ bool Registry::Impl::Remove(win::HKEY key) {
 }
 
 int Registry::Impl::Lookup(std::int64_t parent, std::string_view name, std::optional<std::int64_t>& id) {
-    lookup.Reset().Bind(1, parent).BindBytes(2, FoldName(name));
+    lookup.Reset().Bind(1, parent).BindBytes(2, dospath::Fold(name));
     const int code = lookup.Step();
     id.reset();
     if (code == SQLITE_ROW) id = lookup.Int(0);
@@ -50,7 +50,7 @@ int Registry::Impl::Walk(std::int64_t from, const std::vector<std::string>& name
 }
 
 int Registry::Impl::Insert(std::int64_t parent, std::string_view name, std::int64_t& id) {
-    insert.Reset().Bind(1, parent).BindBytes(2, name).BindBytes(3, FoldName(name)).Bind(4, FileTimeNow());
+    insert.Reset().Bind(1, parent).BindBytes(2, name).BindBytes(3, dospath::Fold(name)).Bind(4, FileTimeNow());
     const int code = insert.Run();
     insert.Reset();
     id = sqlite3_last_insert_rowid(db.get());
@@ -135,13 +135,6 @@ std::vector<std::string> SplitKeyPath(const char* subKey) {
         rest.remove_prefix(cut + 1);
     }
     return names;
-}
-
-std::string FoldName(std::string_view name) {
-    std::string folded(name);
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return folded;
 }
 
 }  // namespace platform

@@ -34,7 +34,7 @@ win::LONG Registry::SetValue(win::HKEY key, const char* valueName, win::DWORD ty
         code = impl_->setValue.Reset()
                    .Bind(1, open->id)
                    .BindBytes(2, name)
-                   .BindBytes(3, FoldName(name))
+                   .BindBytes(3, dospath::Fold(name))
                    .Bind(4, type)
                    .BindBytes(5, bytes)
                    .Run();
@@ -62,7 +62,7 @@ win::LONG Registry::QueryValue(win::HKEY key, const char* valueName, win::DWORD*
     if (data != nullptr && dataSize == nullptr) return win::ERROR_INVALID_PARAMETER;
     const std::string_view name = valueName == nullptr ? "" : valueName;
     auto& query = impl_->queryValue;
-    query.Reset().Bind(1, open->id).BindBytes(2, FoldName(name));
+    query.Reset().Bind(1, open->id).BindBytes(2, dospath::Fold(name));
     const int code = query.Step();
     if (code != SQLITE_ROW) {
         query.Reset();
