@@ -7,8 +7,10 @@
 // everything through fails too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <regex>
@@ -101,6 +103,32 @@ const Layers& BuildLayers() {
     return layers;
 }
 
+// A chain of our libraries that links back to its start ("a b a"), through
+// public and private links alike; empty when there is none.
+std::vector<std::string> LinkCycle(const Layers& layers) {
+    std::map<std::string, int> state;  // 1: on the current chain, 2: done
+    std::vector<std::string> chain;
+    std::function<bool(const std::string&)> visit = [&](const std::string& library) {
+        if (!layers.folderOf.contains(library) || state[library] == 2) return false;
+        chain.push_back(library);
+        if (state[library] == 1) return true;
+        state[library] = 1;
+        for (const auto* links : {&layers.publicLinks, &layers.privateLinks})
+            if (const auto found = links->find(library); found != links->end())
+                for (const std::string& next : found->second)
+                    if (visit(next)) return true;
+        state[library] = 2;
+        chain.pop_back();
+        return false;
+    };
+    for (const auto& entry : layers.folderOf)
+        if (visit(entry.first)) {
+            chain.erase(chain.begin(), std::find(chain.begin(), chain.end(), chain.back()));
+            return chain;
+        }
+    return {};
+}
+
 bool IsQt(const std::string& header) {
     return header.rfind("Q", 0) == 0 || std::regex_match(header, std::regex("q[a-z_]*\\.h"));
 }
@@ -124,9 +152,9 @@ std::optional<std::string> Violation(const Layers& layers, const std::string& fi
     // A path whose first part is a folder of src/ names one of our headers,
     // also where its folder or file is not there.
     const auto slash = header.find('/');
-    const bool ours = layers.mayUse.contains(target) ||
-                      (slash != std::string::npos &&
-                       fs::is_directory(fs::path(TARVIK_SOURCE_DIR) / "src" / header.substr(0, slash)));
+    const bool ours =
+        layers.mayUse.contains(target) ||
+        (slash != std::string::npos && fs::is_directory(fs::path(TARVIK_SOURCE_DIR) / "src" / header.substr(0, slash)));
     if (angled && !ours) {
         if (IsQt(header)) return front ? std::nullopt : std::optional<std::string>("Qt outside the front end");
         if (IsStandard(header)) return std::nullopt;
@@ -248,8 +276,8 @@ TEST(IncludeRules, ComeFromTheBuildsLinkLines) {
     const Layers& layers = BuildLayers();
     ASSERT_FALSE(layers.folderOf.empty()) << "no libraries in " << TARVIK_LAYERS_FILE;
     for (const char* folder : {"toolkit", "platform/base", "platform/images", "platform/files", "platform/ini",
-                               "platform/registry", "platform/system", "msdossys", "profiles", "run", "app", "qt", "frontend", "cli",
-                               "tarvik95", "windows/frmTarvik", "windows/frmNotWindows95"}) {
+                               "platform/registry", "platform/system", "msdossys", "profiles", "run", "app", "qt",
+                               "frontend", "cli", "tarvik95", "windows/frmTarvik", "windows/frmNotWindows95"}) {
         if (!NotBuilt(folder)) {
             EXPECT_TRUE(layers.mayUse.contains(folder)) << folder;
         }
@@ -257,6 +285,29 @@ TEST(IncludeRules, ComeFromTheBuildsLinkLines) {
     EXPECT_EQ((std::set<std::string>{"toolkit"}), layers.mayUse.at("toolkit"));
     EXPECT_EQ((std::set<std::string>{"platform/base"}), layers.mayUse.at("platform/base"));
     EXPECT_EQ((std::set<std::string>{"windows/frmCredits", "toolkit"}), layers.mayUse.at("windows/frmCredits"));
+}
+
+// No library links one that links it back, also through the rooms of the
+// platform; a planted cycle is found.
+TEST(IncludeRules, LinkLinesHaveNoCycle) {
+    struct Case {
+        const char* layers;
+        bool cycle;
+    };
+    const Case cases[] = {
+        {"library a x/a\npublic a b\nlibrary b x/b\nprivate b c\nlibrary c x/c\n", false},
+        {"library a x/a\npublic a b\nlibrary b x/b\nprivate b c\nlibrary c x/c\nprivate c a\n", true},
+        {"library a x/a\nprivate a a\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layers);
+        std::istringstream in(c.layers);
+        EXPECT_EQ(c.cycle, !LinkCycle(ReadLayers(in)).empty());
+    }
+    const std::vector<std::string> cycle = LinkCycle(BuildLayers());
+    std::string text;
+    for (const std::string& library : cycle) text += library + " ";
+    EXPECT_TRUE(cycle.empty()) << "the link lines run in a circle: " << text;
 }
 
 TEST(IncludeRules, HoldForEveryFileOfTheSources) {
