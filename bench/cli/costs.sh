@@ -11,6 +11,8 @@
 #     out, edit, attributes off, the file and an MSDOS.OLD copied in,
 #     attributes on, the flush), and the count of mtools processes of one
 #     Apply (strace);
+#   - set on a qcow2 image, against the same on the raw image, and the count
+#     of daemons one set starts;
 #   - show of a 10 MB MSDOS.SYS of junk keys, against cat of the file.
 #
 #   bench/cli/costs.sh [BUILD_DIR]    (default build; RUNS=n for more runs)
@@ -120,7 +122,23 @@ bench "set Logo on a FAT16 image (A) against the same by hand with mtools (B)" \
     --vs "sh $scratch/hand.sh" -- sh "$scratch/cli.sh"
 strace -f -e trace=execve -o "$scratch/exec.txt" sh "$scratch/cli.sh" >/dev/null 2>&1
 echo "mtools processes of one set: $(grep -v ENOENT "$scratch/exec.txt" | grep -cE 'execve\("[^"]*/m(dir|attrib|type|copy|move|del|showfat)"')" \
-    "(of them before the Apply, the drive's check at start: $(grep -v ENOENT "$scratch/exec.txt" | grep -c 'execve("[^"]*/mdir"'))"
+    "(of them the drive's check at start, whose listing the drive then uses: $(grep -v ENOENT "$scratch/exec.txt" | grep -c 'execve("[^"]*/mattrib", \["mattrib", "-X"'))"
+
+# set on a qcow2 image, through qemu-storage-daemon, against the same on
+# the raw image, and the daemons one set starts (the start's check and the
+# drive share one).
+if command -v qemu-img >/dev/null 2>&1 && command -v qemu-storage-daemon >/dev/null 2>&1 && [ -e /dev/fuse ]; then
+    qemu-img convert -O qcow2 "$scratch/cli.img" "$scratch/cli.qcow2"
+    echo 0 > "$scratch/qcow2.state"
+    cat > "$scratch/qcow2.sh" <<EOF
+n=\$(cat $scratch/qcow2.state); echo \$((1 - n)) > $scratch/qcow2.state
+exec $cli --drive C=$scratch/cli.qcow2 --boot-drive C --registry $one set Logo=\$n
+EOF
+    bench "set Logo on a qcow2 image (A) against the same on a raw image (B)" \
+        --vs "sh $scratch/cli.sh" -- sh "$scratch/qcow2.sh"
+    strace -f -e trace=execve -o "$scratch/exec.txt" sh "$scratch/qcow2.sh" >/dev/null 2>&1
+    echo "qemu-storage-daemon starts of one set: $(grep -v ENOENT "$scratch/exec.txt" | grep -c 'execve("[^"]*/qemu-storage-daemon"')"
+fi
 
 # 10 MB of junk keys after the options.
 {

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "qt/AccessibleNames.h"
+#include "qt/Look.h"
 #include "qt/Navigation.h"
 #include "qt/Pictures.h"
 
@@ -180,6 +181,7 @@ public:
         if (!w_) return;
         QPalette p = w_->palette();
         p.setColor(QPalette::Window, ToQColor(c));
+        PinInheritedColors(*w_);
         w_->setPalette(p);
     }
     void Show(bool modal) override {

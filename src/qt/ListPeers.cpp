@@ -105,6 +105,23 @@ public:
         const QSignalBlocker quiet(this);
         this->setCurrentIndex(index);
     }
+    // A change of font lays every entry of the list out again at once;
+    // entries added after it wait until the list first drops down. So the
+    // entries are taken out around a change and put back as they were.
+    void ShowFont(const QFont& font) {
+        if (this->count() == 0 || (this->testAttribute(Qt::WA_SetFont) && this->font() == font)) {
+            this->setFont(font);
+            return;
+        }
+        QStringList entries;
+        for (int i = 0; i < this->count(); ++i) entries << this->itemText(i);
+        const int index = this->currentIndex();
+        const QSignalBlocker quiet(this);
+        this->clear();
+        this->setFont(font);
+        this->addItems(entries);
+        this->setCurrentIndex(index);
+    }
 
 private:
     static void Choose(tk::ComboBox& m, int index) { m.UserSelect(index); }
@@ -125,6 +142,9 @@ public:
     using PeerBase<Iface, DropDownWidget<Model>>::PeerBase;
 
 protected:
+    void Fit() override {
+        if (this->w()) this->w()->ShowFont(this->font());
+    }
     void ApplyColors(const QColor& fore, const QColor& back) override {
         SetTextColors(*this->w(), fore, back, QPalette::Text, QPalette::Base);
     }

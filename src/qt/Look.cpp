@@ -176,15 +176,50 @@ void ApplyWin95Look(QApplication& app, const QString& bitmapFontFile) {
     app.setAttribute(Qt::AA_DontShowIconsInMenus, true);
 }
 
+namespace {
+
+// A widget whose colours are those it takes from its container anyway is
+// given no palette of its own: Qt would resolve and spread one for
+// nothing. It keeps the palette it was meant to have, which it gets
+// before its container's colours change (PinInheritedColors).
+const char* const kMeantPalette = "tarvikMeantPalette";
+
+bool AlreadyShown(const QPalette& now, const QColor& fore, const QColor& back, QPalette::ColorRole text,
+                  QPalette::ColorRole face) {
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        if (now.brush(group, text) != QBrush(fore) || now.brush(group, face) != QBrush(back)) return false;
+    }
+    return now.brush(QPalette::Disabled, face) == QBrush(back);
+}
+
+}  // namespace
+
+void PinInheritedColors(QWidget& container) {
+    for (QWidget* w : container.findChildren<QWidget*>()) {
+        const QVariant meant = w->property(kMeantPalette);
+        if (!meant.isValid()) continue;
+        w->setProperty(kMeantPalette, QVariant());
+        w->setPalette(meant.value<QPalette>());
+    }
+}
+
 void SetTextColors(QWidget& w, const QColor& fore, const QColor& back, QPalette::ColorRole text,
                    QPalette::ColorRole face) {
     QPalette p = w.palette();
+    const bool shown = AlreadyShown(p, fore, back, text, face);
+    if (shown && w.testAttribute(Qt::WA_SetPalette)) return;
     for (auto group : {QPalette::Active, QPalette::Inactive}) {
         p.setColor(group, text, fore);
         p.setColor(group, face, back);
     }
     // Disabled text stays the system grey; the face keeps its colour.
     p.setColor(QPalette::Disabled, face, back);
+    if (shown) {
+        w.setProperty(kMeantPalette, QVariant::fromValue(p));
+        return;
+    }
+    PinInheritedColors(w);
+    w.setProperty(kMeantPalette, QVariant());
     w.setPalette(p);
 }
 

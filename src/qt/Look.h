@@ -33,5 +33,8 @@ void ApplyWin95Look(QApplication& app, const QString& bitmapFontFile = QLatin1St
 // by kind, so each names the ones it paints with.
 void SetTextColors(QWidget& w, const QColor& fore, const QColor& back, QPalette::ColorRole text,
                    QPalette::ColorRole face);
+// Before a container's colours change: the controls in it that showed
+// their colours through it get them as their own.
+void PinInheritedColors(QWidget& container);
 
 }  // namespace qtui

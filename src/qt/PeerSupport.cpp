@@ -3,12 +3,40 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
+#include <unordered_map>
 #include <vector>
 
 #include "toolkit/Control.h"
 #include "toolkit/Form.h"
 
 namespace qtui {
+
+namespace {
+
+// Every peer widget made for a control, by its widget; the others (a
+// window, the tab strip's own bar) are found by a cast. Never destroyed:
+// a widget may outlive the statics of this file.
+std::unordered_map<const QObject*, PeerWidget*>& Known() {
+    static auto* known = new std::unordered_map<const QObject*, PeerWidget*>();
+    return *known;
+}
+
+}  // namespace
+
+PeerWidget::~PeerWidget() {
+    if (self_ != nullptr) Known().erase(self_);
+}
+
+void PeerWidget::KnownAs(const QObject& self) {
+    self_ = &self;
+    Known()[self_] = this;
+}
+
+PeerWidget* PeerWidgetOf(QObject* o) {
+    if (o == nullptr) return nullptr;
+    const auto found = Known().find(o);
+    return found != Known().end() ? found->second : dynamic_cast<PeerWidget*>(o);
+}
 
 namespace {
 
@@ -25,7 +53,7 @@ std::vector<Child> Controls(QWidget& container) {
         if (!o->isWidgetType()) continue;
         auto* w = static_cast<QWidget*>(o);
         if (w->isWindow()) continue;
-        if (auto* peer = dynamic_cast<PeerWidget*>(w)) controls.push_back({w, peer});
+        if (auto* peer = PeerWidgetOf(w)) controls.push_back({w, peer});
     }
     return controls;
 }
@@ -79,7 +107,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() == QEvent::Show) {
-            if (auto* w = dynamic_cast<PeerWidget*>(watched)) w->Shown();
+            if (auto* w = PeerWidgetOf(watched)) w->Shown();
         }
         return false;
     }
@@ -110,7 +138,7 @@ void Restacked(QWidget& container) {
 }  // namespace
 
 void SetShown(QWidget& w, bool shown) {
-    if (auto* peer = dynamic_cast<PeerWidget*>(&w)) peer->SetProgramVisibility(shown);
+    if (auto* peer = PeerWidgetOf(&w)) peer->SetProgramVisibility(shown);
     QWidget* container = w.parentWidget();
     if (container == nullptr) return;
     if (Deferred(*container)) {
@@ -153,12 +181,12 @@ QWidget* ChildAreaOf(tk::ContainerPeer& container) {
 
 void ReleaseWidget(QWidget* w) {
     if (w == nullptr) return;
-    if (auto* linked = dynamic_cast<PeerWidget*>(w)) linked->Unlink();
+    if (auto* linked = PeerWidgetOf(w)) linked->Unlink();
     w->deleteLater();
 }
 
 void MarkGraphical(QWidget& w) {
-    if (auto* peer = dynamic_cast<PeerWidget*>(&w)) peer->SetGraphical();
+    if (auto* peer = PeerWidgetOf(&w)) peer->SetGraphical();
     if (w.parentWidget() && !Deferred(*w.parentWidget())) Restacked(*w.parentWidget());
 }
 

@@ -38,7 +38,13 @@ QWidget* ChildAreaOf(tk::ContainerPeer& container);
 // (the window unloaded, the program ended) it reports nothing more.
 class PeerWidget {
 public:
-    virtual ~PeerWidget() = default;
+    PeerWidget() = default;
+    PeerWidget(const PeerWidget&) = delete;
+    PeerWidget& operator=(const PeerWidget&) = delete;
+    virtual ~PeerWidget();
+    // The widget this is, so that finding it among a container's children
+    // is a lookup rather than a cast (see PeerWidgetOf).
+    void KnownAs(const QObject& self);
     virtual void Unlink() { onShow_ = nullptr; }
     // Run each time Qt shows the widget, before it is drawn.
     void WhenShown(std::function<void()> f) { onShow_ = std::move(f); }
@@ -55,6 +61,7 @@ public:
     void SetGraphical() { graphical_ = true; }
 
 private:
+    const QObject* self_ = nullptr;
     std::function<void()> onShow_;
     Visibility visibility_ = Visibility::Unknown;
     bool graphical_ = false;
@@ -73,6 +80,9 @@ public:
 private:
     Model* model_;
 };
+
+// The peer widget an object is, or null.
+PeerWidget* PeerWidgetOf(QObject* o);
 
 // Tells a peer widget when Qt shows it.
 void WatchShow(QWidget& w);
@@ -105,6 +115,7 @@ template <class Iface, class W>
 class PeerBase : public Iface, public WidgetPeer {
 public:
     explicit PeerBase(W* w) : w_(w) {
+        w->KnownAs(*w);
         // A control's font and colours are set, and its font fitted to its
         // caption, once it shows: not for every property the attach pushes
         // before, nor while it lies hidden.

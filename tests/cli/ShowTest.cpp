@@ -1,5 +1,6 @@
 // show: what the main window shows of the boot drive, as text and as JSON.
 #include "CliRun.h"
+#include "support/DiskImages.h"
 
 namespace clitest {
 namespace {
@@ -55,6 +56,35 @@ TEST_F(ShowTest, TheBootDriveGivenForTheRunIsShownAndNotStored) {
     EXPECT_NE(shown.out.find("\nWinDir=D:\\WIN95\n"), std::string::npos) << shown.out;
     const CliOutcome again = Cli({"show"});
     EXPECT_EQ(again.out, kSampleShown) << "the drive of one run is not kept";
+}
+
+// An MSDOS.SYS far larger than any real one is refused with its size
+// before it is read whole, on a folder drive and on a disk image alike,
+// by show and by set, and nothing is written.
+TEST_F(ShowTest, AnMsdosSysOverTheReadLimitIsRefusedWithItsSizeOnEveryDrive) {
+    const std::string big = "[Options]\r\nLogo=1\r\n" + std::string(17u << 20, ';');
+    PutMsdosSys(big);
+    testsupport::DiskImage image(testsupport::ImageKind::Fat16Disk);
+    image.Put("MSDOS.SYS", big, kSystemAttributes);
+    const std::string told =
+        ": File too large: " + std::to_string(big.size()) + " bytes, more than the 16 MiB the program reads of a file";
+    for (const bool onImage : {false, true}) {
+        for (const std::vector<std::string>& words : {std::vector<std::string>{"show"}, {"set", "Logo=0"}}) {
+            SCOPED_TRACE((onImage ? "image, " : "folder, ") + words[0]);
+            std::vector<std::string> all{"--drive", onImage ? "C=" + image.File().string() : DriveOption(),
+                                         "--registry", temp.RegistryFile().string()};
+            all.insert(all.end(), words.begin(), words.end());
+            const CliOutcome outcome = CliAlone(all);
+            EXPECT_EQ(outcome.status, 4);
+            EXPECT_EQ(outcome.out, "");
+            EXPECT_NE(outcome.err.find(told), std::string::npos) << outcome.err;
+        }
+    }
+    EXPECT_EQ(FileBytes("MSDOS.SYS"), big);
+    EXPECT_FALSE(FileBytes("MSDOS.OLD"));
+    EXPECT_EQ(image.RootNames(), (std::set<std::string>{"MSDOS.SYS"}));
+    EXPECT_EQ(image.Attributes("MSDOS.SYS"), kSystemAttributes);
+    EXPECT_EQ(image.Bytes("MSDOS.SYS"), big);
 }
 
 }  // namespace

@@ -171,6 +171,38 @@ TEST_F(PeerTest, DropDownChoicesReachTheControls) {
     EXPECT_EQ(form->N("drvDrive.Change"), 1);
 }
 
+// The entries are taken out of a drop-down list around a change of its
+// font; it must show the same entries and choice after, and tell the
+// program of no choice.
+TEST_F(PeerTest, ADropDownListKeepsItsEntriesAndChoiceThroughAChangeOfFont) {
+    ASSERT_TRUE(form->cmbChoice.SetListIndex(1));
+    ASSERT_TRUE(form->drvDrive.SetDrive("d: [data]"));
+    form->ResetCounts();
+    struct Case {
+        tk::Control* control;
+        QStringList entries;
+        int chosen;
+        const char* event;
+    };
+    for (const Case& c : {Case{&form->cmbChoice, {"First", "Second", "Third"}, 1, "cmbChoice.Click"},
+                          Case{&form->drvDrive, {"a: [floppy]", "c: [win95]", "d: [data]"}, 2, "drvDrive.Change"}}) {
+        SCOPED_TRACE(c.control->Name());
+        auto& box = WidgetAs<QComboBox>(*c.control);
+        for (bool bold : {true, false}) {
+            c.control->SetFont(tk::Font{"MS Sans Serif", 8.25f, bold});
+            EXPECT_EQ(box.font().bold(), bold);
+            QStringList shown;
+            for (int i = 0; i < box.count(); ++i) shown << box.itemText(i);
+            EXPECT_EQ(shown, c.entries);
+            EXPECT_EQ(box.currentIndex(), c.chosen);
+            EXPECT_EQ(box.currentText(), c.entries[c.chosen]);
+        }
+        EXPECT_EQ(form->N(c.event), 0);
+    }
+    EXPECT_EQ(form->cmbChoice.ListIndex(), 1);
+    EXPECT_EQ(form->drvDrive.Drive(), "d: [data]");
+}
+
 TEST_F(PeerTest, TypingGoesThroughTheTextBoxOneCharacterAtATime) {
     auto& edit = WidgetAs<QLineEdit>(form->txtName);
     edit.setFocus();
@@ -411,6 +443,33 @@ TEST_F(PeerTest, WideCaptionsGetASmallerFontNotACutOne) {
         << family.toStdString();
     EXPECT_TRUE(Widget(form->cmdOK).font().bold());
     EXPECT_FALSE(Widget(form->chkTick).font().bold());
+}
+
+// Controls whose colours are those of their container show them through
+// it; a later change of the container's colours must not reach them.
+TEST_F(PeerTest, ControlsKeepTheirColoursWhenTheirContainerChangesItsOwn) {
+    const QColor face(0xC0, 0xC0, 0xC0);
+    struct Case {
+        const char* change;
+        std::function<void()> recolour;
+        tk::Control* control;
+        QPalette::ColorRole role;
+    };
+    const std::vector<Case> cases = {
+        {"frame", [&] { form->fraGroup.SetBackColor(tk::kRed); }, &form->optA, QPalette::Window},
+        {"frame", [&] { form->fraGroup.SetBackColor(tk::kRed); }, &form->optB, QPalette::Window},
+        {"window", [&] { form->SetBackColor(tk::Color{0x0000FF}); }, &form->lblName, QPalette::Window},
+        {"window", [&] { form->SetBackColor(tk::Color{0x0000FF}); }, &form->chkTick, QPalette::Window},
+        {"window", [&] { form->SetBackColor(tk::Color{0x0000FF}); }, &form->cmdOther, QPalette::Button},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.change) + " / " + c.control->Name());
+        ASSERT_EQ(Widget(*c.control).palette().color(c.role), face);
+        c.recolour();
+        EXPECT_EQ(Widget(*c.control).palette().color(c.role), face);
+    }
+    EXPECT_EQ(Widget(form->fraGroup).palette().color(QPalette::Window), QColor(Qt::red));
+    EXPECT_EQ(Window(*form).palette().color(QPalette::Window), QColor(Qt::blue));
 }
 
 TEST_F(PeerTest, ColoursAreThoseOfTheToolkit) {

@@ -39,6 +39,11 @@ bool FileErrors::FailedInUse(std::string why) const {
     return false;
 }
 
+std::string FileErrors::TooLargeText(std::uintmax_t size) {
+    return "File too large: " + std::to_string(size) + " bytes, more than the " +
+           std::to_string(kMaxReadSize >> 20) + " MiB the program reads of a file";
+}
+
 std::string FileErrors::LastErrorText() const {
     if (lastError_ == kNotRegularFile) return "Not a regular file";
     if (lastError_ == kImageProblem || lastError_ == kInUse || lastError_ == kTooLarge) return lastErrorText_;

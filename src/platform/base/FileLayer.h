@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,8 +39,12 @@ public:
     // virtual machine, another writer holding the drive): trying later may
     // work. LastErrorText says which.
     static constexpr int kInUse = -3;
-    // A file larger than the layer reads whole; the text gives its size.
+    // A file larger than kMaxReadSize, which is never read whole; the text
+    // gives its size.
     static constexpr int kTooLarge = -4;
+    static constexpr std::uintmax_t kMaxReadSize = 16u << 20;
+    // The text of kTooLarge for a file of that size.
+    static std::string TooLargeText(std::uintmax_t size);
     int LastError() const { return lastError_; }
     // The step that failed last where a member does several (CreateNew's
     // attribute step); none where the member is its own step.

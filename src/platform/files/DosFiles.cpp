@@ -72,7 +72,7 @@ int SourceError(Kind kind) {
 
 }  // namespace
 
-DosFiles::DosFiles(const DriveMap& drives) : drives_(drives) {}
+DosFiles::DosFiles(const DriveMap& drives) : drives_(drives) { AdoptCheckedImages(); }
 DosFiles::~DosFiles() = default;
 
 DosFiles::Hold::Hold(const DosFiles& files) : files_(files) {

@@ -99,9 +99,8 @@ public:
     // the Linux path it stands for, for messages.
     std::string Describe(std::string_view dosPath) const;
 
-    // The error codes, LastError and LastErrorText are FileErrors'. A file
-    // larger than kMaxReadSize is never read whole (kTooLarge).
-    static constexpr std::uintmax_t kMaxReadSize = 16u << 20;
+    // The error codes, LastError and LastErrorText are FileErrors'; so is
+    // kMaxReadSize, past which a file is never read whole (kTooLarge).
 
     // With includeHiddenSystem false, a hidden or system file is not seen.
     bool Exists(std::string_view dosPath, bool includeHiddenSystem = true) const;
@@ -165,6 +164,9 @@ private:
     // The image drive a path is on, opened on first use and kept (with its
     // lock) while this object lives; null for a folder drive.
     ImageDrive* ImageOf(std::string_view dosPath) const;
+    // Takes over what the start's check of each image drive opened, and lets
+    // go of the checks of drives not mapped here.
+    void AdoptCheckedImages();
     // WriteAll that gives the file the attributes through the file itself.
     bool WriteAll(std::string_view dosPath, std::string_view content, std::optional<win::BYTE> attributes);
     // Copy where either side is on a disk image: read, write, no attributes.

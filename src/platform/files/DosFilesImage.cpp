@@ -17,6 +17,19 @@ ImageDrive* DosFiles::ImageOf(std::string_view dosPath) const {
     return (images_[*letter] = std::make_unique<ImageDrive>(*this, *drive)).get();
 }
 
+void DosFiles::AdoptCheckedImages() {
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        if (!drives_.IsImage(letter)) continue;
+        const auto drive = drives_.Find(letter);
+        if (!drive) continue;
+        if (auto checked = TakeCheckedImage(*drive)) {
+            auto image = std::make_unique<ImageDrive>(*this, *drive, std::move(checked));
+            images_[letter] = std::move(image);
+        }
+    }
+    DropCheckedImages();
+}
+
 bool DosFiles::CopyWithImage(std::string_view from, std::string_view to) {
     if (Faulted(FileOp::Copy, from)) return false;
     const auto source = dospath::Parse(from);

@@ -50,11 +50,6 @@ bool FinishWrite(const DosFiles& files, std::string_view dosPath, Fd& fd, std::s
     return fd.Close() || files.Failed();
 }
 
-std::string TooLarge(std::uintmax_t size) {
-    return "File too large: " + std::to_string(size) + " bytes, more than the " +
-           std::to_string(DosFiles::kMaxReadSize >> 20) + " MiB the program reads of a file";
-}
-
 // The new file takes the place of the old one as far as anyone can tell:
 // its permission bits, owner and DOS attributes.
 void TakeOver(const fs::path& old, int freshFd) {
@@ -84,13 +79,13 @@ std::optional<std::string> DosFiles::ReadAll(std::string_view dosPath) const {
     if (S_ISDIR(info.st_mode)) return Failed(EISDIR), std::nullopt;
     if (!S_ISREG(info.st_mode)) return Failed(kNotRegularFile), std::nullopt;
     const auto size = static_cast<std::uintmax_t>(info.st_size);
-    if (size > kMaxReadSize) return FailedWith(kTooLarge, TooLarge(size)), std::nullopt;
+    if (size > kMaxReadSize) return FailedWith(kTooLarge, TooLargeText(size)), std::nullopt;
     std::string bytes;
     if (Faulted(FileOp::Read, dosPath)) return std::nullopt;
     if (!fileio::ReadWhole(fd.get(), bytes, static_cast<std::size_t>(size), kMaxReadSize + 1))
         return Failed(), std::nullopt;
     // A file that grew while it was read.
-    if (bytes.size() > kMaxReadSize) return FailedWith(kTooLarge, TooLarge(bytes.size())), std::nullopt;
+    if (bytes.size() > kMaxReadSize) return FailedWith(kTooLarge, TooLargeText(bytes.size())), std::nullopt;
     if (Faulted(FileOp::Close, dosPath)) return std::nullopt;
     if (!fd.Close()) return Failed(), std::nullopt;
     return bytes;

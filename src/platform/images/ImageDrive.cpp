@@ -81,12 +81,33 @@ bool SameState(const struct stat& a, const struct stat& b) {
 }  // namespace
 
 ImageDrive::ImageDrive(const FileErrors& files, const DriveMap::Drive& drive)
-    : files_(files), drive_(drive), image_(drive) {
-    if (image_.Problem().empty()) session_ = std::make_unique<mtools::Session>(image_.Fd(), image_.Volume().offset);
+    : ImageDrive(files, drive, TakeCheckedImage(drive)) {}
+
+ImageDrive::ImageDrive(const FileErrors& files, const DriveMap::Drive& drive, std::unique_ptr<CheckedImage> checked)
+    : files_(files), drive_(drive) {
+    if (checked) {
+        image_ = std::move(checked->image);
+        session_ = std::move(checked->session);
+        stamp_ = checked->stamp;
+        listings_[Key({})] = ParseListing(checked->listing);
+        return;
+    }
+    image_ = std::make_unique<OpenImage>(drive);
+    if (image_->Problem().empty()) session_ = std::make_unique<mtools::Session>(image_->Fd(), image_->Volume().offset);
+}
+
+mtools::Result ListFolder(const mtools::Session& session, const std::vector<std::string>& folder, bool& empty) {
+    const std::string where = mtools::DrivePath(folder);
+    mtools::Result listed = session.Run("mattrib", {"-X", where + (folder.empty() ? "*" : "/*")});
+    // Every folder but the root holds "." and "..", so only an empty root
+    // matches nothing.
+    empty = folder.empty() && listed.spawnError == 0 && !listed.timedOut &&
+            listed.err.find("not found") != std::string::npos;
+    return listed;
 }
 
 std::string ImageDrive::Describe(std::string_view dosPath) const {
-    const int partition = image_.Problem().empty() ? image_.Volume().partition : drive_.partition;
+    const int partition = image_->Problem().empty() ? image_->Volume().partition : drive_.partition;
     const std::string where = partition == 0 ? "" : "partition " + std::to_string(partition) + " of ";
     return std::string(dosPath) + " (in " + where + "the disk image " + drive_.root.string() + ")";
 }
@@ -126,15 +147,39 @@ std::string ImageDrive::InImage(const Place& place, const std::string& name) {
 }
 
 bool ImageDrive::Usable(bool forWriting) const {
-    if (image_.InUse()) return files_.FailedInUse(image_.Problem());
-    if (!image_.Problem().empty()) return files_.FailedBecause(image_.Problem());
+    if (image_->InUse()) return files_.FailedInUse(image_->Problem());
+    if (!image_->Problem().empty()) return files_.FailedBecause(image_->Problem());
     if (!session_->Problem().empty()) return files_.FailedBecause(session_->Problem());
-    if (forWriting && image_.ReadOnly()) return files_.FailedBecause("The disk image file is read-only");
+    if (forWriting && image_->ReadOnly()) return files_.FailedBecause("The disk image file is read-only");
     return true;
 }
 
-mtools::Result ImageDrive::Run(const std::string& command, const std::vector<std::string>& arguments) {
-    return session_->Run(command, arguments);
+mtools::Result ImageDrive::Run(const std::string& command, const std::vector<std::string>& arguments,
+                               std::size_t maxOut) {
+    return session_->Run(command, arguments, maxOut);
+}
+
+// mdir of one file ends with "1 file   17 825 793 bytes": its size.
+bool ImageDrive::FailedTooLarge(const Place& place, const std::string& name) {
+    const mtools::Result listed = Run("mdir", {"-a", "-f", InImage(place, name)});
+    for (const std::string& line : Lines(listed.out)) {
+        const std::size_t file = line.find(" file ");
+        const std::size_t bytes = line.rfind(" bytes");
+        if (file == std::string::npos || bytes == std::string::npos || bytes < file) continue;
+        std::uintmax_t size = 0;
+        bool digits = false;
+        for (const char c : std::string_view(line).substr(file + 6, bytes - file - 6)) {
+            if (c == ' ') continue;
+            if (c < '0' || c > '9') break;
+            size = size * 10 + static_cast<std::uintmax_t>(c - '0');
+            digits = true;
+        }
+        if (digits && size > FileErrors::kMaxReadSize)
+            return files_.FailedWith(FileErrors::kTooLarge, FileErrors::TooLargeText(size));
+    }
+    const std::string limit = std::to_string(FileErrors::kMaxReadSize >> 20);
+    return files_.FailedWith(FileErrors::kTooLarge,
+                             "File too large: more than the " + limit + " MiB the program reads of a file");
 }
 
 bool ImageDrive::Fail(const mtools::Result& result) const {
@@ -191,24 +236,23 @@ void ImageDrive::Put(const Place& place, Entry entry) {
 
 // After a write of ours the image differs from the stamp by our own doing.
 void ImageDrive::Restamp() {
-    if (::fstat(image_.Fd(), &stamp_) != 0) Forget();
+    if (::fstat(image_->Fd(), &stamp_) != 0) Forget();
 }
 
 // Anything changed by someone else since the last look is looked at again.
 const std::vector<Entry>* ImageDrive::Listing(const std::vector<std::string>& folder) {
     struct stat now {};
-    if (::fstat(image_.Fd(), &now) != 0 || !SameState(now, stamp_)) {
+    if (::fstat(image_->Fd(), &now) != 0 || !SameState(now, stamp_)) {
         Forget();
         stamp_ = now;
     }
     const std::string key = Key(folder);
     if (const auto found = listings_.find(key); found != listings_.end()) return &found->second;
-    const std::string where = mtools::DrivePath(folder);
-    const mtools::Result listed = Run("mattrib", {"-X", where + (folder.empty() ? "*" : "/*")});
-    // Every folder but the root holds "." and "..", so only an empty root
-    // matches nothing.
-    const bool notFound = listed.spawnError == 0 && !listed.timedOut && listed.err.find("not found") != std::string::npos;
-    if (!listed.Ok() && !(notFound && folder.empty())) {
+    bool empty = false;
+    const mtools::Result listed = ListFolder(*session_, folder, empty);
+    if (!listed.Ok() && !empty) {
+        const bool notFound =
+            listed.spawnError == 0 && !listed.timedOut && listed.err.find("not found") != std::string::npos;
         if (notFound) files_.Failed(ENOENT);
         else Fail(listed);
         return nullptr;
@@ -265,7 +309,9 @@ std::optional<std::string> ImageDrive::ReadAll(std::string_view dosPath) {
     const std::string key = CacheKey(*place, entry->name);
     auto cached = contents_.find(key);
     if (cached == contents_.end()) {
-        mtools::Result typed = Run("mtype", {InImage(*place, entry->name)});
+        // What passes the limit is not kept: mtype is stopped there.
+        mtools::Result typed = Run("mtype", {InImage(*place, entry->name)}, FileErrors::kMaxReadSize);
+        if (typed.cutShort) return FailedTooLarge(*place, entry->name), std::nullopt;
         if (!typed.Ok()) return Fail(typed), std::nullopt;
         cached = contents_.emplace(key, std::move(typed.out)).first;
     }

@@ -53,6 +53,25 @@ private:
 // can (the image is then free again: nothing stays locked).
 std::optional<std::string> CheckDiskImage(const DriveMap::Drive& drive);
 
+// What the start's check opened, kept for the drive that follows: the image
+// stays open and locked from the check on (a QEMU image keeps its one
+// daemon), and the check's listing of the root is the drive's first look.
+struct CheckedImage {
+    DriveMap::Drive drive;
+    std::unique_ptr<OpenImage> image;
+    std::unique_ptr<mtools::Session> session;
+    struct stat stamp {};  // the image file's state when it was listed
+    std::string listing;   // mattrib -X of the root
+};
+// The kept check of the drive, taken out; null when there is none.
+std::unique_ptr<CheckedImage> TakeCheckedImage(const DriveMap::Drive& drive);
+// Lets go of every check still kept.
+void DropCheckedImages();
+
+// mattrib -X of the folder's entries; `empty` is set for a root that holds
+// nothing, which mattrib reports as not found.
+mtools::Result ListFolder(const mtools::Session& session, const std::vector<std::string>& folder, bool& empty);
+
 // Where the drive's FAT volume is in its image, read without taking the
 // lock (which the run's own drive may hold); none when it cannot be found.
 std::optional<diskimage::Volume> PeekVolume(const DriveMap::Drive& drive);
@@ -66,6 +85,8 @@ std::optional<diskimage::Volume> PeekVolume(const DriveMap::Drive& drive);
 class ImageDrive {
 public:
     ImageDrive(const FileErrors& files, const DriveMap::Drive& drive);
+    // On what the start's check opened and listed, when given.
+    ImageDrive(const FileErrors& files, const DriveMap::Drive& drive, std::unique_ptr<CheckedImage> checked);
 
     std::string Describe(std::string_view dosPath) const;
     std::filesystem::path Resolve(std::string_view dosPath) const;
@@ -106,7 +127,10 @@ private:
     // The place's entry, or null with the error recorded (ENOENT when missing).
     const Entry* Find(const Place& place);
     bool Usable(bool forWriting) const;
-    mtools::Result Run(const std::string& command, const std::vector<std::string>& arguments);
+    mtools::Result Run(const std::string& command, const std::vector<std::string>& arguments,
+                       std::size_t maxOut = std::string::npos);
+    // Records the file as too large to read, with its size as mdir gives it.
+    bool FailedTooLarge(const Place& place, const std::string& name);
     bool RunWrite(const std::string& command, const std::vector<std::string>& arguments);
     bool Flushed(std::string_view dosPath);
     bool Fail(const mtools::Result& result) const;
@@ -132,7 +156,7 @@ private:
 
     const FileErrors& files_;
     DriveMap::Drive drive_;
-    OpenImage image_;
+    std::unique_ptr<OpenImage> image_;
     std::unique_ptr<mtools::Session> session_;
     // What was read, and the image file's state when it was read.
     struct stat stamp_ {};

@@ -84,7 +84,7 @@ bool ImageDrive::MayFree(const Place& place, const Entry& entry) {
 
 bool ImageDrive::Flushed(std::string_view dosPath) {
     if (files_.Faulted(FileOp::Flush, dosPath)) return false;
-    return ::fsync(image_.Fd()) == 0 || files_.Failed();
+    return ::fsync(image_->Fd()) == 0 || files_.Failed();
 }
 
 bool ImageDrive::RunWrite(const std::string& command, const std::vector<std::string>& arguments) {
@@ -315,7 +315,7 @@ std::optional<std::size_t> ImageDrive::CreateNewFiles(const std::vector<NewFile>
         // One flush serves all the files of the one copy.
         for (std::size_t i = 0; i < files.size() && failed == files.size(); ++i)
             if (files_.Faulted(FileOp::Flush, files[i].dosPath)) failed = i;
-        if (failed == files.size() && ::fsync(image_.Fd()) != 0) failed = (files_.Failed(), 0);
+        if (failed == files.size() && ::fsync(image_->Fd()) != 0) failed = (files_.Failed(), 0);
         for (std::size_t i = 0; i < files.size() && failed == files.size(); ++i)
             if (files_.Faulted(FileOp::Close, files[i].dosPath)) failed = i;
     }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -71,9 +72,21 @@ struct Pipes {
     }
 };
 
-// Only async-signal-safe calls between the fork and the exec.
+// The child shares our memory until it execs (vfork: no copy of the
+// program's pages for each of the many short mtools runs), so it makes
+// system calls only. Signals stay blocked until any handler of ours is
+// reset, so that none runs in the child on our memory.
 [[noreturn]] void BecomeChild(pid_t parent, int imageFd, const Pipes& pipes, const char* program, char** argv,
-                              char** envp) {
+                              char** envp, const sigset_t& mask) {
+    for (int sig = 1; sig < NSIG; ++sig) {
+        struct sigaction action {};
+        if (::sigaction(sig, nullptr, &action) != 0 || action.sa_handler == SIG_DFL || action.sa_handler == SIG_IGN)
+            continue;
+        action.sa_handler = SIG_DFL;
+        action.sa_flags = 0;
+        ::sigaction(sig, &action, nullptr);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &mask, nullptr);
     ::setsid();
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != parent) ::_exit(127);
@@ -87,8 +100,8 @@ struct Pipes {
 }
 
 // Reads both pipes to their end, whichever the child fills first; false
-// when the time limit ran out first.
-bool Collect(Pipes& pipes, Result& result) {
+// when the time limit ran out first, or the output passed `maxOut`.
+bool Collect(Pipes& pipes, Result& result, std::size_t maxOut) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kTimeLimitSeconds);
     ::close(std::exchange(pipes.out[1], -1));
     ::close(std::exchange(pipes.err[1], -1));
@@ -109,6 +122,10 @@ bool Collect(Pipes& pipes, Result& result) {
             const ssize_t n = ::read(ends[i].fd, buffer, sizeof buffer);
             if (n > 0) {
                 into[i]->append(buffer, static_cast<std::size_t>(n));
+                if (i == 0 && result.out.size() > maxOut) {
+                    result.cutShort = true;
+                    return false;
+                }
             } else if (n == 0 || errno != EINTR) {
                 ends[i].fd = -1;
                 --open;
@@ -140,7 +157,7 @@ Session::~Session() {
     fs::remove_all(folder_, error);
 }
 
-Result Session::Run(const std::string& command, const std::vector<std::string>& arguments) const {
+Result Session::Run(const std::string& command, const std::vector<std::string>& arguments, std::size_t maxOut) const {
     Result result;
     const std::string program = FindCommand(command);
     if (program.empty()) {
@@ -166,16 +183,22 @@ Result Session::Run(const std::string& command, const std::vector<std::string>& 
         return result;
     }
     const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
-    if (pid == 0) BecomeChild(parent, imageFd_, pipes, program.c_str(), argv.data(), envp.data());
+    sigset_t all, mask;
+    ::sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &mask);
+    const pid_t pid = ::vfork();
+    if (pid == 0) BecomeChild(parent, imageFd_, pipes, program.c_str(), argv.data(), envp.data(), mask);
+    const int spawnError = errno;
+    ::pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+    errno = spawnError;
     if (pid < 0) {
         result.spawnError = errno;
         pipes.CloseAll();
         return result;
     }
-    if (!Collect(pipes, result)) {
+    if (!Collect(pipes, result, maxOut)) {
         ::kill(pid, SIGKILL);
-        result.timedOut = true;
+        result.timedOut = !result.cutShort;
     }
     pipes.CloseAll();
     int status = 0;

@@ -17,6 +17,7 @@ struct Result {
     int spawnError = 0;  // errno when the command could not be started
     int status = -1;     // its exit status; -1 when it did not exit by itself
     bool timedOut = false;  // killed after kTimeLimit
+    bool cutShort = false;  // killed once its output passed the limit asked for
     std::string out, err;
     bool Ok() const { return spawnError == 0 && status == 0; }
     // The first line mtools wrote on its standard error.
@@ -43,8 +44,10 @@ public:
     // A file of the private folder, for the bytes mcopy copies in.
     std::filesystem::path Scratch() const { return folder_ / "content"; }
 
-    // Runs `command` (mtype, mattrib, ...) with the arguments.
-    Result Run(const std::string& command, const std::vector<std::string>& arguments) const;
+    // Runs `command` (mtype, mattrib, ...) with the arguments. Output past
+    // `maxOut` bytes is not kept: the command is stopped and cutShort set.
+    Result Run(const std::string& command, const std::vector<std::string>& arguments,
+               std::size_t maxOut = std::string::npos) const;
 
 private:
     int imageFd_;

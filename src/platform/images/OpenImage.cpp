@@ -105,8 +105,46 @@ void OpenImage::OpenThroughQemu(const DriveMap::Drive& drive, const qemu::Format
                               std::strerror(errno);
 }
 
+namespace {
+
+// The checks kept for the drives that follow. What a forked child that
+// exits finds here belongs to its parent and is left alone.
+struct Kept {
+    pid_t owner = ::getpid();
+    std::vector<std::unique_ptr<CheckedImage>> checks;
+    ~Kept();
+};
+
+Kept* keptChecks = nullptr;
+
+Kept::~Kept() {
+    keptChecks = nullptr;
+    if (::getpid() == owner) return;
+    for (auto& check : checks) (void)check.release();
+}
+
+// Made at the first check kept, after what that check started (QEMU's
+// exports), so that at the end it goes before them.
+Kept& KeptChecks() {
+    static Kept kept;
+    keptChecks = &kept;
+    return kept;
+}
+
+bool SameDrive(const DriveMap::Drive& a, const DriveMap::Drive& b) {
+    return a.root == b.root && a.partition == b.partition && a.image == b.image;
+}
+
+}  // namespace
+
 std::optional<std::string> CheckDiskImage(const DriveMap::Drive& drive) {
-    const OpenImage image(drive);
+    // An earlier check of the file holds its lock; this one takes its place.
+    if (keptChecks != nullptr)
+        std::erase_if(keptChecks->checks, [&drive](const auto& kept) { return kept->drive.root == drive.root; });
+    auto checked = std::make_unique<CheckedImage>();
+    checked->drive = drive;
+    checked->image = std::make_unique<OpenImage>(drive);
+    const OpenImage& image = *checked->image;
     if (!image.Problem().empty()) {
         std::string why = image.Problem();
         // "The disk image ..." reads on after the option; "FUSE" stays as it is.
@@ -114,13 +152,33 @@ std::optional<std::string> CheckDiskImage(const DriveMap::Drive& drive) {
             why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));
         return why;
     }
-    const mtools::Session session(image.Fd(), image.Volume().offset);
-    if (!session.Problem().empty()) return session.Problem();
-    const mtools::Result listed = session.Run("mdir", {"-a", "-b", mtools::DrivePath({})});
+    checked->session = std::make_unique<mtools::Session>(image.Fd(), image.Volume().offset);
+    if (!checked->session->Problem().empty()) return checked->session->Problem();
+    bool empty = false;
+    mtools::Result listed = ListFolder(*checked->session, {}, empty);
     if (listed.spawnError == ENOENT)
         return "a disk image needs mtools (the Debian package mtools), which is not installed";
-    if (!listed.Ok()) return "mtools cannot read the FAT file system in the image: " + listed.Said();
+    if (!listed.Ok() && !empty) return "mtools cannot read the FAT file system in the image: " + listed.Said();
+    if (::fstat(image.Fd(), &checked->stamp) != 0) return std::nullopt;
+    checked->listing = std::move(listed.out);
+    KeptChecks().checks.push_back(std::move(checked));
     return std::nullopt;
+}
+
+std::unique_ptr<CheckedImage> TakeCheckedImage(const DriveMap::Drive& drive) {
+    if (keptChecks == nullptr) return nullptr;
+    auto& checks = keptChecks->checks;
+    for (auto it = checks.begin(); it != checks.end(); ++it) {
+        if (!SameDrive((*it)->drive, drive)) continue;
+        auto taken = std::move(*it);
+        checks.erase(it);
+        return taken;
+    }
+    return nullptr;
+}
+
+void DropCheckedImages() {
+    if (keptChecks != nullptr) keptChecks->checks.clear();
 }
 
 std::optional<diskimage::Volume> PeekVolume(const DriveMap::Drive& drive) {

@@ -6,7 +6,8 @@ namespace qtui {
 
 // For the start-up benchmark: with TARVIK95_EXIT_AFTER_SHOW=1 the program
 // prints how long it took to show its first modeless window and its
-// resident memory then, and quits.
+// resident memory then, and quits; with TARVIK95_SHOT=FILE.png it also
+// saves that window's picture.
 class FirstShowProbe : public QObject {
 public:
     // Installs itself on the application when the variable is set.

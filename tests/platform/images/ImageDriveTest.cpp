@@ -266,6 +266,57 @@ TEST(ImageLock, AnImageInUseIsRefusedAndOursKeepsOthersOut) {
     ::close(other);
 }
 
+// The start's check keeps the image open and locked for the drive that
+// follows, whose first look is the check's listing: a change made from
+// outside in between is still seen, and the image is let go with the drive,
+// or at once by a file layer that does not map it.
+TEST(CheckedImages, ServeTheDriveThatFollowsAndAreLetGoWithIt) {
+    DiskImage image(ImageKind::Floppy);
+    image.Put("MSDOS.SYS", "first", win::ATTR_HIDDEN);
+    platform::DriveMap drives;
+    drives.MapImage('C', image.File());
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed after the check" : "as checked");
+        ASSERT_EQ(std::nullopt, platform::CheckDiskImage(*drives.Find('C')));
+        EXPECT_FALSE(testsupport::WaitUntilImageFree(image.File(), std::chrono::milliseconds(20), O_RDWR))
+            << "from the check on, nobody else may write it";
+        if (changed) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            image.Put("MSDOS.SYS", "other", win::ATTR_READONLY);
+        }
+        {
+            platform::DosFiles files(drives);
+            EXPECT_EQ(changed ? "other" : "first", files.ReadAll("C:\\MSDOS.SYS"));
+            EXPECT_EQ(changed ? win::ATTR_READONLY : win::ATTR_HIDDEN, files.GetAttributes("C:\\MSDOS.SYS"));
+        }
+        EXPECT_TRUE(testsupport::WaitUntilImageFree(image.File(), std::chrono::seconds(2), O_RDWR));
+        image.Put("MSDOS.SYS", "first", win::ATTR_HIDDEN);
+    }
+    ASSERT_EQ(std::nullopt, platform::CheckDiskImage(*drives.Find('C')));
+    const platform::DosFiles other{platform::DriveMap()};
+    EXPECT_TRUE(testsupport::WaitUntilImageFree(image.File(), std::chrono::seconds(2), O_RDWR));
+}
+
+// As on a folder drive: a file over the limit is refused with its size
+// and never held whole; one at the limit is read.
+TEST(ImageReads, AFileOverTheReadLimitIsRefusedWithItsSize) {
+    constexpr auto kLimit = platform::DosFiles::kMaxReadSize;
+    DiskImage image(ImageKind::Fat32Disk);
+    image.Put("AT.SYS", std::string(kLimit, 'a'));
+    image.Put("OVER.SYS", std::string(kLimit + 1, 'o'));
+    platform::DriveMap drives;
+    drives.MapImage('C', image.File());
+    platform::DosFiles files(drives);
+    const auto at = files.ReadAll("C:\\AT.SYS");
+    ASSERT_TRUE(at) << files.LastErrorText();
+    EXPECT_EQ(kLimit, at->size());
+    EXPECT_FALSE(files.ReadAll("C:\\OVER.SYS"));
+    EXPECT_EQ(platform::DosFiles::kTooLarge, files.LastError());
+    EXPECT_EQ(platform::DosFiles::TooLargeText(kLimit + 1), files.LastErrorText());
+    EXPECT_EQ("File too large: 16777217 bytes, more than the 16 MiB the program reads of a file",
+              files.LastErrorText());
+}
+
 // Run also as an ordinary user, for whom the permission bits hold.
 // Root passes every permission check; an image made read-only on purpose
 // stays as it is for root too.

@@ -170,6 +170,24 @@ TEST(ImageBootDrive, AnImageInUseIsToldAsSuchNotAsAMissingFile) {
     EXPECT_EQ(TypicalMsdosSys(), image.Bytes("MSDOS.SYS"));
 }
 
+// An MSDOS.SYS far over the read limit: the window's load says so with its
+// size, as on a folder drive, and the image keeps its file.
+TEST(ImageBootDrive, AnMsdosSysOverTheReadLimitIsToldWithItsSize) {
+    DiskImage image(ImageKind::Fat16Disk);
+    const std::string big = TypicalMsdosSys() + std::string(17u << 20, ';');
+    image.Put("MSDOS.SYS", big, kSystemAttributes);
+    ProgramRun run(ProgramRun::OnImage{image.File()});
+    run.StoreNotFirstRun();
+    run.Start();
+    const auto& boxes = run.Display().Boxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes[0].text.find("File too large: " + std::to_string(big.size()) +
+                                 " bytes, more than the 16 MiB the program reads of a file"),
+              std::string::npos)
+        << boxes[0].text;
+    EXPECT_EQ(big, image.Bytes("MSDOS.SYS"));
+}
+
 // The host is not the machine being configured.
 TEST(ImageBootDrive, OKRestartsNothingAndTellsToRestartTheVirtualMachine) {
     for (const bool restart : {true, false}) {
