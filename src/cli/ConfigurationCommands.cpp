@@ -8,9 +8,11 @@
 namespace cli {
 namespace {
 
-// One of the page's buttons pressed; what it did to MSDOS.SYS.
+// One of the page's buttons pressed; what it did to MSDOS.SYS. A drive that
+// cannot be used is told before, as for every command.
 template <class Press>
 Outcome PressConfigurationButton(Session& session, Press press) {
+    TK_TRY(session.NeedUsableDrive());
     const Before before = TakeBefore(session);
     TK_TRY(session.Outcome(press(session.Window())));
     return WriteDone(session, before, "");

@@ -38,6 +38,10 @@ tk::Result<void> WorkWizard(Session& session, windows::frmWelcome& wizard, const
 }  // namespace
 
 Outcome FirstRun(Session& session, const std::string& bootDrive) {
+    // A boot drive named that cannot be used is told as for every command;
+    // one without MSDOS.SYS is the wizard's to tell.
+    if (!bootDrive.empty())
+        TK_TRY(session.NeedUsableDrive(static_cast<char>(std::toupper(static_cast<unsigned char>(bootDrive[0])))));
     tk::Result<void> wizardOutcome = tk::Fail("the welcome wizard did not come up");
     session.Display().OnModal("frmWelcome", [&](tk::Form& form) {
         wizardOutcome = WorkWizard(session, static_cast<windows::frmWelcome&>(form), bootDrive);

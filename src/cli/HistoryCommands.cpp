@@ -125,6 +125,7 @@ Outcome HistoryDiff(Session& session, int number, std::optional<int> other) {
         toBytes = std::move(*bytes);
         toName = Label(**to);
     } else {
+        TK_TRY(session.NeedMsdosSys());
         const platform::DosFiles& files = session.Program().GetPlatform().Files();
         const std::string sys = msdossys::MsdosSysPath(record->drive);
         auto read = files.ReadAll(sys);
@@ -138,7 +139,7 @@ Outcome HistoryDiff(Session& session, int number, std::optional<int> other) {
 }
 
 Outcome HistoryRestore(Session& session, int number) {
-    (void)session.Window();
+    TK_TRY(session.NeedUsableDrive());
     const char drive = session.Program().BootDriveLetter();
     if (auto restored = msdossys::RestoreHistoryEntry(session.Program().GetPlatform(), drive, number); !restored)
         return session.Refuse(restored.reason());

@@ -14,17 +14,30 @@ Session::Session(platform::Platform& platform, HeadlessDisplay& display)
 
 windows::frmTarvik& Session::Window() { return application_.frmTarvik(); }
 
+tk::Result<void> Session::NeedMsdosSys() { return NeedBootDrive(false); }
+
+tk::Result<void> Session::NeedUsableDrive() { return NeedBootDrive(true); }
+
 // As the window's load found it, when it did: the file is not read again.
-tk::Result<void> Session::NeedMsdosSys() {
+tk::Result<void> Session::NeedBootDrive(bool withoutMsdosSys) {
     const windows::frmTarvik& w = Window();
     const char drive = w.GetProgram().BootDriveLetter();
-    platform::Platform& platform = Program().GetPlatform();
-    const msdossys::MsdosSysCheck check =
-        w.MsdosSysAtLoad() ? *w.MsdosSysAtLoad() : msdossys::CheckMsdosSys(platform, drive);
+    return NeedDrive(
+        drive, w.MsdosSysAtLoad() ? *w.MsdosSysAtLoad() : msdossys::CheckMsdosSys(Program().GetPlatform(), drive),
+        withoutMsdosSys);
+}
+
+tk::Result<void> Session::NeedUsableDrive(char drive) {
+    return NeedDrive(drive, msdossys::CheckMsdosSys(Program().GetPlatform(), drive), true);
+}
+
+tk::Result<void> Session::NeedDrive(char drive, const msdossys::MsdosSysCheck& check, bool withoutMsdosSys) {
     if (check.found == msdossys::MsdosSysCheck::Found::Readable) return tk::Ok();
+    platform::Platform& platform = Program().GetPlatform();
     const std::string file = platform.Files().Describe(msdossys::MsdosSysPath(drive));
     if (check.found == msdossys::MsdosSysCheck::Found::Missing) {
         const bool ready = platform.Drives().Ready(drive);
+        if (ready && withoutMsdosSys) return tk::Ok();
         return Refuse(file + (ready ? " does not exist" : ": the drive cannot be read"), tk::ErrorKind::Unusable);
     }
     return Refuse(file + " cannot be read: " + check.reason,

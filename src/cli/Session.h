@@ -5,6 +5,7 @@
 #include "cli/HeadlessDisplay.h"
 #include "toolkit/Result.h"
 
+namespace msdossys { struct MsdosSysCheck; }
 namespace windows { class frmTarvik; }
 
 namespace cli {
@@ -26,6 +27,12 @@ public:
     // MSDOS.SYS of the boot drive can be read, or why not (which file, and
     // whether the drive cannot be used or is in use), told on standard error.
     [[nodiscard]] tk::Result<void> NeedMsdosSys();
+    // For a command that may write MSDOS.SYS where there is none: the boot
+    // drive can be used, told as NeedMsdosSys tells it; a drive without
+    // MSDOS.SYS is fine.
+    [[nodiscard]] tk::Result<void> NeedUsableDrive();
+    // The same for a drive named on the command line, without the window.
+    [[nodiscard]] tk::Result<void> NeedUsableDrive(char drive);
     // Whether the registry keeps what this run writes; its notice has been
     // shown at the start.
     bool RegistryKeeps();
@@ -38,6 +45,9 @@ public:
     [[nodiscard]] tk::Error Refuse(const std::string& why, tk::ErrorKind kind = tk::ErrorKind::Refused);
 
 private:
+    tk::Result<void> NeedBootDrive(bool withoutMsdosSys);
+    tk::Result<void> NeedDrive(char drive, const msdossys::MsdosSysCheck& check, bool withoutMsdosSys);
+
     HeadlessDisplay& display_;
     app::Application application_;
 };

@@ -52,6 +52,9 @@ std::string MsdosOldPath(char drive) { return RootPath(drive, "MSDOS.OLD"); }
 
 std::string LeftAfterFailure(const FileOutcome& outcome, const std::string& sys, const std::string& old) {
     if (outcome.replaced) return sys + " holds the new settings, but they may not yet be safely on the disk.";
+    if (outcome.changedMeanwhile)
+        return sys + " does not hold the new settings: another program changed it during the write." +
+               (outcome.oldHoldsPrevious ? " " + old + " holds its previous settings." : std::string());
     std::string text = sys + " still holds its previous settings.";
     if (!outcome.oldNotRestored.empty())
         text += "\r\n\r\n" + outcome.oldNotRestored + ", so " + old + " now holds a copy of " + sys + ".";

@@ -43,6 +43,12 @@ struct FileOutcome {
     // Why MSDOS.OLD, replaced before the step that failed, could not be put
     // back as it was; empty when it was.
     std::string oldNotRestored;
+    // Another program changed the drive's files during the write: MSDOS.SYS
+    // holds what it put there (or nothing), not the new file;
+    // `oldHoldsPrevious` when MSDOS.OLD was already the copy of the previous
+    // MSDOS.SYS.
+    bool changedMeanwhile = false;
+    bool oldHoldsPrevious = false;
 
     // A write refused before it touched anything, for that reason.
     static FileOutcome Refused(std::string step) { return {false, std::move(step), false, {}}; }

@@ -122,6 +122,15 @@ StepError RestoreOld(DosFiles& files, const Names& names, const Previous& previo
     return Why(files, "the previous " + files.Describe(names.old) + " could not be put back");
 }
 
+// A link that took MSDOS.SYS's name has been taken away again: the previous
+// file is made anew under that name (never through a link: the name must be
+// free), not through the working name the neighbour watches. A file another
+// program put there is left to it.
+bool PutPreviousBack(DosFiles& files, const Names& names, const Previous& previous) {
+    if (!previous.exists || files.Exists(names.sys)) return false;
+    return files.CreateNew(names.sys, previous.bytes, previous.attributes);
+}
+
 FileOutcome Replace(DosFiles& files, char drive, const std::string& content, bool keepOld,
                     const std::string* current, const KeepReplaced& keep) {
     const auto lock = LockForWriting(files, drive);
@@ -144,13 +153,22 @@ FileOutcome Replace(DosFiles& files, char drive, const std::string& content, boo
         oldReplaced = !error;
     }
     // Whether the rename was done is known from the call itself: a working
-    // file gone meanwhile says nothing about it.
-    if (!error && !files.ReplaceFile(names.tmp, names.sys, DosFiles::ReadOnlyTarget::Replace, &outcome.replaced))
+    // file gone meanwhile says nothing about it. A rename that moved another
+    // program's file into place leaves MSDOS.OLD as the way back.
+    bool renamed = false;
+    if (!error && !files.ReplaceFile(names.tmp, names.sys, DosFiles::ReadOnlyTarget::Replace, &renamed)) {
+        outcome.changedMeanwhile = renamed && files.LastError() == DosFiles::kChangedMeanwhile;
+        outcome.oldHoldsPrevious = outcome.changedMeanwhile && oldReplaced;
         error = Why(files, files.Describe(names.sys) + " could not be replaced");
+    }
+    outcome.replaced = renamed && !outcome.changedMeanwhile;
     if (!error) return outcome;
     outcome.ok = false;
     outcome.failedStep = *error;
-    if (oldReplaced && !outcome.replaced) {
+    const bool bytesKnown = keepOld || static_cast<bool>(keep);
+    if (outcome.changedMeanwhile && bytesKnown && PutPreviousBack(files, names, previous))
+        outcome.changedMeanwhile = outcome.oldHoldsPrevious = false;
+    if (oldReplaced && !renamed) {
         if (StepError undo = RestoreOld(files, names, previous)) outcome.oldNotRestored = *undo;
     }
     RemoveOwnFile(files, names.tmp);

@@ -16,9 +16,11 @@ std::string Unreadable(const platform::DosFiles& files, const std::string& file)
     return files.Describe(file) + " could not be read: " + files.LastErrorText();
 }
 
-void TellRestoreFailed(tk::Display& display, const std::string& sys, const std::string& step) {
-    display.MsgBox("The original configuration could not be restored to " + sys + ":\r\n" + step + ".\r\n\r\n" + sys +
-                       " has been left as it was.",
+// `left`: what the drive holds now, when not MSDOS.SYS as it was.
+void TellRestoreFailed(tk::Display& display, const std::string& sys, const std::string& step,
+                       const std::string& left = {}) {
+    display.MsgBox("The original configuration could not be restored to " + sys + ":\r\n" + step + ".\r\n\r\n" +
+                       (left.empty() ? sys + " has been left as it was." : left),
                    tk::vbCritical);
 }
 
@@ -101,7 +103,8 @@ RestoreOutcome RestoreOriginalMsdosSys(platform::Platform& platform, tk::Display
                        tk::vbCritical);
         return RestoreOutcome::Restored;
     }
-    TellRestoreFailed(display, sys, outcome.failedStep);
+    TellRestoreFailed(display, sys, outcome.failedStep,
+                      outcome.changedMeanwhile ? LeftAfterFailure(outcome, sys, MsdosOldPath(drive)) : std::string());
     return RestoreOutcome::NotRestored;
 }
 

@@ -43,7 +43,7 @@ std::vector<char*> Pointers(std::vector<std::string>& words) {
 }  // namespace
 
 CliOutcome CliTest::CliAlone(const std::vector<std::string>& words, const std::string& tag) const {
-    std::vector<std::string> args{TARVIK95_CLI_EXE};
+    std::vector<std::string> args{program.empty() ? std::string(TARVIK95_CLI_EXE) : program};
     args.insert(args.end(), words.begin(), words.end());
     std::vector<std::string> env = Environment(temp.Root());
     const std::string out = (temp.Root() / ("stdout" + tag)).string();

@@ -40,6 +40,9 @@ protected:
     std::filesystem::path BackupFile(char drive = 'C') const;
 
     testsupport::TempDrive temp;
+    // The program started in its place (a test build of it); empty for
+    // tarvik95-cli itself.
+    std::string program;
 };
 
 // The file with the moment of its writing (line 25) taken out, so files

@@ -88,26 +88,70 @@ TEST_F(DriveSharing, EveryWriteIsRefusedWhileAnotherProgramWrites) {
     EXPECT_EQ(0, Cli({"set", "BootMenu=0"}).status);
 }
 
+// A neighbour swaps the working file just before it is renamed over
+// MSDOS.SYS: set fails with the reason, never tells the new settings as
+// written, and the file a link points to keeps its bytes and mode.
+TEST_F(DriveSharing, AWorkingFileSwappedAtTheRenameIsToldAsAFailure) {
+    program = TARVIK95_CLI_SWAPPED_EXE;
+    const std::filesystem::path outside = temp.Root() / "outside.txt";
+    struct Case {
+        const char* name;
+        std::string swap;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"a link to a file outside", "link:" + outside.string(),
+         "Another program changed the drive's files during the write"},
+        {"another regular file", "file", "Another program changed the drive's files during the write"},
+        {"the name removed", "away", "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutMsdosSys(SampleMsdosSys());
+        temp.WriteFile(outside, "not the drive's\r\n");
+        ASSERT_EQ(0, ::chmod(outside.c_str(), 0640));
+        ::setenv("TARVIK_TEST_SWAP", c.swap.c_str(), 1);
+        const CliOutcome run = Cli({"set", "BootMenu=1"});
+        ::unsetenv("TARVIK_TEST_SWAP");
+        EXPECT_EQ(kRefusedStatus, run.status) << run.err;
+        EXPECT_NE(std::string::npos, run.err.find(c.said)) << run.err;
+        EXPECT_EQ(std::string::npos, run.err.find("holds the new settings")) << run.err;
+        EXPECT_EQ("not the drive's\r\n", temp.ReadFile(outside));
+        struct stat info {};
+        ASSERT_EQ(0, ::stat(outside.c_str(), &info));
+        EXPECT_EQ(0640u, info.st_mode & 07777);
+        std::filesystem::remove(temp.DriveFolder() / "MSDOS.SYS");
+    }
+}
+
 // Root reads any folder; an ordinary user is told why, not "not found"
 // (this test runs in the ordinary-user run).
 TEST_F(DriveSharing, AnUnreadableDriveFolderIsToldWithItsReason) {
     if (!testsupport::RunsAsOrdinaryUser()) GTEST_SKIP() << "root reads a folder of mode 000";
     PutMsdosSys(SampleMsdosSys());
     ASSERT_EQ(0, Cli({"first-run", "--yes"}).status);
-    // What reads MSDOS.SYS first finds the drive unusable; the Configuration
-    // page's buttons refuse when their write cannot go on.
+    ASSERT_EQ(0, Cli({"profile", "save", "Kept"}).status);
+    // Every command that reads or writes the drive finds it unusable, also
+    // those that would make MSDOS.SYS where there is none.
     constexpr int kCannotUseStatus = 4;
-    const std::vector<std::pair<std::vector<std::string>, int>> commands = {
-        {{"show"}, kCannotUseStatus},
-        {{"set", "BootMenu=1"}, kCannotUseStatus},
-        {{"defaults"}, kRefusedStatus},
-        {{"--yes", "restore"}, kRefusedStatus}};
+    const std::vector<std::vector<std::string>> commands = {
+        {"show"},
+        {"set", "BootMenu=1"},
+        {"defaults"},
+        {"--yes", "restore"},
+        {"--yes", "history", "restore", "1"},
+        {"history", "diff", "1"},
+        {"profile", "load", "Kept"},
+        {"profile", "save", "Other"},
+        {"--boot-drive", "C", "--yes", "first-run"}};
     const auto folder = temp.DriveFolder();
     ASSERT_EQ(0, ::chmod(folder.c_str(), 0));
-    for (const auto& [words, status] : commands) {
-        SCOPED_TRACE(words[0] + (words.size() > 1 ? " " + words[1] : ""));
+    for (const auto& words : commands) {
+        std::string typed;
+        for (const std::string& word : words) typed += " " + word;
+        SCOPED_TRACE(typed);
         const CliOutcome run = Cli(words);
-        EXPECT_EQ(status, run.status);
+        EXPECT_EQ(kCannotUseStatus, run.status);
         EXPECT_NE(std::string::npos, run.err.find("Permission denied")) << run.err;
         EXPECT_EQ(std::string::npos, run.err.find("not found")) << run.err;
     }

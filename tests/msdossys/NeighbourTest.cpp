@@ -100,6 +100,84 @@ TEST(LinkAtAWorkingName, NeverChangesTheFileOutside) {
     }
 }
 
+// What a neighbour who can write the drive folder does to the working file
+// at a moment of the write.
+enum class Swap { ForALink, ForAnotherFile, Away };
+
+void SwapWorkingFile(Swap swap, const fs::path& working, const fs::path& outside) {
+    fs::remove(working);
+    if (swap == Swap::ForALink) fs::create_symlink(outside, working);
+    if (swap == Swap::ForAnotherFile) testsupport::TempDrive().WriteFile(working, "someone else's\r\n");
+}
+
+struct SwapCase {
+    const char* name;
+    Swap swap;
+    FileOp when;  // the swap made as the write asks the fault hook of this step
+    // What MSDOS.SYS is afterwards: the previous file (nothing renamed, or
+    // put back in place of a link), or the file the neighbour put at the
+    // working name.
+    bool sysIsPrevious;
+    const char* said;  // in the outcome's failed step
+    const char* left;  // what the failure says was left
+};
+
+// The working file swapped just before the rename, or after its last look:
+// the write is told as failed with the reason, never as done; the outside
+// file keeps its bytes and mode; MSDOS.SYS is never a link; and MSDOS.OLD
+// still holds the previous file where the name took the neighbour's.
+TEST(WorkingFileSwapped, IsToldAsAFailureAndChangesNothingOutside) {
+    const std::string changed = "Another program changed the drive's files during the write";
+    const std::string notNew = "C:\\MSDOS.SYS does not hold the new settings: another program changed it during "
+                               "the write. C:\\MSDOS.OLD holds its previous settings.";
+    const std::string previousKept = "C:\\MSDOS.SYS still holds its previous settings.";
+    const std::vector<SwapCase> cases = {
+        {"a link to a file outside, at the rename", Swap::ForALink, FileOp::Rename, true, changed.c_str(),
+         previousKept.c_str()},
+        {"another regular file, at the rename", Swap::ForAnotherFile, FileOp::Rename, false, changed.c_str(),
+         notNew.c_str()},
+        {"the name removed, at the rename", Swap::Away, FileOp::Rename, true, "No such file or directory",
+         previousKept.c_str()},
+        {"another regular file, before the last look", Swap::ForAnotherFile, FileOp::Close, true, changed.c_str(),
+         previousKept.c_str()},
+    };
+    for (const SwapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDrive drive;
+        drive.Put("MSDOS.SYS", kPrevious, kSystemAttributes);
+        const fs::path outside = drive.Temp().Root() / "outside.txt";
+        drive.Temp().WriteFile(outside, kOutside);
+        ASSERT_EQ(0, ::chmod(outside.c_str(), 0640));
+        const Look before = LookAt(outside);
+        const fs::path working = drive.Temp().Path("MSDOS.$$$");
+        int swapped = 0;
+        drive.Files().SetFaultHook([&](FileOp op, std::string_view path) {
+            if (op != c.when || path != "C:\\MSDOS.$$$" || swapped > 0) return false;
+            SwapWorkingFile(c.swap, working, outside);
+            ++swapped;
+            return false;
+        });
+        const FileOutcome outcome = msdossys::ReplaceMsdosSys(drive.Files(), 'C', NewLines());
+        drive.Files().SetFaultHook(nullptr);
+        EXPECT_EQ(1, swapped);
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_FALSE(outcome.replaced);
+        EXPECT_NE(std::string::npos, outcome.failedStep.find(c.said)) << outcome.failedStep;
+        EXPECT_EQ(c.left, msdossys::LeftAfterFailure(outcome, "C:\\MSDOS.SYS", "C:\\MSDOS.OLD"));
+        EXPECT_EQ(before, LookAt(outside));
+        const fs::path sys = drive.Temp().Path("MSDOS.SYS");
+        if (c.sysIsPrevious) {
+            EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.SYS"));
+            EXPECT_EQ(kSystemAttributes, drive.Attributes("MSDOS.SYS"));
+        } else {
+            EXPECT_EQ("someone else's\r\n", drive.Bytes("MSDOS.SYS"));
+            EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.OLD"));
+        }
+        EXPECT_FALSE(fs::is_symlink(sys));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(working)));
+    }
+}
+
 // Another program holds the drive (as a second tarvik95 does while it
 // writes): the write waits a little, then is refused as that, and nothing on
 // the drive changes; the start's repair leaves that program's files alone.

@@ -237,6 +237,9 @@ void DiskImage::Repair() const {
     const std::string at = std::to_string(offset_ / kSector);
     Must({"dd", "if=" + file_.string(), "of=" + volume.string(), "bs=512", "skip=" + at, sectors, "status=none"});
     RunCommand({"fsck.fat", "-a", "-w", volume.string()});
+    // fsck.fat -a keeps lost cluster chains as FSCKnnnn.REC in the root;
+    // a repaired drive here is one whose lost clusters are free again.
+    RunCommand({"mdel", "-i", volume.string(), "::FSCK*.REC"}, folder_);
     Must({"dd", "if=" + volume.string(), "of=" + file_.string(), "bs=512", "seek=" + at, sectors, "conv=notrunc",
           "status=none"});
     std::error_code error;

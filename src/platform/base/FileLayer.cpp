@@ -46,6 +46,7 @@ std::string FileErrors::TooLargeText(std::uintmax_t size) {
 
 std::string FileErrors::LastErrorText() const {
     if (lastError_ == kNotRegularFile) return "Not a regular file";
+    if (lastError_ == kChangedMeanwhile) return "Another program changed the drive's files during the write";
     if (lastError_ == kImageProblem || lastError_ == kInUse || lastError_ == kTooLarge) return lastErrorText_;
     if (lastError_ == 0) return "No error";
     return std::strerror(lastError_);

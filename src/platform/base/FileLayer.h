@@ -42,6 +42,10 @@ public:
     // A file larger than kMaxReadSize, which is never read whole; the text
     // gives its size.
     static constexpr int kTooLarge = -4;
+    // A replace whose name, at the rename, held another file than the one
+    // this program made there: another program changed the drive's files
+    // meanwhile.
+    static constexpr int kChangedMeanwhile = -5;
     static constexpr std::uintmax_t kMaxReadSize = 16u << 20;
     // The text of kTooLarge for a file of that size.
     static std::string TooLargeText(std::uintmax_t size);

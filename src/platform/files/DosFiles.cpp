@@ -22,11 +22,14 @@ namespace fs = std::filesystem;
 // thing (a link, a FIFO, a device).
 enum class Kind { Missing, Folder, File, Other };
 
+Kind KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return Kind::Folder;
+    return S_ISREG(mode) ? Kind::File : Kind::Other;
+}
+
 Kind KindOf(const fs::path& path) {
     struct stat info {};
-    if (lstat(path.c_str(), &info) != 0) return Kind::Missing;
-    if (S_ISDIR(info.st_mode)) return Kind::Folder;
-    return S_ISREG(info.st_mode) ? Kind::File : Kind::Other;
+    return lstat(path.c_str(), &info) != 0 ? Kind::Missing : KindOf(info.st_mode);
 }
 
 // What a Hold already knows of the name, else what lstat says.
@@ -80,18 +83,24 @@ DosFiles::Hold::Hold(const DosFiles& files) : files_(files) {
 }
 
 DosFiles::Hold::~Hold() {
-    if (--files_.holds_ == 0) files_.found_.reset();
+    if (--files_.holds_ != 0) return;
+    files_.found_.reset();
+    files_.madeFiles_.clear();
 }
 
 void DosFiles::Made(const fs::path& path) const {
+    madeFiles_.erase(path);
     if (found_) found_->Added(path);
 }
 
 void DosFiles::Removed(const fs::path& path) const {
+    madeFiles_.erase(path);
     if (found_) found_->Removed(path);
 }
 
 void DosFiles::Renamed(const fs::path& from, const fs::path& to) const {
+    madeFiles_.erase(from);
+    madeFiles_.erase(to);
     if (found_) found_->Renamed(from, to);
 }
 
@@ -175,21 +184,40 @@ bool DosFiles::ReplaceFile(std::string_view from, std::string_view to, ReadOnlyT
         if (renamed) *renamed = done;
         return done;
     }
-    if (Faulted(FileOp::Rename, from)) return false;
     const auto source = ResolveOrFail(from, false);
     const auto target = ResolveOrFail(to, false);
     if (!source || !target) return false;
     // Looked at again, not taken from a Hold: a name swapped for a link
     // since it was made must not become the target.
-    if (const int error = SourceError(KindOf(*source))) return Failed(error);
+    struct stat info {};
+    const Kind kind = ::lstat(source->c_str(), &info) != 0 ? Kind::Missing : KindOf(info.st_mode);
+    if (const int error = SourceError(kind)) return Failed(error);
+    // The file that is to take the name: the one made here, else the one
+    // just looked at.
+    const FileId mine{info.st_dev, info.st_ino};
+    if (const auto made = madeFiles_.find(*source); made != madeFiles_.end() && made->second.id != mine)
+        return Failed(kChangedMeanwhile);
     if (*source == *target) return true;
     const Kind existing = KindOf(*target, found_.get());
     if (existing == Kind::Folder) return Failed(EISDIR);
     if (existing == Kind::File && readOnly == ReadOnlyTarget::Refuse && attributes::IsReadOnly(*target))
         return Failed(EACCES);
+    if (Faulted(FileOp::Rename, from)) return false;
     if (::rename(source->c_str(), target->c_str()) != 0) return Failed();
     Renamed(*source, *target);
+    // rename(2) acts on names: what it moved is told by what the name holds
+    // now, never taken for granted. A link (or another thing that is no
+    // file) that took the name goes again, as a name; a file is left.
+    struct stat now {};
+    const bool there = ::lstat(target->c_str(), &now) == 0;
+    const bool landed = there && S_ISREG(now.st_mode) && FileId{now.st_dev, now.st_ino} == mine;
     if (renamed) *renamed = true;
+    if (!landed) {
+        if (there && !S_ISREG(now.st_mode) && !S_ISDIR(now.st_mode) && ::unlink(target->c_str()) == 0)
+            Removed(*target);
+        (void)fileio::SyncFolder(target->parent_path());
+        return Failed(kChangedMeanwhile);
+    }
     return fileio::SyncFolder(target->parent_path()) || Failed();
 }
 

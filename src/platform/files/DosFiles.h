@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -16,6 +18,7 @@
 namespace platform {
 
 namespace dospath { class Found; }
+namespace fileio { class Fd; }
 class ImageDrive;
 
 // Files on DOS paths ("C:\MSDOS.SYS"), resolved through the drive map:
@@ -52,7 +55,8 @@ public:
 
     // While a Hold lives, each drive's folder is found once and each folder
     // it looks into is read once; the members' own creates, renames and
-    // deletions keep what was found true. For the few steps of one write,
+    // deletions keep what was found true, and ReplaceFile knows the files
+    // CreateNew made. For the few steps of one write,
     // during which nothing else renames the files it works on.
     class Hold {
     public:
@@ -113,7 +117,11 @@ public:
     // either the old file or the new one, then flushes the folder so the new
     // name is on disk. A read-only `to` refuses, as a deletion would, unless
     // the caller means to replace it as it is. `renamed`, when given, tells
-    // whether the rename itself was done (so only the flush failed).
+    // whether the rename itself was done (so only the flush failed, or `to`
+    // took another program's file). When `from` is not the file CreateNew
+    // made there, or `to` does not hold it right after the rename, the
+    // replace fails with kChangedMeanwhile; a link that took the name of
+    // `to` is removed as a name, a file there is left as found.
     using ReadOnlyTarget = platform::ReadOnlyTarget;
     bool ReplaceFile(std::string_view from, std::string_view to, ReadOnlyTarget readOnly = ReadOnlyTarget::Refuse,
                      bool* renamed = nullptr);
@@ -181,6 +189,20 @@ private:
         int count = 0;
     };
     mutable std::map<char, HeldLock> locks_;
+    // The files CreateNew made on folder drives while a Hold lives, by the
+    // file itself (device and inode from the descriptor), while they keep
+    // their name. A descriptor is kept open, so that the inode number cannot
+    // be given to another file meanwhile.
+    struct FileId {
+        dev_t device = 0;
+        ino_t inode = 0;
+        bool operator==(const FileId&) const = default;
+    };
+    struct MadeFile {
+        FileId id;
+        std::shared_ptr<fileio::Fd> kept;
+    };
+    mutable std::map<std::filesystem::path, MadeFile> madeFiles_;
 };
 
 }  // namespace platform

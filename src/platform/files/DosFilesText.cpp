@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "platform/base/Attributes.h"
@@ -131,6 +132,12 @@ bool DosFiles::CreateNew(std::string_view dosPath, std::string_view content, std
     Fd fd(::open(path->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!fd.ok()) return Failed();
     Made(*path);
+    // Known by the file itself, so that a replace can tell it from one put
+    // under its name by someone else.
+    if (struct stat info {}; holds_ > 0 && ::fstat(fd.get(), &info) == 0) {
+        auto kept = std::make_shared<Fd>(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
+        if (kept->ok()) madeFiles_[*path] = {{info.st_dev, info.st_ino}, std::move(kept)};
+    }
     if (FinishWrite(*this, dosPath, fd, content, attributes)) return true;
     const int error = lastError_;
     const auto step = lastStep_;

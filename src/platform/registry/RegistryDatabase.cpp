@@ -1,5 +1,6 @@
 // The registry database: its marks, its schema, its checks, its statements.
 #include <chrono>
+#include <thread>
 
 #include "platform/registry/RegistryImpl.h"
 
@@ -60,6 +61,18 @@ int Identity(sqlite3* db, std::int64_t& application, std::int64_t& version, std:
     return code;
 }
 
+// A file not yet in write-ahead-log mode is turned over only while no
+// other connection reads it. Two programs making the file at once meet
+// here, and SQLite then says busy at once instead of waiting its timeout.
+int IntoWriteAheadLog(sqlite3* db) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        const int code = Exec(db, "PRAGMA journal_mode=WAL");
+        if ((code & 0xFF) != SQLITE_BUSY || std::chrono::steady_clock::now() >= until) return code;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 }  // namespace
 
 int Registry::Impl::Refuse(std::string why) {
@@ -106,7 +119,7 @@ int Registry::Impl::Check(const std::string& name, bool& blank) {
     if (version != kSchemaVersion)
         return Refuse(name + " was written by another version of the program (schema " + std::to_string(version) +
                       "); it was left as it is.");
-    code = Exec(db.get(), "PRAGMA journal_mode=WAL");
+    code = IntoWriteAheadLog(db.get());
     if (code == SQLITE_OK) code = Exec(db.get(), "PRAGMA synchronous=FULL");
     if (code == SQLITE_OK) code = Exec(db.get(), "PRAGMA foreign_keys=ON");
     if (code != SQLITE_OK || trusted_) return code;

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <set>
 
 #include "RegistryHelpers.h"
@@ -21,7 +22,10 @@ constexpr int kValuesPerProcess = 150;
 // share: values of its own key and values of a key both processes share.
 int WriteShare(const platform::PlatformConfig& config, const std::string& who) {
     platform::Platform platform(config);
-    if (!platform.RegistryError().empty()) return 2;
+    if (!platform.RegistryError().empty()) {
+        std::fprintf(stderr, "%s: %s\n", who.c_str(), platform.RegistryError().c_str());
+        return 2;
+    }
     for (int i = 0; i < kValuesPerProcess; ++i) {
         const std::string n = std::to_string(i);
         if (SetText(platform, win::HKEY_CURRENT_USER, "Software\\Race\\" + who, "V" + n, who + n) != 0) return 3;
