@@ -104,7 +104,7 @@ void Write(const Setting& setting, platform::Platform& platform, const std::stri
     const auto outcome =
         msdossys::RewriteMsdosSysBytes(platform.Files(), 'C', next, msdossys::KeepInHistory(platform, 'C', "fuzz"));
     const auto now = setting.temp.ReadFile("MSDOS.SYS");
-    if (!outcome.ok) {
+    if (!outcome.ok()) {
         Require(now == sys, "a refused write leaves MSDOS.SYS as it was");
         return;
     }

@@ -21,10 +21,11 @@ constexpr std::array<const char*, 16> kOptions = {
 
 void SetText(platform::Platform& platform, const std::string& path, const char* name, const std::string& value) {
     win::HKEY key = nullptr;
-    platform.RegCreateKeyExA(win::HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, win::KEY_WRITE, nullptr, &key,
-                             nullptr);
-    platform.RegSetValueExA(key, name, 0, win::REG_SZ, reinterpret_cast<const win::BYTE*>(value.c_str()),
-                            static_cast<win::DWORD>(value.size() + 1));
+    // A value not set makes the reads that follow miss it, which they report.
+    (void)platform.RegCreateKeyExA(win::HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, win::KEY_WRITE, nullptr, &key,
+                                   nullptr);
+    (void)platform.RegSetValueExA(key, name, 0, win::REG_SZ, reinterpret_cast<const win::BYTE*>(value.c_str()),
+                                  static_cast<win::DWORD>(value.size() + 1));
     platform.RegCloseKey(key);
 }
 
@@ -65,7 +66,8 @@ void BM_EnumerateProfileNames(benchmark::State& state) {
     std::size_t names = 0;
     for (auto _ : state) {
         win::HKEY key = nullptr;
-        platform.RegOpenKeyExA(win::HKEY_CURRENT_USER, kProfilesKey, 0, win::KEY_READ, &key);
+        // A failed open fails the first enumeration, and the count tells it.
+        (void)platform.RegOpenKeyExA(win::HKEY_CURRENT_USER, kProfilesKey, 0, win::KEY_READ, &key);
         names = 0;
         for (win::DWORD index = 0;; ++index) {
             std::array<char, 256> name;

@@ -27,7 +27,7 @@ std::string VersionText(const platform::Platform& platform) {
 bool IsWindows95OrLater(const platform::Platform& platform) {
     win::OSVERSIONINFOA info{};
     info.dwOSVersionInfoSize = sizeof(win::OSVERSIONINFOA);
-    platform.GetVersionExA(&info);
+    (void)platform.GetVersionExA(&info);
     return info.dwMajorVersion >= 4;
 }
 

@@ -52,7 +52,7 @@ tk::Result<void> Session::Outcome(const tk::Result<void>& action) {
     if (display_.QuestionRefused()) return tk::Fail("a question was answered No for want of --yes; nothing was changed");
     if (display_.UnexpectedWindow()) return tk::Fail("a window came up that the command line cannot work");
     if (action) return tk::Ok();
-    const bool inUse = Program().GetPlatform().Files().LastError() == platform::DosFiles::kInUse;
+    const bool inUse = Program().GetPlatform().Files().LastFailure() == platform::FileError::InUse;
     const std::string& told = display_.LastSaid();
     return tk::Fail(told.empty() ? action.reason() : told, inUse ? tk::ErrorKind::InUse : action.kind());
 }

@@ -40,10 +40,11 @@ void CleanUpBootFailSafe(platform::Platform& platform, tk::Display& display, con
         return TellFailure(display, files, file, files.Describe(file) + " could not be read: " + files.LastErrorText(),
                            file + " has been left as it was.");
     std::erase_if(*lines, MentionsBootFailSafe);
-    FileOutcome outcome =
+    const WriteOutcome outcome =
         RewriteMsdosSys(files, drive, *lines, KeepInHistory(platform, drive, "BootFailSafe clean-up at start"));
-    if (!outcome.ok)
-        TellFailure(display, files, file, outcome.failedStep, LeftAfterFailure(outcome, file, MsdosOldPath(drive)));
+    if (!outcome)
+        TellFailure(display, files, file, outcome.reason(),
+                    LeftAfterFailure(outcome.error(), file, MsdosOldPath(drive)));
 }
 
 }  // namespace msdossys

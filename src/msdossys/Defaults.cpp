@@ -27,19 +27,20 @@ bool WriteMsdosSysDefaults(platform::Platform& platform, tk::Display& display, c
     std::optional<std::string> text = files.ReadAll(file);
     // All sixteen keys in one pass, so a file that cannot be written is told
     // once and is never left with some of them.
-    std::optional<std::string> notKept;
+    std::string notKept;
     if (text) {
         for (const Option& option : kOptions)
             *text = platform::ini::SetValue(*text, "Options", option.key, option.defaultValue);
         const KeepReplaced keep = KeepInHistory(platform, drive, "Load MSDOS.SYS Defaults");
-        const FileOutcome outcome = RewriteMsdosSysBytes(files, drive, *text, [&](const std::string& replaced) {
-            notKept = keep(replaced);
-            return notKept;
+        const WriteOutcome outcome = RewriteMsdosSysBytes(files, drive, *text, [&](const std::string& replaced) {
+            tk::Result<void> kept = keep(replaced);
+            if (!kept) notKept = kept.reason();
+            return kept;
         });
-        if (outcome.ok) return true;
+        if (outcome) return true;
     }
     // Why the way back could not be kept is the program's own to tell.
-    TellIniWriteFailed(display, file, notKept.value_or(""));
+    TellIniWriteFailed(display, file, notKept);
     return false;
 }
 

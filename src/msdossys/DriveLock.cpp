@@ -1,7 +1,5 @@
 #include "msdossys/DriveLock.h"
 
-#include <cerrno>
-
 #include "msdossys/MsdosSysFile.h"
 
 namespace msdossys {
@@ -11,7 +9,7 @@ tk::Result<DriveLock> LockForWriting(const platform::DosFiles& files, char drive
     auto lock = std::make_unique<platform::DosFiles::WriteLock>(files, drive, wait);
     if (lock->Taken()) return DriveLock(std::move(lock));
     const std::string root = files.Describe(RootPath(drive, ""));
-    if (files.LastError() == platform::DosFiles::kInUse)
+    if (files.LastFailure() == platform::FileError::InUse)
         return tk::Fail("another program is writing to " + root + "; try again when it has finished",
                         tk::ErrorKind::InUse);
     return tk::Fail("the drive's folder " + root + " could not be opened: " + files.LastErrorText());

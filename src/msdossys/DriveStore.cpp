@@ -1,7 +1,6 @@
 #include "msdossys/DriveStore.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 
 #include "platform/system/Platform.h"
@@ -75,7 +74,7 @@ tk::Result<DriveStore> DriveStore::Open(const platform::Platform& platform, char
     std::string folder = "drives/" + identity->name;
     // An image renamed since: its record is found by its device and inode.
     if (!identity->alias.empty() && !files.Read(folder + "/" + kDescription)) {
-        const auto names = files.LastError() == ENOENT ? files.List("drives") : std::nullopt;
+        const auto names = files.LastFailure() == platform::FileError::NotFound ? files.List("drives") : std::nullopt;
         if (!names)
             return tk::Fail("the record of drive " + identity->summary + " cannot be read: " + files.LastErrorText());
         for (const std::string& name : *names) {
@@ -102,7 +101,7 @@ DriveStore::Line DriveStore::Dated(std::string file, const std::string& cause) c
 tk::Result<std::vector<DriveStore::Line>> DriveStore::ReadIndex() const {
     const auto text = files_->Read(Path(kIndex));
     if (!text) {
-        if (files_->LastError() == ENOENT) return std::vector<Line>{};
+        if (files_->LastFailure() == platform::FileError::NotFound) return std::vector<Line>{};
         return Failed();
     }
     return ParseIndex(*text);
@@ -119,7 +118,7 @@ tk::Result<void> DriveStore::WriteIndex(const std::vector<Line>& lines) const {
 // records apart.
 tk::Result<void> DriveStore::WriteDescription() const {
     if (files_->Read(Path(kDescription))) return tk::Ok();
-    if (files_->LastError() != ENOENT) return Failed();
+    if (files_->LastFailure() != platform::FileError::NotFound) return Failed();
     const Line now = Dated("", "");
     if (!files_->Write(Path(kDescription), identity_.description + "First seen: " + now.date + " " + now.time + "\n"))
         return Failed();
@@ -129,7 +128,7 @@ tk::Result<void> DriveStore::WriteDescription() const {
 tk::Result<std::optional<std::string>> DriveStore::Original() const {
     auto bytes = files_->Read(Path(kOriginal));
     if (bytes) return std::optional<std::string>(std::move(*bytes));
-    if (files_->LastError() == ENOENT) return std::optional<std::string>();
+    if (files_->LastFailure() == platform::FileError::NotFound) return std::optional<std::string>();
     return Failed();
 }
 
@@ -137,7 +136,7 @@ tk::Result<std::vector<HistoryEntry>> DriveStore::Entries() const {
     auto index = ReadIndex();
     TK_TRY(index);
     auto original = files_->Read(Path(kOriginal));
-    if (!original && files_->LastError() != ENOENT) return Failed();
+    if (!original && files_->LastFailure() != platform::FileError::NotFound) return Failed();
     const auto kept = files_->List(Path("history"));
     if (!kept) return Failed();
     std::vector<HistoryEntry> entries;

@@ -6,18 +6,17 @@
 namespace msdossys {
 
 KeepReplaced KeepInHistory(const platform::Platform& platform, char drive, std::string cause) {
-    return [&platform, drive, cause = std::move(cause)](const std::string& replaced) -> std::optional<std::string> {
+    return [&platform, drive, cause = std::move(cause)](const std::string& replaced) -> tk::Result<void> {
         auto store = DriveStore::Open(platform, drive);
-        if (!store) return "the MSDOS.SYS it replaces could not be kept: " + store.reason();
+        if (!store) return tk::Fail("the MSDOS.SYS it replaces could not be kept: " + store.reason());
         auto original = store->Original();
         tk::Result<void> kept = original ? (*original ? store->Keep(replaced, cause)
                                                       : store->SetOriginal(replaced, "as first found, before " + cause))
                                          : tk::Result<void>(original.error());
         if (!kept)
-            return "the MSDOS.SYS it replaces could not be kept in the history of "
-                   "drive " +
-                   store->Summary() + ": " + kept.reason();
-        return std::nullopt;
+            return tk::Fail("the MSDOS.SYS it replaces could not be kept in the history of drive " + store->Summary() +
+                            ": " + kept.reason());
+        return tk::Ok();
     };
 }
 
@@ -35,11 +34,11 @@ tk::Result<void> RestoreHistoryEntry(platform::Platform& platform, char drive, i
     if (!bytes)
         return tk::Fail("entry " + std::to_string(number) + " of drive " + store->Summary() +
                         " cannot be read: " + bytes.reason());
-    const FileOutcome outcome = RewriteMsdosSysBytes(
+    const WriteOutcome outcome = RewriteMsdosSysBytes(
         platform.Files(), drive, *bytes, KeepInHistory(platform, drive, "history restore " + std::to_string(number)));
-    if (outcome.ok) return tk::Ok();
+    if (outcome) return tk::Ok();
     const std::string sys = MsdosSysPath(drive);
-    return tk::Fail(outcome.failedStep + ". " + LeftAfterFailure(outcome, sys, MsdosOldPath(drive)));
+    return tk::Fail(outcome.reason() + ". " + LeftAfterFailure(outcome.error(), sys, MsdosOldPath(drive)));
 }
 
 }  // namespace msdossys

@@ -1,7 +1,5 @@
 #include "msdossys/MsdosSysCheck.h"
 
-#include <cerrno>
-
 #include "msdossys/MsdosSysFile.h"
 
 namespace msdossys {
@@ -14,9 +12,11 @@ MsdosSysCheck CheckUnread(const platform::Platform& platform, char drive, const 
     const std::string path = MsdosSysPath(drive);
     // A drive that cannot be used at all (an image in use elsewhere, a
     // folder the user may not read) is not a drive without the file.
-    const int error = files.LastError();
-    if (error == platform::DosFiles::kInUse) return {MsdosSysCheck::Found::Unreadable, reason, true};
-    if (error == platform::DosFiles::kImageProblem || error == EACCES || error == EPERM || files.Exists(path))
+    using platform::FileError;
+    const FileError error = files.LastFailure();
+    if (error == FileError::InUse) return {MsdosSysCheck::Found::Unreadable, reason, true};
+    if (error == FileError::ImageProblem || error == FileError::Denied || error == FileError::NotPermitted ||
+        files.Exists(path))
         return {MsdosSysCheck::Found::Unreadable, reason};
     // On a drive that can be read, a name in its root that resolves to
     // nothing is a link leading out of the drive or to nothing at all.

@@ -50,14 +50,14 @@ std::string RootPath(char drive, const char* name) { return std::string(1, drive
 std::string MsdosSysPath(char drive) { return RootPath(drive, "MSDOS.SYS"); }
 std::string MsdosOldPath(char drive) { return RootPath(drive, "MSDOS.OLD"); }
 
-std::string LeftAfterFailure(const FileOutcome& outcome, const std::string& sys, const std::string& old) {
-    if (outcome.replaced) return sys + " holds the new settings, but they may not yet be safely on the disk.";
-    if (outcome.changedMeanwhile)
+std::string LeftAfterFailure(const WriteFailure& failure, const std::string& sys, const std::string& old) {
+    if (failure.replaced) return sys + " holds the new settings, but they may not yet be safely on the disk.";
+    if (failure.changedMeanwhile)
         return sys + " does not hold the new settings: another program changed it during the write." +
-               (outcome.oldHoldsPrevious ? " " + old + " holds its previous settings." : std::string());
+               (failure.oldHoldsPrevious ? " " + old + " holds its previous settings." : std::string());
     std::string text = sys + " still holds its previous settings.";
-    if (!outcome.oldNotRestored.empty())
-        text += "\r\n\r\n" + outcome.oldNotRestored + ", so " + old + " now holds a copy of " + sys + ".";
+    if (!failure.oldNotRestored.empty())
+        text += "\r\n\r\n" + failure.oldNotRestored + ", so " + old + " now holds a copy of " + sys + ".";
     return text;
 }
 
@@ -68,8 +68,8 @@ std::vector<std::string> MsdosSysLines(const platform::Platform& platform, const
 }
 
 // The file is read once, for the keys to keep and as MSDOS.OLD.
-FileOutcome WriteMsdosSys(platform::Platform& platform, char drive, const MsdosSysValues& values,
-                          const std::string& appVersion, const std::string* current) {
+WriteOutcome WriteMsdosSys(platform::Platform& platform, char drive, const MsdosSysValues& values,
+                           const std::string& appVersion, const std::string* current) {
     std::optional<std::string> read;
     if (current == nullptr && (read = platform.Files().ReadAll(MsdosSysPath(drive)))) current = &*read;
     return ReplaceMsdosSys(platform.Files(), drive, MsdosSysLines(platform, values, appVersion, current), current,

@@ -10,6 +10,7 @@
 #include "msdossys/OtherKeys.h"
 #include "platform/system/Clock.h"
 #include "platform/files/DosFiles.h"
+#include "toolkit/Result.h"
 
 namespace platform { class Platform; }
 
@@ -31,12 +32,12 @@ std::vector<std::string> BuildMsdosSysLines(const MsdosSysValues& values, const 
                                             const std::string& appVersion, const platform::LocalTime& when,
                                             const OtherKeys& other = {});
 
-// What a write that failed reports: the step in the user's words, with the
-// DOS and Linux paths and the system's reason ("C:\MSDOS.OLD (/mnt/c/MSDOS.OLD)
-// could not be replaced: Permission denied").
-struct FileOutcome {
-    bool ok = true;
-    std::string failedStep;
+// What a write that failed reports: its reason is the step in the user's
+// words, with the DOS and Linux paths and the system's reason ("C:\MSDOS.OLD
+// (/mnt/c/MSDOS.OLD) could not be replaced: Permission denied"); a write
+// refused before it touched anything carries only that.
+struct WriteFailure : tk::Error {
+    WriteFailure(tk::Error error) : tk::Error(std::move(error)) {}
     // Only the flush of the folder failed: MSDOS.SYS already holds the new
     // file.
     bool replaced = false;
@@ -49,20 +50,18 @@ struct FileOutcome {
     // MSDOS.SYS.
     bool changedMeanwhile = false;
     bool oldHoldsPrevious = false;
-
-    // A write refused before it touched anything, for that reason.
-    static FileOutcome Refused(std::string step) { return {false, std::move(step), false, {}}; }
 };
+using WriteOutcome = tk::Result<void, WriteFailure>;
 
 // What a failed write left, in a sentence for the user: MSDOS.SYS with its
 // previous settings (or, when only the flush failed, the new ones), and
 // MSDOS.OLD when it could not be put back. `sys` names MSDOS.SYS.
-std::string LeftAfterFailure(const FileOutcome& outcome, const std::string& sys, const std::string& old);
+std::string LeftAfterFailure(const WriteFailure& failure, const std::string& sys, const std::string& old);
 
 // Keeps the MSDOS.SYS a write is about to replace (its bytes as they are),
-// before anything on the drive changes; returns why it could not, which
-// refuses the write. Empty: nothing is kept.
-using KeepReplaced = std::function<std::optional<std::string>(const std::string& replaced)>;
+// before anything on the drive changes; a failure, with its reason, refuses
+// the write. Empty: nothing is kept.
+using KeepReplaced = std::function<tk::Result<void>(const std::string& replaced)>;
 
 // Replaces MSDOS.SYS of the drive with the lines so that the drive always has
 // a complete MSDOS.SYS with its attributes, whenever the process dies: the
@@ -73,26 +72,26 @@ using KeepReplaced = std::function<std::optional<std::string>(const std::string&
 // folder as they were.
 // `current`, when given, is MSDOS.SYS as the caller has just read it, kept
 // as MSDOS.OLD without reading the file again.
-FileOutcome ReplaceMsdosSys(platform::DosFiles& files, char drive, const std::vector<std::string>& lines,
-                            const std::string* current = nullptr, const KeepReplaced& keep = {});
+WriteOutcome ReplaceMsdosSys(platform::DosFiles& files, char drive, const std::vector<std::string>& lines,
+                             const std::string* current = nullptr, const KeepReplaced& keep = {});
 
 // Writes the lines (each ended by CR LF) as the drive's MSDOS.SYS in place of
 // the old one, atomically, and gives it read-only, hidden and system; keeps
 // no MSDOS.OLD. Used by the start-up clean-up and the restore of the backup;
 // a drive without MSDOS.SYS gets one.
-FileOutcome RewriteMsdosSys(platform::DosFiles& files, char drive, const std::vector<std::string>& lines,
-                            const KeepReplaced& keep = {});
+WriteOutcome RewriteMsdosSys(platform::DosFiles& files, char drive, const std::vector<std::string>& lines,
+                             const KeepReplaced& keep = {});
 // The same with the file's bytes as they are, line ends included.
-FileOutcome RewriteMsdosSysBytes(platform::DosFiles& files, char drive, const std::string& content,
-                                 const KeepReplaced& keep = {});
+WriteOutcome RewriteMsdosSysBytes(platform::DosFiles& files, char drive, const std::string& content,
+                                  const KeepReplaced& keep = {});
 
 // What a write killed on its way left in the root of the drive, put right
 // before MSDOS.SYS is read: when MSDOS.SYS is there, the working files go;
 // when it is missing and the new file is complete (it carries read-only,
 // hidden and system, which it gets only after its flush), the replacement
-// is finished. Any other working file is deleted. Returns why that could
-// not be done; none when all is well.
-std::optional<std::string> FinishInterruptedWrite(platform::DosFiles& files, char drive);
+// is finished. Any other working file is deleted. Fails with why that
+// could not be done.
+tk::Result<void> FinishInterruptedWrite(platform::DosFiles& files, char drive);
 
 // The lines of a new MSDOS.SYS from the values, as WriteMsdosSys writes
 // them now in place of `previous` (the bytes of the file it replaces, none
@@ -104,7 +103,7 @@ std::vector<std::string> MsdosSysLines(const platform::Platform& platform, const
 // MsdosSysLines in place of the drive's MSDOS.SYS (`current`, or the file
 // read now), written by ReplaceMsdosSys, the replaced file kept in the
 // drive's history.
-FileOutcome WriteMsdosSys(platform::Platform& platform, char drive, const MsdosSysValues& values,
-                          const std::string& appVersion, const std::string* current = nullptr);
+WriteOutcome WriteMsdosSys(platform::Platform& platform, char drive, const MsdosSysValues& values,
+                           const std::string& appVersion, const std::string* current = nullptr);
 
 }  // namespace msdossys

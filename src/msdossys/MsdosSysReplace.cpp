@@ -1,6 +1,3 @@
-#include <cerrno>
-#include <optional>
-
 #include "msdossys/DriveLock.h"
 #include "msdossys/MsdosSysFile.h"
 #include "msdossys/OwnFiles.h"
@@ -11,7 +8,7 @@ namespace msdossys {
 namespace {
 
 using platform::DosFiles;
-using StepError = std::optional<std::string>;  // the step that failed, in words
+using Step = tk::Result<void>;  // failed: the step that failed, in words
 
 constexpr win::BYTE kSystemFileAttributes = win::ATTR_READONLY | win::ATTR_HIDDEN | win::ATTR_SYSTEM;
 
@@ -27,7 +24,7 @@ std::string Content(const std::vector<std::string>& lines) {
 
 // "C:\MSDOS.OLD (/mnt/win95/MSDOS.OLD) could not be replaced: Permission
 // denied": the names and the reason of the step that just failed.
-std::string Why(const DosFiles& files, const std::string& what) { return what + ": " + files.LastErrorText(); }
+tk::Error Why(const DosFiles& files, const std::string& what) { return tk::Fail(what + ": " + files.LastErrorText()); }
 
 struct Names {
     std::string sys, old, tmp, oldTmp;
@@ -45,14 +42,14 @@ struct Previous {
 
 // A process killed before its rename leaves its files behind; whatever they
 // are, only their names go.
-StepError ClearWorkingNames(DosFiles& files, const Names& names, bool keepOld) {
+Step ClearWorkingNames(DosFiles& files, const Names& names, bool keepOld) {
     for (const std::string* name : {&names.tmp, &names.oldTmp}) {
         if (name == &names.oldTmp && !keepOld) continue;
         if (!RemoveOwnFile(files, *name))
             return Why(files,
                        "the working file " + files.Describe(*name) + " left by an earlier write could not be removed");
     }
-    return std::nullopt;
+    return tk::Ok();
 }
 
 // The new file is flushed and then marked read-only, hidden and system, and
@@ -60,11 +57,11 @@ StepError ClearWorkingNames(DosFiles& files, const Names& names, bool keepOld) {
 // attributes, and MSDOS.SYS has them from the moment the new file takes its
 // place, power cut or not. The copy for MSDOS.OLD (`old`, when one is kept)
 // is made in the same step: on a disk image one copy puts both in.
-StepError WriteNew(DosFiles& files, const Names& names, const std::string& content, const std::string* old) {
+Step WriteNew(DosFiles& files, const Names& names, const std::string& content, const std::string* old) {
     std::vector<DosFiles::NewFile> made{{names.tmp, content, kSystemFileAttributes}};
     if (old != nullptr) made.push_back({names.oldTmp, *old});
     const std::size_t failed = files.CreateNewFiles(made);
-    if (failed == made.size()) return std::nullopt;
+    if (failed == made.size()) return tk::Ok();
     if (failed > 0)
         return Why(files, "the copy of " + names.sys + " could not be written to " + files.Describe(names.oldTmp));
     if (files.LastFailedStep() == platform::FileOp::SetAttributes)
@@ -74,14 +71,14 @@ StepError WriteNew(DosFiles& files, const Names& names, const std::string& conte
 }
 
 // `current`: the bytes of MSDOS.SYS as the caller has just read them.
-StepError ReadPrevious(DosFiles& files, const Names& names, bool keepOld, bool keepBytes,
-                       const std::string* current, Previous& previous) {
+Step ReadPrevious(DosFiles& files, const Names& names, bool keepOld, bool keepBytes, const std::string* current,
+                  Previous& previous) {
     previous.exists = current != nullptr || files.Exists(names.sys);
-    if (!previous.exists) return std::nullopt;
+    if (!previous.exists) return tk::Ok();
     const auto attributes = files.GetAttributes(names.sys);
     if (!attributes) return Why(files, "the attributes of " + files.Describe(names.sys) + " could not be read");
     previous.attributes = *attributes;
-    if (!keepOld && !keepBytes) return std::nullopt;
+    if (!keepOld && !keepBytes) return tk::Ok();
     if (current != nullptr) {
         previous.bytes = *current;
     } else {
@@ -89,36 +86,36 @@ StepError ReadPrevious(DosFiles& files, const Names& names, bool keepOld, bool k
         if (!bytes) return Why(files, files.Describe(names.sys) + " could not be read");
         previous.bytes = std::move(*bytes);
     }
-    if (!keepOld) return std::nullopt;
+    if (!keepOld) return tk::Ok();
     // One look tells whether MSDOS.OLD is there and what it carries.
     const auto oldAttributes = files.GetAttributes(names.old);
-    previous.oldExists = oldAttributes || files.LastError() != ENOENT;
-    if (!previous.oldExists) return std::nullopt;
+    previous.oldExists = oldAttributes || files.LastFailure() != platform::FileError::NotFound;
+    if (!previous.oldExists) return tk::Ok();
     auto oldBytes = oldAttributes ? files.ReadAll(names.old) : std::nullopt;
     if (!oldAttributes || !oldBytes) return Why(files, files.Describe(names.old) + " could not be read");
     previous.oldAttributes = *oldAttributes;
     previous.oldBytes = std::move(*oldBytes);
-    return std::nullopt;
+    return tk::Ok();
 }
 
 // The copy, too, was made in full before it takes MSDOS.OLD's place, so
 // that the user's fallback is never a part of a file.
-StepError KeepAsOld(DosFiles& files, const Names& names) {
+Step KeepAsOld(DosFiles& files, const Names& names) {
     if (!files.ReplaceFile(names.oldTmp, names.old, DosFiles::ReadOnlyTarget::Replace))
         return Why(files, files.Describe(names.old) + " could not be replaced");
-    return std::nullopt;
+    return tk::Ok();
 }
 
 // Puts MSDOS.OLD back as it was before the write; empty when that worked.
-StepError RestoreOld(DosFiles& files, const Names& names, const Previous& previous) {
+Step RestoreOld(DosFiles& files, const Names& names, const Previous& previous) {
     if (!previous.oldExists) {
-        if (RemoveOwnFile(files, names.old)) return std::nullopt;
+        if (RemoveOwnFile(files, names.old)) return tk::Ok();
         return Why(files, files.Describe(names.old) + " could not be removed again");
     }
     const bool back = RemoveOwnFile(files, names.oldTmp) &&
                       files.CreateNew(names.oldTmp, previous.oldBytes, previous.oldAttributes) &&
                       files.ReplaceFile(names.oldTmp, names.old, DosFiles::ReadOnlyTarget::Replace);
-    if (back) return std::nullopt;
+    if (back) return tk::Ok();
     return Why(files, "the previous " + files.Describe(names.old) + " could not be put back");
 }
 
@@ -131,63 +128,64 @@ bool PutPreviousBack(DosFiles& files, const Names& names, const Previous& previo
     return files.CreateNew(names.sys, previous.bytes, previous.attributes);
 }
 
-FileOutcome Replace(DosFiles& files, char drive, const std::string& content, bool keepOld,
-                    const std::string* current, const KeepReplaced& keep) {
+WriteOutcome Replace(DosFiles& files, char drive, const std::string& content, bool keepOld, const std::string* current,
+                     const KeepReplaced& keep) {
     const auto lock = LockForWriting(files, drive);
-    if (!lock) return FileOutcome::Refused(lock.reason());
-    FileOutcome outcome;
+    if (!lock) return WriteFailure(lock.error());
     const DosFiles::Hold hold(files);  // the root and the four names looked up once
     const Names names{MsdosSysPath(drive), MsdosOldPath(drive), TempPath(drive), OldTempPath(drive)};
     Previous previous;
     bool oldReplaced = false;
     // Everything that can fail is tried before MSDOS.OLD is touched.
-    StepError error = ReadPrevious(files, names, keepOld, static_cast<bool>(keep), current, previous);
+    Step step = ReadPrevious(files, names, keepOld, static_cast<bool>(keep), current, previous);
     // The way back is kept before the drive is touched: a write that cannot
     // keep it is no write.
-    if (!error && keep && previous.exists) error = keep(previous.bytes);
-    if (!error) error = ClearWorkingNames(files, names, keepOld);
+    if (step && keep && previous.exists) step = keep(previous.bytes);
+    if (step) step = ClearWorkingNames(files, names, keepOld);
     const bool keepsOld = keepOld && previous.exists;
-    if (!error) error = WriteNew(files, names, content, keepsOld ? &previous.bytes : nullptr);
-    if (!error && keepsOld) {
-        error = KeepAsOld(files, names);
-        oldReplaced = !error;
+    if (step) step = WriteNew(files, names, content, keepsOld ? &previous.bytes : nullptr);
+    if (step && keepsOld) {
+        step = KeepAsOld(files, names);
+        oldReplaced = step.ok();
     }
     // Whether the rename was done is known from the call itself: a working
     // file gone meanwhile says nothing about it. A rename that moved another
     // program's file into place leaves MSDOS.OLD as the way back.
     bool renamed = false;
-    if (!error && !files.ReplaceFile(names.tmp, names.sys, DosFiles::ReadOnlyTarget::Replace, &renamed)) {
-        outcome.changedMeanwhile = renamed && files.LastError() == DosFiles::kChangedMeanwhile;
-        outcome.oldHoldsPrevious = outcome.changedMeanwhile && oldReplaced;
-        error = Why(files, files.Describe(names.sys) + " could not be replaced");
+    bool changedMeanwhile = false;
+    if (step && !files.ReplaceFile(names.tmp, names.sys, DosFiles::ReadOnlyTarget::Replace, &renamed)) {
+        changedMeanwhile = renamed && files.LastFailure() == platform::FileError::ChangedMeanwhile;
+        step = Why(files, files.Describe(names.sys) + " could not be replaced");
     }
-    outcome.replaced = renamed && !outcome.changedMeanwhile;
-    if (!error) return outcome;
-    outcome.ok = false;
-    outcome.failedStep = *error;
+    if (step) return {};
+    WriteFailure failure(step.error());
+    failure.replaced = renamed && !changedMeanwhile;
+    failure.changedMeanwhile = changedMeanwhile;
+    failure.oldHoldsPrevious = changedMeanwhile && oldReplaced;
     const bool bytesKnown = keepOld || static_cast<bool>(keep);
-    if (outcome.changedMeanwhile && bytesKnown && PutPreviousBack(files, names, previous))
-        outcome.changedMeanwhile = outcome.oldHoldsPrevious = false;
+    if (failure.changedMeanwhile && bytesKnown && PutPreviousBack(files, names, previous))
+        failure.changedMeanwhile = failure.oldHoldsPrevious = false;
     if (oldReplaced && !renamed) {
-        if (StepError undo = RestoreOld(files, names, previous)) outcome.oldNotRestored = *undo;
+        if (Step undo = RestoreOld(files, names, previous); !undo) failure.oldNotRestored = undo.reason();
     }
-    RemoveOwnFile(files, names.tmp);
-    if (keepOld) RemoveOwnFile(files, names.oldTmp);
-    return outcome;
+    // What is left of the working files is the next write's to clear.
+    (void)RemoveOwnFile(files, names.tmp);
+    if (keepOld) (void)RemoveOwnFile(files, names.oldTmp);
+    return failure;
 }
 
 }  // namespace
 
-std::optional<std::string> FinishInterruptedWrite(DosFiles& files, char drive) {
+tk::Result<void> FinishInterruptedWrite(DosFiles& files, char drive) {
     // The working files of a write still going on are not left over; a
     // drive that cannot even be locked is told by the reading that follows.
     const auto lock = LockForWriting(files, drive, DosFiles::WriteLock::Wait::No);
-    if (!lock) return std::nullopt;
+    if (!lock) return tk::Ok();
     const DosFiles::Hold hold(files);
     const Names names{MsdosSysPath(drive), MsdosOldPath(drive), TempPath(drive), OldTempPath(drive)};
     // A drive whose root cannot be seen (one not ready, an image in use
     // elsewhere) has nothing to put right; the reading that follows says why.
-    if (!files.Exists(RootPath(drive, ""))) return std::nullopt;
+    if (!files.Exists(RootPath(drive, ""))) return tk::Ok();
     if (!files.Exists(names.sys)) {
         const auto attributes = files.GetAttributes(names.tmp);
         const bool complete = attributes && (*attributes & kSystemFileAttributes) == kSystemFileAttributes &&
@@ -199,17 +197,17 @@ std::optional<std::string> FinishInterruptedWrite(DosFiles& files, char drive) {
     return ClearWorkingNames(files, names, true);
 }
 
-FileOutcome ReplaceMsdosSys(DosFiles& files, char drive, const std::vector<std::string>& lines,
-                            const std::string* current, const KeepReplaced& keep) {
+WriteOutcome ReplaceMsdosSys(DosFiles& files, char drive, const std::vector<std::string>& lines,
+                             const std::string* current, const KeepReplaced& keep) {
     return Replace(files, drive, Content(lines), true, current, keep);
 }
 
-FileOutcome RewriteMsdosSys(DosFiles& files, char drive, const std::vector<std::string>& lines,
-                            const KeepReplaced& keep) {
+WriteOutcome RewriteMsdosSys(DosFiles& files, char drive, const std::vector<std::string>& lines,
+                             const KeepReplaced& keep) {
     return Replace(files, drive, Content(lines), false, nullptr, keep);
 }
 
-FileOutcome RewriteMsdosSysBytes(DosFiles& files, char drive, const std::string& content, const KeepReplaced& keep) {
+WriteOutcome RewriteMsdosSysBytes(DosFiles& files, char drive, const std::string& content, const KeepReplaced& keep) {
     return Replace(files, drive, content, false, nullptr, keep);
 }
 

@@ -23,8 +23,9 @@ struct MsdosSysValues {
     std::array<std::string, 16> options;
     std::array<std::string, 3> paths;
 
-    // The value of an [Options] or [Paths] key of the table; a key the
-    // table lacks is a fault of the caller.
+    // The value of an [Options] or [Paths] key of the table. A key the
+    // table lacks is a fault of the program, never of its user (every key
+    // named comes from the table): std::out_of_range, which nothing catches.
     std::string& operator[](std::string_view key);
     const std::string& operator[](std::string_view key) const;
 };

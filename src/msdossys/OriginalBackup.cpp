@@ -1,7 +1,5 @@
 #include "msdossys/OriginalBackup.h"
 
-#include <cerrno>
-
 #include "msdossys/DriveStore.h"
 #include "msdossys/History.h"
 #include "msdossys/MsdosSysFile.h"
@@ -80,7 +78,7 @@ RestoreOutcome RestoreOriginalMsdosSys(platform::Platform& platform, tk::Display
     if (!*original) {
         // Met for the first time: what it holds is its original.
         const auto current = files.ReadAll(sys);
-        if (!current && files.LastError() == ENOENT) {
+        if (!current && files.LastFailure() == platform::FileError::NotFound) {
             TellNotFound(display);
             return RestoreOutcome::NotRestored;
         }
@@ -94,17 +92,18 @@ RestoreOutcome RestoreOriginalMsdosSys(platform::Platform& platform, tk::Display
         }
         return RestoreOutcome::AlreadyOriginal;
     }
-    const FileOutcome outcome = RewriteMsdosSys(files, drive, platform::SplitLines(**original),
-                                                KeepInHistory(platform, drive, "Restore Original Configuration"));
-    if (outcome.ok) return RestoreOutcome::Restored;
-    if (outcome.replaced) {
-        display.MsgBox("The original configuration has been copied to " + sys + ", but:\r\n" + outcome.failedStep +
-                           ".\r\n\r\n" + LeftAfterFailure(outcome, sys, MsdosOldPath(drive)),
+    const WriteOutcome outcome = RewriteMsdosSys(files, drive, platform::SplitLines(**original),
+                                                 KeepInHistory(platform, drive, "Restore Original Configuration"));
+    if (outcome) return RestoreOutcome::Restored;
+    if (outcome.error().replaced) {
+        display.MsgBox("The original configuration has been copied to " + sys + ", but:\r\n" + outcome.reason() +
+                           ".\r\n\r\n" + LeftAfterFailure(outcome.error(), sys, MsdosOldPath(drive)),
                        tk::vbCritical);
         return RestoreOutcome::Restored;
     }
-    TellRestoreFailed(display, sys, outcome.failedStep,
-                      outcome.changedMeanwhile ? LeftAfterFailure(outcome, sys, MsdosOldPath(drive)) : std::string());
+    TellRestoreFailed(display, sys, outcome.reason(),
+                      outcome.error().changedMeanwhile ? LeftAfterFailure(outcome.error(), sys, MsdosOldPath(drive))
+                                                       : std::string());
     return RestoreOutcome::NotRestored;
 }
 

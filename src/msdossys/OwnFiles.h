@@ -7,6 +7,6 @@ namespace msdossys {
 
 // Removes a working file of our own making, read-only or not; true when it
 // is gone.
-bool RemoveOwnFile(platform::DosFiles& files, std::string_view dosPath);
+[[nodiscard]] bool RemoveOwnFile(platform::DosFiles& files, std::string_view dosPath);
 
 }  // namespace msdossys

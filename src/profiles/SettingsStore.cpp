@@ -131,8 +131,8 @@ std::vector<std::string> SettingsStore::EnumProfileNames() const {
     std::vector<std::string> names;
     OpenKey open(platform_);
     // A failed open leaves the handle empty; the first enumeration then fails.
-    platform_.RegOpenKeyExA(win::HKEY_CURRENT_USER, KeyPath(platform_.ProductName(), "Profiles").c_str(), 0,
-                            win::KEY_ENUMERATE_SUB_KEYS, open.Out());
+    (void)platform_.RegOpenKeyExA(win::HKEY_CURRENT_USER, KeyPath(platform_.ProductName(), "Profiles").c_str(), 0,
+                                  win::KEY_ENUMERATE_SUB_KEYS, open.Out());
     for (win::DWORD index = 0;; ++index) {
         std::string buffer(256, ' ');
         win::DWORD length = 256;

@@ -87,21 +87,21 @@ void TellInMessageBox(const std::string& why) {
     QMessageBox::warning(nullptr, "Tarvik 95", QString::fromStdString(why));
 }
 
-std::optional<std::string> UnusableBootDrive(const std::filesystem::path& path) {
+tk::Result<void> CheckBootDrive(const std::filesystem::path& path) {
     platform::DriveMap drives;
     std::error_code ec;
     if (IsImage(path)) {
         drives.MapImage('C', path);
-        if (auto why = platform::CheckDiskImage(*drives.Find('C'))) return *why;
+        if (auto why = platform::CheckDiskImage(*drives.Find('C'))) return tk::Fail(*why);
     } else if (std::filesystem::is_directory(path, ec)) {
         drives.Map('C', path);
     } else {
-        return std::string(std::filesystem::exists(path, ec) ? "it is neither a folder nor a disk image"
-                                                             : "it does not exist");
+        return tk::Fail(std::filesystem::exists(path, ec) ? "it is neither a folder nor a disk image"
+                                                          : "it does not exist");
     }
     platform::DosFiles files(drives);
-    if (files.ReadAll("C:\\MSDOS.SYS")) return std::nullopt;
-    return "its MSDOS.SYS cannot be read: " + files.LastErrorText();
+    if (files.ReadAll("C:\\MSDOS.SYS")) return tk::Ok();
+    return tk::Fail("its MSDOS.SYS cannot be read: " + files.LastErrorText());
 }
 
 // The path's bytes as they are: a Linux name need not be Windows-1252.
@@ -135,7 +135,7 @@ BootFolder FindBootFolder(const CommandLine& line, platform::Platform& platform,
                           const ChoiceTeller& tell) {
     if (!OnlyZMapped(platform)) return {};
     if (line.drives.empty()) {
-        if (auto remembered = RememberedBootFolder(platform); remembered && !UnusableBootDrive(*remembered)) {
+        if (auto remembered = RememberedBootFolder(platform); remembered && CheckBootDrive(*remembered)) {
             return {remembered, std::nullopt};
         }
     }
@@ -149,9 +149,9 @@ BootFolder FindBootFolder(const CommandLine& line, platform::Platform& platform,
         std::error_code ec;
         folder = std::filesystem::absolute(*chosen, ec);
         if (ec) folder = *chosen;
-        const auto why = UnusableBootDrive(folder);
-        if (!why) break;
-        tell(folder.string() + " cannot be the Windows 95 boot drive: " + *why + ". Choose another.");
+        const auto usable = CheckBootDrive(folder);
+        if (usable) break;
+        tell(folder.string() + " cannot be the Windows 95 boot drive: " + usable.reason() + ". Choose another.");
     }
     // A registry that keeps nothing is told of at start; the choice holds
     // for this run all the same.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/system/Platform.h"
+#include "toolkit/Result.h"
 
 namespace qtui {
 
@@ -34,9 +35,9 @@ using ChoiceTeller = std::function<void(const std::string& why)>;
 // In a message box.
 void TellInMessageBox(const std::string& why);
 
-// Why the folder or disk image cannot be the boot drive, in one line; none
-// when its MSDOS.SYS can be read.
-std::optional<std::string> UnusableBootDrive(const std::filesystem::path& path);
+// Whether the folder or disk image can be the boot drive: its MSDOS.SYS can
+// be read; fails with why not, in one line.
+[[nodiscard]] tk::Result<void> CheckBootDrive(const std::filesystem::path& path);
 
 struct BootFolder {
     std::optional<std::filesystem::path> folder;  // to map as C:; none: the drive map stands as it is

@@ -11,7 +11,7 @@
 namespace tk {
 
 Control::Control(Form& form, Frame* container, std::string name, Rect bounds)
-    : form_(form), container_(container), name_(std::move(name)), bounds_(bounds) {
+    : Placed(bounds), form_(form), container_(container), name_(std::move(name)) {
     form_.Register(*this);
     (container_ ? container_->children_ : form_.children_).push_back(this);
 }
@@ -24,14 +24,7 @@ Control::~Control() {
 
 Display& Control::GetDisplay() const { return form_.GetDisplay(); }
 
-void Control::SetLeft(Twips v) { Move({v, bounds_.top, bounds_.width, bounds_.height}); }
-void Control::SetTop(Twips v) { Move({bounds_.left, v, bounds_.width, bounds_.height}); }
-void Control::SetWidth(Twips v) { Move({bounds_.left, bounds_.top, v, bounds_.height}); }
-void Control::SetHeight(Twips v) { Move({bounds_.left, bounds_.top, bounds_.width, v}); }
-
-void Control::Move(const Rect& r) {
-    if (r == bounds_) return;
-    bounds_ = r;
+void Control::BoundsChanged() {
     if (auto* p = BasePeer()) p->SetBounds(bounds_);
 }
 

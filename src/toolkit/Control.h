@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "toolkit/Geometry.h"
+#include "toolkit/Placed.h"
 
 namespace tk {
 
@@ -22,7 +23,7 @@ class PeerFactory;
 // The rule of the classic toolkit holds for every property: a setter returns
 // at once when nothing changes, otherwise it stores the value, pushes it to
 // the peer and runs the event inside the call.
-class Control {
+class Control : public Placed {
 public:
     // container is the frame that holds the control, or null for the form.
     Control(Form& form, Frame* container, std::string name, Rect bounds);
@@ -39,16 +40,7 @@ public:
     Frame* Container() const { return container_; }
     Display& GetDisplay() const;
 
-    const Rect& Bounds() const { return bounds_; }
-    Twips Left() const { return bounds_.left; }
-    Twips Top() const { return bounds_.top; }
-    Twips Width() const { return bounds_.width; }
-    Twips Height() const { return bounds_.height; }
-    void SetLeft(Twips v);
-    void SetTop(Twips v);
-    void SetWidth(Twips v);
-    void SetHeight(Twips v);
-    void Move(const Rect& r);
+    void Move(const Rect& r) { Place(r); }
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool v);
@@ -122,11 +114,11 @@ protected:
     }
 
 private:
+    void BoundsChanged() override;
     Form& form_;
     Frame* container_;
     std::string name_;
     int index_ = -1;
-    Rect bounds_;
     bool enabled_ = true;
     bool visible_ = true;
     std::optional<Font> font_;

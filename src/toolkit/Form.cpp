@@ -31,7 +31,7 @@ void Restack(const std::vector<Control*>& stack) {
 }  // namespace
 
 Form::Form(Display& display, std::string name, Rect bounds)
-    : display_(display), name_(std::move(name)), caption_(name_), bounds_(bounds) {}
+    : Placed(bounds), display_(display), name_(std::move(name)), caption_(name_) {}
 
 Form::~Form() {
     // The controls, members of the derived window, are gone by now.
@@ -47,25 +47,7 @@ void Form::SetIcon(const Picture& p) {
     StoreAndPush(icon_, p, peer_, &FormPeer::SetIcon);
 }
 
-void Form::SetLeft(Twips v) { Move(v, bounds_.top); }
-void Form::SetTop(Twips v) { Move(bounds_.left, v); }
-
-void Form::SetWidth(Twips v) {
-    if (v == bounds_.width) return;
-    bounds_.width = v;
-    if (peer_) peer_->SetBounds(bounds_);
-}
-
-void Form::SetHeight(Twips v) {
-    if (v == bounds_.height) return;
-    bounds_.height = v;
-    if (peer_) peer_->SetBounds(bounds_);
-}
-
-void Form::Move(Twips left, Twips top) {
-    if (left == bounds_.left && top == bounds_.top) return;
-    bounds_.left = left;
-    bounds_.top = top;
+void Form::BoundsChanged() {
     if (peer_) peer_->SetBounds(bounds_);
 }
 

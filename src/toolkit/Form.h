@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "toolkit/Geometry.h"
+#include "toolkit/Placed.h"
 
 namespace tk {
 
@@ -21,7 +22,7 @@ enum class FormBorder { Sizable, FixedDialog };
 //
 // Controls are members of the derived window class; each registers itself
 // with the form when it is constructed.
-class Form {
+class Form : public Placed {
 public:
     Form(Display& display, std::string name, Rect bounds);
     virtual ~Form();
@@ -36,17 +37,8 @@ public:
     const Picture& Icon() const { return icon_; }
     void SetIcon(const Picture& p);
 
-    const Rect& Bounds() const { return bounds_; }
-    Twips Left() const { return bounds_.left; }
-    Twips Top() const { return bounds_.top; }
-    Twips Width() const { return bounds_.width; }
-    Twips Height() const { return bounds_.height; }
-    void SetLeft(Twips v);
-    void SetTop(Twips v);
-    void SetWidth(Twips v);
-    void SetHeight(Twips v);
     // Moves in one step; the size stays.
-    void Move(Twips left, Twips top);
+    void Move(Twips left, Twips top) { Place({left, top, bounds_.width, bounds_.height}); }
 
     // Design-time properties; set them in the window's constructor.
     FormBorder Border() const { return border_; }
@@ -104,6 +96,7 @@ public:
     FormPeer* Peer() const { return peer_.get(); }
 
 private:
+    void BoundsChanged() override;
     friend class Control;
     void Register(Control& c);
     void Unregister(Control& c);
@@ -115,7 +108,6 @@ private:
     std::string name_;
     std::string caption_;
     Picture icon_;
-    Rect bounds_;
     FormBorder border_ = FormBorder::FixedDialog;
     bool controlBox_ = true;
     bool minButton_ = false;

@@ -25,12 +25,14 @@ inline Error Fail(std::string reason, ErrorKind kind = ErrorKind::Refused) { ret
 // A value, or the error that kept it from being made: the one way a failure
 // travels above the platform, in the manner of std::expected. Whether it
 // failed is always asked of the result, never read off an empty string or a
-// false.
-template <class T>
+// false. E, an Error or a kind of it, may carry more of what a failure left.
+template <class T, class E = Error>
 class [[nodiscard]] Result {
+    static_assert(std::is_base_of_v<Error, E>, "a failure is an Error first");
+
 public:
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-    Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}
+    Result(E error) : state_(std::in_place_index<1>, std::move(error)) {}
 
     bool ok() const { return state_.index() == 0; }
     explicit operator bool() const { return ok(); }
@@ -43,7 +45,7 @@ public:
     T& operator*() & { return value(); }
     const T& operator*() const& { return value(); }
 
-    const Error& error() const { return std::get<1>(state_); }
+    const E& error() const { return std::get<1>(state_); }
     const std::string& reason() const { return error().reason; }
     ErrorKind kind() const { return error().kind; }
 
@@ -53,23 +55,25 @@ public:
     }
 
 private:
-    std::variant<T, Error> state_;
+    std::variant<T, E> state_;
 };
 
-template <>
-class [[nodiscard]] Result<void> {
+template <class E>
+class [[nodiscard]] Result<void, E> {
+    static_assert(std::is_base_of_v<Error, E>, "a failure is an Error first");
+
 public:
     Result() = default;
-    Result(Error error) : error_(std::move(error)) {}
+    Result(E error) : error_(std::move(error)) {}
 
     bool ok() const { return !error_.has_value(); }
     explicit operator bool() const { return ok(); }
-    const Error& error() const { return *error_; }
-    const std::string& reason() const { return error_->reason; }
-    ErrorKind kind() const { return error_->kind; }
+    const E& error() const { return error_.value(); }
+    const std::string& reason() const { return error().reason; }
+    ErrorKind kind() const { return error().kind; }
 
 private:
-    std::optional<Error> error_;
+    std::optional<E> error_;
 };
 
 inline Result<void> Ok() { return {}; }

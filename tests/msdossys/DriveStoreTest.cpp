@@ -63,8 +63,8 @@ const Write kWrites[] = {
     {"Apply",
      [](platform::Platform& p, tk::Display&, std::string& told) {
          const auto outcome = msdossys::WriteMsdosSys(p, 'C', {}, "2.0.1");
-         told = outcome.failedStep;
-         return outcome.ok;
+         if (!outcome) told = outcome.reason();
+         return outcome.ok();
      }},
     {"Defaults",
      [](platform::Platform& p, tk::Display& d, std::string&) { return msdossys::WriteMsdosSysDefaults(p, d, 'C'); }},
@@ -133,7 +133,7 @@ TEST_F(DriveStoreTest, ALinkInTheOwnFolderIsRefusedAndNeverFollowed) {
                 return msdossys::RestoreOriginalMsdosSys(drive.Platform(), display, 'C') !=
                        msdossys::RestoreOutcome::NotRestored;
             },
-            [&] { return msdossys::WriteMsdosSys(drive.Platform(), 'C', {}, "2.0.1").ok; },
+            [&] { return msdossys::WriteMsdosSys(drive.Platform(), 'C', {}, "2.0.1").ok(); },
         };
         for (std::size_t op = 0; op < std::size(ops); ++op) {
             SCOPED_TRACE(std::string(link.name) + ", operation " + std::to_string(op));
@@ -195,14 +195,14 @@ TEST_F(DriveStoreTest, AnOwnFolderOthersMayWriteOrOfAnotherUserIsRefused) {
             }
             const DriveState before = State();
             const auto outcome = msdossys::WriteMsdosSys(drive.Platform(), 'C', {}, "2.0.1");
-            EXPECT_FALSE(outcome.ok);
-            EXPECT_NE(std::string::npos, outcome.failedStep.find(folder.string() + " " + c.told)) << outcome.failedStep;
+            EXPECT_FALSE(outcome.ok());
+            EXPECT_NE(std::string::npos, outcome.reason().find(folder.string() + " " + c.told)) << outcome.reason();
             EXPECT_EQ(before, State());
             ASSERT_EQ(0, ::chown(folder.c_str(), ::geteuid(), ::getegid()));
             ASSERT_EQ(0, ::chmod(folder.c_str(), 0700));
         }
     }
-    EXPECT_TRUE(msdossys::WriteMsdosSys(drive.Platform(), 'C', {}, "2.0.1").ok) << "put right, it is used again";
+    EXPECT_TRUE(msdossys::WriteMsdosSys(drive.Platform(), 'C', {}, "2.0.1").ok()) << "put right, it is used again";
 }
 
 // A file of the record far larger than any MSDOS.SYS is refused with its
@@ -214,9 +214,9 @@ TEST_F(DriveStoreTest, AnOversizedFileOfTheRecordIsRefusedWithItsSize) {
     fs::resize_file(Record() / "history" / "H000001.SYS", platform::OwnFolder::kLargestFile + 1);
     const DriveState before = State();
     const auto outcome = msdossys::WriteMsdosSys(drive.Platform(), 'C', {}, "2.0.1");
-    EXPECT_FALSE(outcome.ok);
-    EXPECT_NE(std::string::npos, outcome.failedStep.find("H000001.SYS is 16777217 bytes, more than the 16 MiB"))
-        << outcome.failedStep;
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_NE(std::string::npos, outcome.reason().find("H000001.SYS is 16777217 bytes, more than the 16 MiB"))
+        << outcome.reason();
     EXPECT_EQ(before, State());
 }
 

@@ -15,6 +15,7 @@
 #include "TestDrive.h"
 #include "platform/files/DosFiles.h"
 #include "msdossys/MsdosSysFile.h"
+#include "support/Failure.h"
 
 namespace {
 
@@ -92,10 +93,10 @@ TEST(MsdosSysKill, AKilledWriterNeverLeavesMsdosSysIncomplete) {
 
     // The next start puts the root right; what a killed writer left behind
     // does not stop the next write either.
-    EXPECT_EQ(std::nullopt, msdossys::FinishInterruptedWrite(drive.Files(), 'C'));
+    EXPECT_EQ("", testsupport::FailureOf(msdossys::FinishInterruptedWrite(drive.Files(), 'C')));
     EXPECT_EQ((std::set<std::string>{"MSDOS.OLD", "MSDOS.SYS"}), drive.RootNames());
     const auto lines = msdossyschild::WriterLines(0);
-    ASSERT_TRUE(msdossys::ReplaceMsdosSys(drive.Files(), 'C', lines).ok);
+    ASSERT_TRUE(msdossys::ReplaceMsdosSys(drive.Files(), 'C', lines).ok());
     EXPECT_EQ(msdossyschild::WriterContent(0), drive.Bytes("MSDOS.SYS"));
     EXPECT_EQ(kSystemAttributes, drive.Attributes("MSDOS.SYS"));
     EXPECT_EQ((std::set<std::string>{"MSDOS.OLD", "MSDOS.SYS"}), drive.RootNames());
@@ -131,11 +132,11 @@ TEST(MsdosSysKill, OnADiskImageTheNextStartAlwaysFindsACompleteMsdosSys) {
             platform::DosFiles files(drives);
             return msdossys::FinishInterruptedWrite(files, 'C');
         };
-        if (const auto error = nextStart()) {
-            ASSERT_NE(error->find("fsck.fat -a"), std::string::npos) << *error;
+        if (const auto finished = nextStart(); !finished) {
+            ASSERT_NE(finished.reason().find("fsck.fat -a"), std::string::npos) << finished.reason();
             ++damaged;
             drive.Repair();
-            ASSERT_EQ(std::nullopt, nextStart());
+            ASSERT_EQ("", testsupport::FailureOf(nextStart()));
         }
         ASSERT_TRUE(IsComplete(drive.Bytes("MSDOS.SYS"), false)) << "MSDOS.SYS is not a whole file";
         ASSERT_EQ(kSystemAttributes, drive.Attributes("MSDOS.SYS").value_or(0) & kSystemAttributes);

@@ -14,11 +14,12 @@
 #include "msdossys/DriveLock.h"
 #include "msdossys/MsdosSysFile.h"
 #include "TestDrive.h"
+#include "support/Failure.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using msdossys::FileOutcome;
+using msdossys::WriteOutcome;
 using msdossystest::kSystemAttributes;
 using msdossystest::TestDrive;
 using platform::FileOp;
@@ -53,7 +54,7 @@ struct LinkCase {
     const char* name;
     const char* workingName;
     const char* failedRename;  // a rename made to fail, so the undo runs; null for none
-    std::function<FileOutcome(TestDrive&)> write;
+    std::function<WriteOutcome(TestDrive&)> write;
 };
 
 // The working file swapped for a link to a file outside the drive just
@@ -87,14 +88,14 @@ TEST(LinkAtAWorkingName, NeverChangesTheFileOutside) {
             }
             return c.failedRename != nullptr && op == FileOp::Rename && path == c.failedRename;
         });
-        const FileOutcome outcome = c.write(drive);
+        const WriteOutcome outcome = c.write(drive);
         drive.Files().SetFaultHook(nullptr);
         EXPECT_EQ(1, swapped);
         EXPECT_EQ(before, LookAt(outside));
         EXPECT_FALSE(fs::is_symlink(drive.Temp().Path("MSDOS.SYS")));
         // The write notices the name is no longer its file, or it renamed
         // the link; either way the drive's MSDOS.SYS is never the outside file.
-        if (!outcome.ok) {
+        if (!outcome.ok()) {
             EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.SYS"));
         }
     }
@@ -157,13 +158,13 @@ TEST(WorkingFileSwapped, IsToldAsAFailureAndChangesNothingOutside) {
             ++swapped;
             return false;
         });
-        const FileOutcome outcome = msdossys::ReplaceMsdosSys(drive.Files(), 'C', NewLines());
+        const WriteOutcome outcome = msdossys::ReplaceMsdosSys(drive.Files(), 'C', NewLines());
         drive.Files().SetFaultHook(nullptr);
         EXPECT_EQ(1, swapped);
-        EXPECT_FALSE(outcome.ok);
-        EXPECT_FALSE(outcome.replaced);
-        EXPECT_NE(std::string::npos, outcome.failedStep.find(c.said)) << outcome.failedStep;
-        EXPECT_EQ(c.left, msdossys::LeftAfterFailure(outcome, "C:\\MSDOS.SYS", "C:\\MSDOS.OLD"));
+        EXPECT_FALSE(outcome.ok());
+        EXPECT_FALSE(outcome.error().replaced);
+        EXPECT_NE(std::string::npos, outcome.reason().find(c.said)) << outcome.reason();
+        EXPECT_EQ(c.left, msdossys::LeftAfterFailure(outcome.error(), "C:\\MSDOS.SYS", "C:\\MSDOS.OLD"));
         EXPECT_EQ(before, LookAt(outside));
         const fs::path sys = drive.Temp().Path("MSDOS.SYS");
         if (c.sysIsPrevious) {
@@ -188,17 +189,17 @@ TEST(SecondWriter, IsRefusedAndChangesNothing) {
     const int other = ::open(drive.Temp().DriveFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_LE(0, other);
     ASSERT_EQ(0, ::flock(other, LOCK_EX));
-    const FileOutcome outcome = msdossys::ReplaceMsdosSys(drive.Files(), 'C', NewLines());
-    EXPECT_EQ(std::nullopt, msdossys::FinishInterruptedWrite(drive.Files(), 'C'));
+    const WriteOutcome outcome = msdossys::ReplaceMsdosSys(drive.Files(), 'C', NewLines());
+    EXPECT_EQ("", testsupport::FailureOf(msdossys::FinishInterruptedWrite(drive.Files(), 'C')));
     ::close(other);
-    EXPECT_FALSE(outcome.ok);
-    EXPECT_FALSE(outcome.replaced);
-    EXPECT_NE(std::string::npos, outcome.failedStep.find("another program is writing to C:\\ (")) << outcome.failedStep;
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_FALSE(outcome.error().replaced);
+    EXPECT_NE(std::string::npos, outcome.reason().find("another program is writing to C:\\ (")) << outcome.reason();
     EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.SYS"));
     EXPECT_EQ((std::set<std::string>{"MSDOS.$$$", "MSDOS.SYS"}), drive.RootNames());
     // Once the other program is done, the leftover goes and writes land.
-    EXPECT_EQ(std::nullopt, msdossys::FinishInterruptedWrite(drive.Files(), 'C'));
-    EXPECT_TRUE(msdossys::ReplaceMsdosSys(drive.Files(), 'C', NewLines()).ok);
+    EXPECT_EQ("", testsupport::FailureOf(msdossys::FinishInterruptedWrite(drive.Files(), 'C')));
+    EXPECT_TRUE(msdossys::ReplaceMsdosSys(drive.Files(), 'C', NewLines()).ok());
     EXPECT_EQ((std::set<std::string>{"MSDOS.OLD", "MSDOS.SYS"}), drive.RootNames());
 }
 
@@ -208,7 +209,7 @@ TEST(SecondWriter, TheSameProgramTakesTheLockAgain) {
     drive.Put("MSDOS.SYS", kPrevious, kSystemAttributes);
     const auto lock = msdossys::LockForWriting(drive.Files(), 'C');
     ASSERT_TRUE(lock.ok()) << lock.reason();
-    EXPECT_TRUE(msdossys::ReplaceMsdosSys(drive.Files(), 'C', NewLines()).ok);
+    EXPECT_TRUE(msdossys::ReplaceMsdosSys(drive.Files(), 'C', NewLines()).ok());
 }
 
 // The working file taken away by someone else just before the rename: the
@@ -222,12 +223,12 @@ TEST(WorkingFileTakenAway, IsNotToldAsTheNewSettings) {
         fs::remove(drive.Temp().Path("MSDOS.$$$"));
         return true;
     });
-    const FileOutcome outcome = msdossys::ReplaceMsdosSys(drive.Files(), 'C', NewLines());
+    const WriteOutcome outcome = msdossys::ReplaceMsdosSys(drive.Files(), 'C', NewLines());
     drive.Files().SetFaultHook(nullptr);
-    EXPECT_FALSE(outcome.ok);
-    EXPECT_FALSE(outcome.replaced);
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_FALSE(outcome.error().replaced);
     EXPECT_EQ("C:\\MSDOS.SYS still holds its previous settings.",
-              msdossys::LeftAfterFailure(outcome, "C:\\MSDOS.SYS", "C:\\MSDOS.OLD"));
+              msdossys::LeftAfterFailure(outcome.error(), "C:\\MSDOS.SYS", "C:\\MSDOS.OLD"));
     EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.SYS"));
 }
 

@@ -22,6 +22,7 @@
 #include "support/DiskImages.h"
 #include "support/QemuImages.h"
 #include "support/TempDrive.h"
+#include "support/Failure.h"
 
 namespace {
 
@@ -104,13 +105,13 @@ TEST(MsdosSysKill, OnAQcow2ImageTheNextStartFindsACompleteMsdosSysAndASoundImage
             platform::DosFiles files(drives);
             return msdossys::FinishInterruptedWrite(files, 'C');
         };
-        if (const auto error = nextStart()) {
-            ASSERT_NE(error->find("fsck.fat -a"), std::string::npos) << *error;
+        if (const auto finished = nextStart(); !finished) {
+            ASSERT_NE(finished.reason().find("fsck.fat -a"), std::string::npos) << finished.reason();
             ++damaged;
             image->ToRaw();
             raw.Repair();
             image = std::make_unique<QemuImage>(raw, qcow2);
-            ASSERT_EQ(std::nullopt, nextStart());
+            ASSERT_EQ("", testsupport::FailureOf(nextStart()));
         }
         const QemuImage::Checked checked = image->Check();
         ASSERT_TRUE(checked.clean) << checked.said;

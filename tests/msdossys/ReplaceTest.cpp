@@ -8,12 +8,13 @@
 
 #include "msdossys/MsdosSysFile.h"
 #include "TestDrive.h"
+#include "support/Failure.h"
 
 namespace {
 
-using msdossys::FileOutcome;
 using msdossys::ReplaceMsdosSys;
 using msdossys::RewriteMsdosSys;
+using msdossys::WriteOutcome;
 using msdossystest::kSystemAttributes;
 using msdossystest::TestDrive;
 using platform::FileOp;
@@ -41,8 +42,8 @@ protected:
 
 TEST_F(ReplaceMsdosSysTest, KeepsThePreviousFileAsMsdosOld) {
     drive.Put("MSDOS.SYS", kPrevious, kArchived);
-    const FileOutcome outcome = ReplaceMsdosSys(drive.Files(), 'C', NewLines());
-    ASSERT_TRUE(outcome.ok) << outcome.failedStep;
+    const WriteOutcome outcome = ReplaceMsdosSys(drive.Files(), 'C', NewLines());
+    ASSERT_TRUE(outcome.ok()) << outcome.reason();
     EXPECT_EQ(Content(NewLines()), drive.Bytes("MSDOS.SYS"));
     EXPECT_EQ(kSystemAttributes, drive.Attributes("MSDOS.SYS"));
     EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.OLD"));
@@ -52,8 +53,8 @@ TEST_F(ReplaceMsdosSysTest, KeepsThePreviousFileAsMsdosOld) {
 
 TEST_F(ReplaceMsdosSysTest, ASecondWriteReplacesMsdosOldWithTheFirst) {
     drive.Put("MSDOS.SYS", kPrevious, kSystemAttributes);
-    ASSERT_TRUE(ReplaceMsdosSys(drive.Files(), 'C', NewLines("1.0.0")).ok);
-    ASSERT_TRUE(ReplaceMsdosSys(drive.Files(), 'C', NewLines("2.0.0")).ok);
+    ASSERT_TRUE(ReplaceMsdosSys(drive.Files(), 'C', NewLines("1.0.0")).ok());
+    ASSERT_TRUE(ReplaceMsdosSys(drive.Files(), 'C', NewLines("2.0.0")).ok());
     EXPECT_EQ(Content(NewLines("2.0.0")), drive.Bytes("MSDOS.SYS"));
     EXPECT_EQ(Content(NewLines("1.0.0")), drive.Bytes("MSDOS.OLD"));
     EXPECT_EQ(kSystemAttributes, drive.Attributes("MSDOS.SYS"));
@@ -67,8 +68,8 @@ TEST_F(ReplaceMsdosSysTest, AnExistingMsdosOldIsReplacedWhateverItsAttributes) {
         TestDrive fresh;
         fresh.Put("MSDOS.SYS", kPrevious, kSystemAttributes);
         fresh.Put("MSDOS.OLD", kOlder, attributes);
-        const FileOutcome outcome = ReplaceMsdosSys(fresh.Files(), 'C', NewLines());
-        ASSERT_TRUE(outcome.ok) << outcome.failedStep;
+        const WriteOutcome outcome = ReplaceMsdosSys(fresh.Files(), 'C', NewLines());
+        ASSERT_TRUE(outcome.ok()) << outcome.reason();
         EXPECT_EQ(kPrevious, fresh.Bytes("MSDOS.OLD"));
         EXPECT_EQ(0, fresh.Attributes("MSDOS.OLD"));
         EXPECT_EQ(Content(NewLines()), fresh.Bytes("MSDOS.SYS"));
@@ -77,8 +78,8 @@ TEST_F(ReplaceMsdosSysTest, AnExistingMsdosOldIsReplacedWhateverItsAttributes) {
 }
 
 TEST_F(ReplaceMsdosSysTest, WithoutMsdosSysTheNewFileIsWrittenAndNoMsdosOldMade) {
-    const FileOutcome outcome = ReplaceMsdosSys(drive.Files(), 'C', NewLines());
-    ASSERT_TRUE(outcome.ok) << outcome.failedStep;
+    const WriteOutcome outcome = ReplaceMsdosSys(drive.Files(), 'C', NewLines());
+    ASSERT_TRUE(outcome.ok()) << outcome.reason();
     EXPECT_EQ(Content(NewLines()), drive.Bytes("MSDOS.SYS"));
     EXPECT_EQ(kSystemAttributes, drive.Attributes("MSDOS.SYS"));
     EXPECT_EQ((std::set<std::string>{"MSDOS.SYS"}), drive.RootNames());
@@ -86,7 +87,7 @@ TEST_F(ReplaceMsdosSysTest, WithoutMsdosSysTheNewFileIsWrittenAndNoMsdosOldMade)
 
 TEST_F(ReplaceMsdosSysTest, WithoutMsdosSysAnOldMsdosOldStays) {
     drive.Put("MSDOS.OLD", kOlder, win::ATTR_HIDDEN);
-    ASSERT_TRUE(ReplaceMsdosSys(drive.Files(), 'C', NewLines()).ok);
+    ASSERT_TRUE(ReplaceMsdosSys(drive.Files(), 'C', NewLines()).ok());
     EXPECT_EQ(kOlder, drive.Bytes("MSDOS.OLD"));
     EXPECT_EQ(win::ATTR_HIDDEN, drive.Attributes("MSDOS.OLD"));
 }
@@ -95,7 +96,7 @@ TEST_F(ReplaceMsdosSysTest, WithoutMsdosSysAnOldMsdosOldStays) {
 // replaced, and no second MSDOS.SYS appears beside it.
 TEST_F(ReplaceMsdosSysTest, AFileSpelledInLowerCaseIsReplacedInItsPlace) {
     drive.Put("msdos.sys", kPrevious, kSystemAttributes);
-    ASSERT_TRUE(ReplaceMsdosSys(drive.Files(), 'C', NewLines()).ok);
+    ASSERT_TRUE(ReplaceMsdosSys(drive.Files(), 'C', NewLines()).ok());
     EXPECT_EQ(Content(NewLines()), drive.Bytes("msdos.sys"));
     EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.OLD"));
     EXPECT_EQ((std::set<std::string>{"MSDOS.OLD", "msdos.sys"}), drive.RootNames());
@@ -105,7 +106,7 @@ TEST_F(ReplaceMsdosSysTest, WorkingFilesLeftByAnEarlierRunAreReplaced) {
     drive.Put("MSDOS.SYS", kPrevious, kSystemAttributes);
     drive.Put("MSDOS.$$$", "half a file", kSystemAttributes);
     drive.Put("MSDOS.$$O", "half a copy", win::ATTR_READONLY);
-    ASSERT_TRUE(ReplaceMsdosSys(drive.Files(), 'C', NewLines()).ok);
+    ASSERT_TRUE(ReplaceMsdosSys(drive.Files(), 'C', NewLines()).ok());
     EXPECT_EQ(Content(NewLines()), drive.Bytes("MSDOS.SYS"));
     EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.OLD"));
     EXPECT_EQ((std::set<std::string>{"MSDOS.OLD", "MSDOS.SYS"}), drive.RootNames());
@@ -118,8 +119,8 @@ TEST_F(ReplaceMsdosSysTest, WorkingNamesThatAreLinksAreRemovedAsNames) {
     drive.Put("IO.SYS", "the system", kSystemAttributes);
     std::filesystem::create_symlink("IO.SYS", drive.Temp().Path("MSDOS.$$$"));
     std::filesystem::create_symlink("IO.SYS", drive.Temp().Path("MSDOS.$$O"));
-    const FileOutcome outcome = ReplaceMsdosSys(drive.Files(), 'C', NewLines());
-    ASSERT_TRUE(outcome.ok) << outcome.failedStep;
+    const WriteOutcome outcome = ReplaceMsdosSys(drive.Files(), 'C', NewLines());
+    ASSERT_TRUE(outcome.ok()) << outcome.reason();
     EXPECT_EQ("the system", drive.Bytes("IO.SYS"));
     EXPECT_EQ(kSystemAttributes, drive.Attributes("IO.SYS"));
     EXPECT_EQ(Content(NewLines()), drive.Bytes("MSDOS.SYS"));
@@ -131,26 +132,26 @@ TEST_F(ReplaceMsdosSysTest, AWorkingNameThatIsAFolderRefusesTheWrite) {
     drive.Put("MSDOS.SYS", kPrevious, kSystemAttributes);
     drive.Put("MSDOS.OLD", kOlder, 0);
     std::filesystem::create_directory(drive.Temp().Path("MSDOS.$$O"));
-    const FileOutcome outcome = ReplaceMsdosSys(drive.Files(), 'C', NewLines());
-    EXPECT_FALSE(outcome.ok);
-    EXPECT_NE(std::string::npos, outcome.failedStep.find("C:\\MSDOS.$$O (")) << outcome.failedStep;
-    EXPECT_NE(std::string::npos, outcome.failedStep.find(": Is a directory")) << outcome.failedStep;
+    const WriteOutcome outcome = ReplaceMsdosSys(drive.Files(), 'C', NewLines());
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_NE(std::string::npos, outcome.reason().find("C:\\MSDOS.$$O (")) << outcome.reason();
+    EXPECT_NE(std::string::npos, outcome.reason().find(": Is a directory")) << outcome.reason();
     EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.SYS"));
     EXPECT_EQ(kOlder, drive.Bytes("MSDOS.OLD"));
     EXPECT_EQ((std::set<std::string>{"MSDOS.$$O", "MSDOS.OLD", "MSDOS.SYS"}), drive.RootNames());
 }
 
 TEST_F(ReplaceMsdosSysTest, AnUnmappedDriveFailsAndNamesTheFile) {
-    const FileOutcome outcome = ReplaceMsdosSys(drive.Files(), 'Q', NewLines());
-    EXPECT_FALSE(outcome.ok);
-    EXPECT_NE(std::string::npos, outcome.failedStep.find("Q:\\")) << outcome.failedStep;
+    const WriteOutcome outcome = ReplaceMsdosSys(drive.Files(), 'Q', NewLines());
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_NE(std::string::npos, outcome.reason().find("Q:\\")) << outcome.reason();
 }
 
 TEST_F(ReplaceMsdosSysTest, RewriteKeepsNoMsdosOld) {
     drive.Put("MSDOS.SYS", kPrevious, 0);
     drive.Put("MSDOS.OLD", kOlder, win::ATTR_READONLY);
-    const FileOutcome outcome = RewriteMsdosSys(drive.Files(), 'C', {"[Options]", "BootGUI=1"});
-    ASSERT_TRUE(outcome.ok) << outcome.failedStep;
+    const WriteOutcome outcome = RewriteMsdosSys(drive.Files(), 'C', {"[Options]", "BootGUI=1"});
+    ASSERT_TRUE(outcome.ok()) << outcome.reason();
     EXPECT_EQ("[Options]\r\nBootGUI=1\r\n", drive.Bytes("MSDOS.SYS"));
     EXPECT_EQ(kSystemAttributes, drive.Attributes("MSDOS.SYS"));
     EXPECT_EQ(kOlder, drive.Bytes("MSDOS.OLD"));
@@ -163,7 +164,7 @@ struct FaultCase {
     const char* name;
     FileOp op;
     const char* path;          // the DOS path the op fails on
-    const char* reportedText;  // a part of FileOutcome::failedStep
+    const char* reportedText;  // a part of the failure's reason
 };
 
 const FaultCase kFaults[] = {
@@ -204,16 +205,16 @@ TEST_P(ReplaceMsdosSysFaultsOn, AFailedStepLeavesTheDriveAsItWas) {
             hits += fail;
             return fail;
         });
-        const FileOutcome outcome = ReplaceMsdosSys(drive.Files(), 'C', NewLines());
+        const WriteOutcome outcome = ReplaceMsdosSys(drive.Files(), 'C', NewLines());
         drive.Files().SetFaultHook(nullptr);
         EXPECT_GT(hits, 0) << "the fault was never reached";
-        EXPECT_FALSE(outcome.ok);
-        EXPECT_FALSE(outcome.replaced);
-        EXPECT_EQ("", outcome.oldNotRestored);
-        EXPECT_NE(std::string::npos, outcome.failedStep.find(fault.reportedText)) << outcome.failedStep;
-        EXPECT_NE(std::string::npos, outcome.failedStep.find(": Input/output error")) << outcome.failedStep;
-        EXPECT_NE(std::string::npos, outcome.failedStep.find(drive.Where()))
-            << "the Linux path is named: " << outcome.failedStep;
+        EXPECT_FALSE(outcome.ok());
+        EXPECT_FALSE(outcome.error().replaced);
+        EXPECT_EQ("", outcome.error().oldNotRestored);
+        EXPECT_NE(std::string::npos, outcome.reason().find(fault.reportedText)) << outcome.reason();
+        EXPECT_NE(std::string::npos, outcome.reason().find(": Input/output error")) << outcome.reason();
+        EXPECT_NE(std::string::npos, outcome.reason().find(drive.Where()))
+            << "the Linux path is named: " << outcome.reason();
         EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.SYS"));
         EXPECT_EQ(kArchived, drive.Attributes("MSDOS.SYS"));
         EXPECT_EQ(kOlder, drive.Bytes("MSDOS.OLD"));
@@ -241,15 +242,16 @@ TEST(ReplaceMsdosSysFaults, AnUndoThatFailsIsTold) {
         if (op == FileOp::Create && path == "C:\\MSDOS.$$O") return ++copies > 1;
         return op == FileOp::Rename && path == "C:\\MSDOS.$$$";
     });
-    const FileOutcome outcome = ReplaceMsdosSys(drive.Files(), 'C', NewLines());
+    const WriteOutcome outcome = ReplaceMsdosSys(drive.Files(), 'C', NewLines());
     drive.Files().SetFaultHook(nullptr);
-    EXPECT_FALSE(outcome.ok);
-    EXPECT_NE(std::string::npos, outcome.oldNotRestored.find("could not be put back")) << outcome.oldNotRestored;
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_NE(std::string::npos, outcome.error().oldNotRestored.find("could not be put back"))
+        << outcome.error().oldNotRestored;
     EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.SYS"));
     EXPECT_EQ(kSystemAttributes, drive.Attributes("MSDOS.SYS"));
     EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.OLD")) << "a whole copy of MSDOS.SYS";
     EXPECT_EQ((std::set<std::string>{"MSDOS.OLD", "MSDOS.SYS"}), drive.RootNames());
-    const std::string told = msdossys::LeftAfterFailure(outcome, "C:\\MSDOS.SYS", "C:\\MSDOS.OLD");
+    const std::string told = msdossys::LeftAfterFailure(outcome.error(), "C:\\MSDOS.SYS", "C:\\MSDOS.OLD");
     EXPECT_NE(std::string::npos, told.find("C:\\MSDOS.SYS still holds its previous settings.")) << told;
     EXPECT_NE(std::string::npos, told.find("C:\\MSDOS.OLD now holds a copy of C:\\MSDOS.SYS")) << told;
 }
@@ -269,7 +271,7 @@ TEST(ReplaceMsdosSysFaults, MsdosSysNeverLosesItsAttributes) {
         }
         return false;
     });
-    ASSERT_TRUE(ReplaceMsdosSys(drive.Files(), 'C', NewLines()).ok);
+    ASSERT_TRUE(ReplaceMsdosSys(drive.Files(), 'C', NewLines()).ok());
     drive.Files().SetFaultHook(nullptr);
     EXPECT_EQ(std::vector<std::string>{"C:\\MSDOS.$$$"}, touched);
     EXPECT_EQ(kSystemAttributes, drive.Attributes("MSDOS.SYS"));
@@ -286,9 +288,9 @@ TEST(ReplaceMsdosSysFaults, TheCleanUpsRewriteFailsTheSameWay) {
         drive.Put("MSDOS.SYS", kPrevious, kSystemAttributes);
         drive.Files().SetFaultHook(
             [&](FileOp op, std::string_view path) { return op == fault.op && path == fault.path; });
-        const FileOutcome outcome = RewriteMsdosSys(drive.Files(), 'C', {"[Options]"});
+        const WriteOutcome outcome = RewriteMsdosSys(drive.Files(), 'C', {"[Options]"});
         drive.Files().SetFaultHook(nullptr);
-        EXPECT_FALSE(outcome.ok);
+        EXPECT_FALSE(outcome.ok());
         EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.SYS"));
         EXPECT_EQ(kSystemAttributes, drive.Attributes("MSDOS.SYS"));
         EXPECT_EQ((std::set<std::string>{"MSDOS.SYS"}), drive.RootNames());
@@ -302,9 +304,9 @@ TEST(ReplaceMsdosSysFaults, OpsTheWriterDoesNotNeedDoNotStopIt) {
         TestDrive drive;
         drive.Put("MSDOS.SYS", kPrevious, kSystemAttributes);
         drive.Files().SetFaultHook([op](FileOp failing, std::string_view) { return failing == op; });
-        const FileOutcome outcome = ReplaceMsdosSys(drive.Files(), 'C', NewLines());
+        const WriteOutcome outcome = ReplaceMsdosSys(drive.Files(), 'C', NewLines());
         drive.Files().SetFaultHook(nullptr);
-        ASSERT_TRUE(outcome.ok) << outcome.failedStep;
+        ASSERT_TRUE(outcome.ok()) << outcome.reason();
         EXPECT_EQ(Content(NewLines()), drive.Bytes("MSDOS.SYS"));
         EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.OLD"));
     }
@@ -315,11 +317,11 @@ TEST(ReplaceMsdosSysFaults, AWorkingFileThatCannotBeRemovedStopsTheWrite) {
     drive.Put("MSDOS.SYS", kPrevious, kSystemAttributes);
     drive.Put("MSDOS.$$$", "stale", 0);
     drive.Files().SetFaultHook([](FileOp op, std::string_view) { return op == FileOp::Delete; });
-    const FileOutcome outcome = ReplaceMsdosSys(drive.Files(), 'C', NewLines());
+    const WriteOutcome outcome = ReplaceMsdosSys(drive.Files(), 'C', NewLines());
     drive.Files().SetFaultHook(nullptr);
-    EXPECT_FALSE(outcome.ok);
-    EXPECT_NE(std::string::npos, outcome.failedStep.find("C:\\MSDOS.$$$ (")) << outcome.failedStep;
-    EXPECT_NE(std::string::npos, outcome.failedStep.find("could not be removed")) << outcome.failedStep;
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_NE(std::string::npos, outcome.reason().find("C:\\MSDOS.$$$ (")) << outcome.reason();
+    EXPECT_NE(std::string::npos, outcome.reason().find("could not be removed")) << outcome.reason();
     EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.SYS"));
     EXPECT_EQ(kSystemAttributes, drive.Attributes("MSDOS.SYS"));
     EXPECT_FALSE(drive.RootNames().contains("MSDOS.OLD"));
@@ -348,7 +350,7 @@ TEST(FinishInterruptedWrite, CleansUpOrFinishesTheReplacement) {
         drive.Put("MSDOS.OLD", kOlder, 0);
         drive.Put("MSDOS.$$$", Content(NewLines()), c.tmpAttributes);
         drive.Put("MSDOS.$$O", kPrevious, 0);
-        EXPECT_EQ(std::nullopt, msdossys::FinishInterruptedWrite(drive.Files(), 'C'));
+        EXPECT_EQ("", testsupport::FailureOf(msdossys::FinishInterruptedWrite(drive.Files(), 'C')));
         std::set<std::string> names{"MSDOS.OLD"};
         if (c.sys || c.finished) names.insert("MSDOS.SYS");
         EXPECT_EQ(names, drive.RootNames());
@@ -370,10 +372,10 @@ TEST(FinishInterruptedWrite, RemovesLinksAsNamesAndTellsWhatItCannotRemove) {
     drive.Put("IO.SYS", "the system", kSystemAttributes);
     std::filesystem::create_symlink("IO.SYS", drive.Temp().Path("MSDOS.$$$"));
     std::filesystem::create_directory(drive.Temp().Path("MSDOS.$$O"));
-    const auto error = msdossys::FinishInterruptedWrite(drive.Files(), 'C');
-    ASSERT_TRUE(error);
-    EXPECT_NE(std::string::npos, error->find("C:\\MSDOS.$$O (")) << *error;
-    EXPECT_NE(std::string::npos, error->find("Is a directory")) << *error;
+    const auto finished = msdossys::FinishInterruptedWrite(drive.Files(), 'C');
+    ASSERT_FALSE(finished);
+    EXPECT_NE(std::string::npos, finished.reason().find("C:\\MSDOS.$$O (")) << finished.reason();
+    EXPECT_NE(std::string::npos, finished.reason().find("Is a directory")) << finished.reason();
     EXPECT_EQ("the system", drive.Bytes("IO.SYS"));
     EXPECT_EQ((std::set<std::string>{"IO.SYS", "MSDOS.$$O", "MSDOS.SYS"}), drive.RootNames());
 }

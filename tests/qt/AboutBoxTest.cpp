@@ -124,8 +124,9 @@ TEST_F(AboutBoxTest, AWideFigureShrinksItsFontAndAnAmpersandShows) {
                                            0, win::KEY_SET_VALUE, &key),
               win::ERROR_SUCCESS);
     const char owner[] = "Tom & Anne";
-    run.Platform().RegSetValueExA(key, "RegisteredOwner", 0, win::REG_SZ, reinterpret_cast<const win::BYTE*>(owner),
-                                  sizeof owner);
+    ASSERT_EQ(run.Platform().RegSetValueExA(key, "RegisteredOwner", 0, win::REG_SZ,
+                                            reinterpret_cast<const win::BYTE*>(owner), sizeof owner),
+              win::ERROR_SUCCESS);
     run.Platform().RegCloseKey(key);
     bool seen = false;
     WhenShown<windows::frmAbout>([this] { return About(); }, [&](windows::frmAbout& box, QWidget& w) {

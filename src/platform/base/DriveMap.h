@@ -36,23 +36,24 @@ public:
     // remote, ramdisk. A PATH that names a regular file is a disk image,
     // "FILE@N" its partition N (1 to 4). On a bad text, returns an error
     // message.
-    std::optional<std::string> MapFromOption(std::string_view option);
+    [[nodiscard]] std::optional<std::string> MapFromOption(std::string_view option);
 
-    std::optional<Drive> Find(char letter) const;
+    [[nodiscard]] std::optional<Drive> Find(char letter) const;
     // Mapped drives in alphabetical order.
     std::vector<Drive> Drives() const;
-    bool Ready(char letter) const;  // mapped and its folder (or image) can be read
-    bool IsImage(char letter) const;
+    [[nodiscard]] bool Ready(char letter) const;  // mapped and its folder (or image) can be read
+    [[nodiscard]] bool IsImage(char letter) const;
 
 private:
-    std::optional<std::string> MapPath(char letter, std::string_view path, win::UINT type, std::string_view option);
+    [[nodiscard]] std::optional<std::string> MapPath(char letter, std::string_view path, win::UINT type,
+                                                     std::string_view option);
 
     std::map<char, Drive> drives_;
 };
 
 // A drive letter in upper case, the one place letters are folded; none for
 // what is no letter. The text form looks at the first character ("c:\").
-std::optional<char> DriveLetter(char letter);
-std::optional<char> DriveLetter(std::string_view text);
+[[nodiscard]] std::optional<char> DriveLetter(char letter);
+[[nodiscard]] std::optional<char> DriveLetter(std::string_view text);
 
 }  // namespace platform

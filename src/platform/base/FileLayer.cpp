@@ -52,4 +52,25 @@ std::string FileErrors::LastErrorText() const {
     return std::strerror(lastError_);
 }
 
+FileError FileErrorOfErrno(int error) {
+    switch (error) {
+    case 0: return FileError::None;
+    case ENOENT: return FileError::NotFound;
+    case EACCES: return FileError::Denied;
+    case EPERM: return FileError::NotPermitted;
+    default: return FileError::Other;
+    }
+}
+
+FileError FileErrors::LastFailure() const {
+    switch (lastError_) {
+    case kInUse: return FileError::InUse;
+    case kImageProblem: return FileError::ImageProblem;
+    case kNotRegularFile: return FileError::NotRegularFile;
+    case kTooLarge: return FileError::TooLarge;
+    case kChangedMeanwhile: return FileError::ChangedMeanwhile;
+    default: return FileErrorOfErrno(lastError_);
+    }
+}
+
 }  // namespace platform

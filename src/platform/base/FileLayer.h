@@ -14,6 +14,28 @@ namespace platform {
 // purpose through the fault hook.
 enum class FileOp { Open, Read, Create, Write, Flush, Close, Rename, Delete, Copy, Link, GetAttributes, SetAttributes };
 
+// The last failure of the file layer sorted for the code above it, which
+// acts on the kind and shows LastErrorText: no name there (NotFound), no
+// access (Denied, as a read-only file refuses a deletion), an operation the
+// file system does not permit (NotPermitted), a drive in use by another
+// program, a disk image that cannot be used, a name that is no regular file,
+// a file too large to read, another program changing the drive's files
+// during a replacement, any other reason.
+enum class FileError {
+    None,
+    NotFound,
+    Denied,
+    NotPermitted,
+    InUse,
+    ImageProblem,
+    NotRegularFile,
+    TooLarge,
+    ChangedMeanwhile,
+    Other
+};
+// The kind of an errno value, for the file layer's own classifications.
+FileError FileErrorOfErrno(int error);
+
 // Whether a replace may go over a read-only file.
 enum class ReadOnlyTarget { Refuse, Replace };
 
@@ -49,11 +71,12 @@ public:
     static constexpr std::uintmax_t kMaxReadSize = 16u << 20;
     // The text of kTooLarge for a file of that size.
     static std::string TooLargeText(std::uintmax_t size);
-    int LastError() const { return lastError_; }
+    [[nodiscard]] int LastError() const { return lastError_; }
+    [[nodiscard]] FileError LastFailure() const;
     // The step that failed last where a member does several (CreateNew's
     // attribute step); none where the member is its own step.
-    std::optional<FileOp> LastFailedStep() const { return lastStep_; }
-    std::string LastErrorText() const;
+    [[nodiscard]] std::optional<FileOp> LastFailedStep() const { return lastStep_; }
+    [[nodiscard]] std::string LastErrorText() const;
 
     // Makes the op fail on purpose when the hook returns true.
     using FaultHook = std::function<bool(FileOp op, std::string_view dosPath)>;

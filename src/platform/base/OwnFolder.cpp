@@ -61,6 +61,12 @@ bool OwnFolder::Faults(FileOp op, std::string_view name, std::string_view what) 
     return !Fail(EIO, name, what);
 }
 
+FileError OwnFolder::LastFailure() const {
+    if (lastError_ == kTooLarge) return FileError::TooLarge;
+    if (lastError_ == kNotOwned || lastError_ == kOpenToOthers) return FileError::Other;
+    return FileErrorOfErrno(lastError_);
+}
+
 std::string OwnFolder::Describe(std::string_view name) const {
     return name.empty() ? root_.string() : (root_ / std::string(name)).string();
 }

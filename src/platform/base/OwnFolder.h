@@ -50,19 +50,20 @@ public:
     [[nodiscard]] bool MakeFolder(std::string_view folder) const;
     // The file's bytes; none when it is missing (LastError ENOENT) or
     // refused.
-    std::optional<std::string> Read(std::string_view file) const;
+    [[nodiscard]] std::optional<std::string> Read(std::string_view file) const;
     // Replaces (or makes) the file with the bytes; the folders on its way are
     // made where missing.
     [[nodiscard]] bool Write(std::string_view file, std::string_view bytes) const;
     // The names in a folder, sorted, without the program's working files; a
     // missing folder holds none.
-    std::optional<std::vector<std::string>> List(std::string_view folder) const;
+    [[nodiscard]] std::optional<std::vector<std::string>> List(std::string_view folder) const;
     // Removes the name (a link there is removed as a name); a missing one is
     // no failure.
     [[nodiscard]] bool Remove(std::string_view file) const;
 
-    int LastError() const { return lastError_; }
-    const std::string& LastErrorText() const { return lastErrorText_; }
+    [[nodiscard]] int LastError() const { return lastError_; }
+    [[nodiscard]] FileError LastFailure() const;
+    [[nodiscard]] const std::string& LastErrorText() const { return lastErrorText_; }
 
 private:
     bool Fail(int error, std::string_view name, std::string_view what) const;
@@ -85,7 +86,7 @@ private:
 // missing and says whether the file now holds `bytes`.
 namespace ownfolder {
 
-std::optional<std::string> Read(const std::filesystem::path& folder, const std::string& name);
+[[nodiscard]] std::optional<std::string> Read(const std::filesystem::path& folder, const std::string& name);
 [[nodiscard]] bool Write(const std::filesystem::path& folder, const std::string& name, std::string_view bytes);
 void Remove(const std::filesystem::path& folder, const std::string& name);
 

@@ -97,7 +97,7 @@ public:
     // The Linux path a DOS path stands for; none when its drive is unmapped,
     // the path would leave the drive's folder, or a folder on the way is
     // missing. A missing last part resolves to the name in upper case.
-    std::optional<std::filesystem::path> Resolve(std::string_view dosPath) const;
+    [[nodiscard]] std::optional<std::filesystem::path> Resolve(std::string_view dosPath) const;
 
     // "C:\MSDOS.SYS (/mnt/win95/MSDOS.SYS)": the DOS path and, in brackets,
     // the Linux path it stands for, for messages.
@@ -107,12 +107,12 @@ public:
     // kMaxReadSize, past which a file is never read whole (kTooLarge).
 
     // With includeHiddenSystem false, a hidden or system file is not seen.
-    bool Exists(std::string_view dosPath, bool includeHiddenSystem = true) const;
+    [[nodiscard]] bool Exists(std::string_view dosPath, bool includeHiddenSystem = true) const;
 
-    std::optional<win::BYTE> GetAttributes(std::string_view dosPath) const;
-    bool SetAttributes(std::string_view dosPath, win::BYTE attributes);
+    [[nodiscard]] std::optional<win::BYTE> GetAttributes(std::string_view dosPath) const;
+    [[nodiscard]] bool SetAttributes(std::string_view dosPath, win::BYTE attributes);
 
-    bool Rename(std::string_view from, std::string_view to);  // fails when `to` exists
+    [[nodiscard]] bool Rename(std::string_view from, std::string_view to);  // fails when `to` exists
     // Renames `from` over `to` in one step, so that `to` is at every moment
     // either the old file or the new one, then flushes the folder so the new
     // name is on disk. A read-only `to` refuses, as a deletion would, unless
@@ -123,33 +123,33 @@ public:
     // replace fails with kChangedMeanwhile; a link that took the name of
     // `to` is removed as a name, a file there is left as found.
     using ReadOnlyTarget = platform::ReadOnlyTarget;
-    bool ReplaceFile(std::string_view from, std::string_view to, ReadOnlyTarget readOnly = ReadOnlyTarget::Refuse,
-                     bool* renamed = nullptr);
+    [[nodiscard]] bool ReplaceFile(std::string_view from, std::string_view to,
+                                   ReadOnlyTarget readOnly = ReadOnlyTarget::Refuse, bool* renamed = nullptr);
     // A read-only file or a folder refuses. A name that is not a regular
     // file (a link, a FIFO) is removed as a name.
-    bool Delete(std::string_view dosPath);
+    [[nodiscard]] bool Delete(std::string_view dosPath);
     // Copies the bytes; replaces `to` unless it is read-only. The copy gets
     // no attributes.
-    bool Copy(std::string_view from, std::string_view to);
+    [[nodiscard]] bool Copy(std::string_view from, std::string_view to);
     // A second name for the same file where the file system allows it.
-    bool HardLink(std::string_view from, std::string_view to);
+    [[nodiscard]] bool HardLink(std::string_view from, std::string_view to);
 
-    std::optional<std::vector<std::string>> ReadLines(std::string_view dosPath) const;
-    std::optional<std::string> ReadAll(std::string_view dosPath) const;
+    [[nodiscard]] std::optional<std::vector<std::string>> ReadLines(std::string_view dosPath) const;
+    [[nodiscard]] std::optional<std::string> ReadAll(std::string_view dosPath) const;
     // Creates or replaces the file with the lines, each ended by CR LF.
-    bool WriteLines(std::string_view dosPath, const std::vector<std::string>& lines);
+    [[nodiscard]] bool WriteLines(std::string_view dosPath, const std::vector<std::string>& lines);
     // Replaces the file's whole content atomically: a temporary file in the
     // same folder, flushed to disk, renamed over the old one. The old file's
     // read-only attribute refuses the write as any write is refused.
-    bool WriteAllAtomically(std::string_view dosPath, std::string_view content);
+    [[nodiscard]] bool WriteAllAtomically(std::string_view dosPath, std::string_view content);
     // Creates or replaces the file with the bytes and flushes them to disk.
-    bool WriteAll(std::string_view dosPath, std::string_view content);
+    [[nodiscard]] bool WriteAll(std::string_view dosPath, std::string_view content);
     // Creates a file that must not exist yet (not even as a link), with the
     // bytes, flushed to disk. With attributes, the file gets them after its
     // bytes are flushed, through the file it made (never through its name),
     // and they are flushed too: a file that carries them is complete.
-    bool CreateNew(std::string_view dosPath, std::string_view content,
-                   std::optional<win::BYTE> attributes = std::nullopt);
+    [[nodiscard]] bool CreateNew(std::string_view dosPath, std::string_view content,
+                                 std::optional<win::BYTE> attributes = std::nullopt);
     // Several new files as CreateNew makes each, in one step where the drive
     // allows it (one copy into a disk image). The index of the file that
     // failed, with none of the files left behind; files.size() when all are

@@ -29,19 +29,19 @@ public:
     Index& operator=(Index&&) noexcept;
 
     // The value as read: without its blanks and one pair of quotes.
-    std::optional<std::string_view> Lookup(std::string_view section, std::string_view key) const;
-    std::vector<std::string> SectionNames() const;
+    [[nodiscard]] std::optional<std::string_view> Lookup(std::string_view section, std::string_view key) const;
+    [[nodiscard]] std::vector<std::string> SectionNames() const;
     // The keys of the first matching section, in file order.
-    std::vector<std::string> KeyNames(std::string_view section) const;
+    [[nodiscard]] std::vector<std::string> KeyNames(std::string_view section) const;
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 
-std::optional<std::string> Lookup(std::string_view text, std::string_view section, std::string_view key);
-std::vector<std::string> SectionNames(std::string_view text);
-std::vector<std::string> KeyNames(std::string_view text, std::string_view section);
+[[nodiscard]] std::optional<std::string> Lookup(std::string_view text, std::string_view section, std::string_view key);
+[[nodiscard]] std::vector<std::string> SectionNames(std::string_view text);
+[[nodiscard]] std::vector<std::string> KeyNames(std::string_view text, std::string_view section);
 
 // A section header or key line as the file holds it, in file order; blank,
 // comment and other lines are left out. Views into the text.
@@ -56,22 +56,23 @@ struct EntryLine {
 // The text with the key set to "key=value": in place where the key is (its
 // line end kept), else after the last key line of the section, else in a
 // new section at the end. Every other byte stays as it was.
-std::string SetValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value);
+[[nodiscard]] std::string SetValue(std::string_view text, std::string_view section, std::string_view key,
+                                   std::string_view value);
 // The text without the key's line, or without the whole section.
-std::string DeleteKey(std::string_view text, std::string_view section, std::string_view key);
-std::string DeleteSection(std::string_view text, std::string_view section);
+[[nodiscard]] std::string DeleteKey(std::string_view text, std::string_view section, std::string_view key);
+[[nodiscard]] std::string DeleteSection(std::string_view text, std::string_view section);
 
 // What SetValue can write so that it reads back: no line end in any of
 // them (it would write other lines than the one meant), no "]" in a section,
 // no "=" in a key, and no key that begins, blanks aside, with ";" or "["
 // (its line would read as a comment or a section header).
-bool IsSectionName(std::string_view section);
-bool IsKeyName(std::string_view key);
-bool IsValue(std::string_view value);
+[[nodiscard]] bool IsSectionName(std::string_view section);
+[[nodiscard]] bool IsKeyName(std::string_view key);
+[[nodiscard]] bool IsValue(std::string_view value);
 // What a value written after "key=" reads back as: without the blanks
 // around it and without one pair of matching quotes around that.
-std::string_view ValueAsRead(std::string_view written);
+[[nodiscard]] std::string_view ValueAsRead(std::string_view written);
 
-std::string_view TrimBlanks(std::string_view text);
+[[nodiscard]] std::string_view TrimBlanks(std::string_view text);
 
 }  // namespace platform::ini

@@ -41,19 +41,19 @@ public:
     // Until EndBatch, the calls share one transaction, kept by
     // EndBatch(true) as one step or not at all; every other call is its
     // own transaction. Batches do not nest.
-    win::LONG BeginBatch();
-    win::LONG EndBatch(bool keep);
+    [[nodiscard]] win::LONG BeginBatch();
+    [[nodiscard]] win::LONG EndBatch(bool keep);
 
-    win::LONG OpenKey(win::HKEY key, const char* subKey, win::REGSAM access, win::HKEY* result);
-    win::LONG CreateKey(win::HKEY key, const char* subKey, win::REGSAM access, win::HKEY* result,
-                        win::DWORD* disposition);
-    win::LONG SetValue(win::HKEY key, const char* valueName, win::DWORD type, const win::BYTE* data,
-                       win::DWORD dataSize);
-    win::LONG QueryValue(win::HKEY key, const char* valueName, win::DWORD* type, win::BYTE* data,
-                         win::DWORD* dataSize);
-    win::LONG EnumKey(win::HKEY key, win::DWORD index, char* name, win::DWORD* nameLength,
-                      win::FILETIME* lastWriteTime);
-    win::LONG DeleteKey(win::HKEY key, const char* subKey);
+    [[nodiscard]] win::LONG OpenKey(win::HKEY key, const char* subKey, win::REGSAM access, win::HKEY* result);
+    [[nodiscard]] win::LONG CreateKey(win::HKEY key, const char* subKey, win::REGSAM access, win::HKEY* result,
+                                      win::DWORD* disposition);
+    [[nodiscard]] win::LONG SetValue(win::HKEY key, const char* valueName, win::DWORD type, const win::BYTE* data,
+                                     win::DWORD dataSize);
+    [[nodiscard]] win::LONG QueryValue(win::HKEY key, const char* valueName, win::DWORD* type, win::BYTE* data,
+                                       win::DWORD* dataSize);
+    [[nodiscard]] win::LONG EnumKey(win::HKEY key, win::DWORD index, char* name, win::DWORD* nameLength,
+                                    win::FILETIME* lastWriteTime);
+    [[nodiscard]] win::LONG DeleteKey(win::HKEY key, const char* subKey);
     win::LONG CloseKey(win::HKEY key);
 
     class Impl;

@@ -81,63 +81,65 @@ public:
 
     // --- Windows functions ---
     // Fails (returns 0, leaves the record alone) unless the size field is 148.
-    win::BOOL GetVersionExA(win::OSVERSIONINFOA* info) const;
-    win::UINT GetDriveTypeA(const char* rootPath) const;
+    [[nodiscard]] win::BOOL GetVersionExA(win::OSVERSIONINFOA* info) const;
+    [[nodiscard]] win::UINT GetDriveTypeA(const char* rootPath) const;
 
-    win::DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
-                                        char* buffer, win::DWORD size, const char* fileName) const;
-    win::BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
-                                         const char* fileName);
+    [[nodiscard]] win::DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
+                                                      char* buffer, win::DWORD size, const char* fileName) const;
+    [[nodiscard]] win::BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
+                                                       const char* fileName);
     // The file (an ANSI path) read once, for many GetPrivateProfileStringA
     // answers; a file that cannot be read answers as a missing one, and
     // Files().LastError() says why.
-    ProfileSnapshot ReadProfileSnapshot(const char* fileName) const;
+    [[nodiscard]] ProfileSnapshot ReadProfileSnapshot(const char* fileName) const;
 
-    win::BOOL ExitWindowsEx(win::UINT flags, win::DWORD reserved);
+    [[nodiscard]] win::BOOL ExitWindowsEx(win::UINT flags, win::DWORD reserved);
     // Why the last ExitWindowsEx was refused, in a sentence; empty when it
     // was accepted or no reason was given.
     const std::string& ExitRefusal() const { return exitRefusal_; }
 
-    win::LONG RegOpenKeyExA(win::HKEY key, const char* subKey, win::DWORD options, win::REGSAM access,
-                            win::HKEY* result);
-    win::LONG RegCreateKeyExA(win::HKEY key, const char* subKey, win::DWORD reserved, char* keyClass,
-                              win::DWORD options, win::REGSAM access, void* security, win::HKEY* result,
-                              win::DWORD* disposition);
-    win::LONG RegSetValueExA(win::HKEY key, const char* valueName, win::DWORD reserved, win::DWORD type,
-                             const win::BYTE* data, win::DWORD dataSize);
+    [[nodiscard]] win::LONG RegOpenKeyExA(win::HKEY key, const char* subKey, win::DWORD options, win::REGSAM access,
+                                          win::HKEY* result);
+    [[nodiscard]] win::LONG RegCreateKeyExA(win::HKEY key, const char* subKey, win::DWORD reserved, char* keyClass,
+                                            win::DWORD options, win::REGSAM access, void* security, win::HKEY* result,
+                                            win::DWORD* disposition);
+    [[nodiscard]] win::LONG RegSetValueExA(win::HKEY key, const char* valueName, win::DWORD reserved, win::DWORD type,
+                                           const win::BYTE* data, win::DWORD dataSize);
     // dataSize: in, the buffer's size in bytes; out, the bytes of the value
     // with its terminating NUL. ERROR_MORE_DATA when the buffer is too small.
-    win::LONG RegQueryValueExA(win::HKEY key, const char* valueName, win::DWORD* reserved, win::DWORD* type,
-                               win::BYTE* data, win::DWORD* dataSize);
+    [[nodiscard]] win::LONG RegQueryValueExA(win::HKEY key, const char* valueName, win::DWORD* reserved,
+                                             win::DWORD* type, win::BYTE* data, win::DWORD* dataSize);
     // nameLength: in, the buffer's size in characters; out, the name's
     // length without its NUL. ERROR_NO_MORE_ITEMS past the last subkey.
-    win::LONG RegEnumKeyExA(win::HKEY key, win::DWORD index, char* name, win::DWORD* nameLength,
-                            win::DWORD* reserved, char* keyClass, win::DWORD* classLength,
-                            win::FILETIME* lastWriteTime);
+    [[nodiscard]] win::LONG RegEnumKeyExA(win::HKEY key, win::DWORD index, char* name, win::DWORD* nameLength,
+                                          win::DWORD* reserved, char* keyClass, win::DWORD* classLength,
+                                          win::FILETIME* lastWriteTime);
     // Deletes the key with all its values and subkeys.
-    win::LONG RegDeleteKeyA(win::HKEY key, const char* subKey);
+    [[nodiscard]] win::LONG RegDeleteKeyA(win::HKEY key, const char* subKey);
     win::LONG RegCloseKey(win::HKEY key);
     // The registry calls in between share one transaction, kept as one step
     // by EndRegistryBatch(true) or not at all; RegistryBatch holds one.
-    win::LONG BeginRegistryBatch();
-    win::LONG EndRegistryBatch(bool keep);
+    [[nodiscard]] win::LONG BeginRegistryBatch();
+    [[nodiscard]] win::LONG EndRegistryBatch(bool keep);
 
     void GlobalMemoryStatus(win::MEMORYSTATUS* status) const;
     // The 64-bit figures; fails unless the size field is 64.
-    win::BOOL GlobalMemoryStatusEx(win::MEMORYSTATUSEX* status) const;
+    [[nodiscard]] win::BOOL GlobalMemoryStatusEx(win::MEMORYSTATUSEX* status) const;
 
     // The user's locale settings; only LOCALE_STHOUSAND, the digit-group
     // separator of LC_NUMERIC ("," where the locale has none, as the C
     // locale). Returns the characters written with the NUL; with size 0, the
     // size needed; 0 when the buffer is too small or the item unknown.
-    int GetLocaleInfoA(win::LCID locale, win::LCTYPE type, char* data, int size) const;
+    [[nodiscard]] int GetLocaleInfoA(win::LCID locale, win::LCTYPE type, char* data, int size) const;
 
     // --- Files on DOS paths ---
     DosFiles& Files() { return files_; }
     const DosFiles& Files() const { return files_; }
     const DriveMap& Drives() const { return config_.drives; }
     // What a drive stands for, for the program's own record of it.
-    std::optional<DriveIdentity> IdentifyDrive(char letter) const { return platform::IdentifyDrive(config_.drives, letter); }
+    [[nodiscard]] std::optional<DriveIdentity> IdentifyDrive(char letter) const {
+        return platform::IdentifyDrive(config_.drives, letter);
+    }
     // Whether restarting this computer starts the system of the drive anew:
     // the drive is a folder at the root of a partition of this computer's
     // own disks, not a disk image, a copy, a loop or FUSE mount or a

@@ -20,7 +20,7 @@
 
 namespace run { class Program; }
 
-namespace msdossys { struct MsdosSysCheck; struct FileOutcome; }
+namespace msdossys { struct MsdosSysCheck; struct WriteFailure; }
 
 namespace windows {
 
@@ -356,7 +356,7 @@ private:
     // MSDOS.OLD; with none, the write reads them itself.
     bool WriteMsdosSys(const std::string* current);
     // The message of a write that failed, with what it left.
-    void TellWriteFailed(const msdossys::FileOutcome& outcome);
+    void TellWriteFailed(const msdossys::WriteFailure& failure);
 
     // Help, the defaults and the restore of the Configuration page
     // (frmTarvik_configuration.cpp).

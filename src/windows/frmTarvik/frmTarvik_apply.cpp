@@ -65,7 +65,7 @@ bool frmTarvik::WriteOverMsdosSys() {
     if (!program_.SettingsChanged()) return true;
     const auto lock = msdossys::LockForWriting(program_.GetPlatform().Files(), program_.BootDriveLetter());
     if (!lock) {
-        TellWriteFailed(msdossys::FileOutcome::Refused(lock.reason()));
+        TellWriteFailed(lock.error());
         return false;
     }
     const platform::DosFiles::Hold hold(program_.GetPlatform().Files());

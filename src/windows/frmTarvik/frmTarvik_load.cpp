@@ -89,10 +89,10 @@ void frmTarvik::ReadStoredInstantHelp(const profiles::WindowSettings& stored) {
 // will read.
 void frmTarvik::FinishInterruptedWrite() {
     const char drive = program_.BootDriveLetter();
-    const auto error = msdossys::FinishInterruptedWrite(program_.GetPlatform().Files(), drive);
-    if (!error) return;
+    const auto finished = msdossys::FinishInterruptedWrite(program_.GetPlatform().Files(), drive);
+    if (finished) return;
     program_.GetDisplay().MsgBox("What an interrupted write left on drive " + std::string(1, drive) +
-                                     ": could not be put right:\r\n" + *error + ".",
+                                     ": could not be put right:\r\n" + finished.reason() + ".",
                                  tk::vbCritical);
 }
 

@@ -38,22 +38,21 @@ bool frmTarvik::WriteMsdosSys() {
 bool frmTarvik::WriteMsdosSys(const std::string* current) {
     auto& platform = program_.GetPlatform();
     const char drive = program_.BootDriveLetter();
-    const msdossys::FileOutcome outcome =
+    const msdossys::WriteOutcome outcome =
         msdossys::WriteMsdosSys(platform, drive, ShownValues(), program_.AppVersion(), current);
-    if (outcome.ok) return true;
-    TellWriteFailed(outcome);
+    if (outcome) return true;
+    TellWriteFailed(outcome.error());
     return false;
 }
 
-void frmTarvik::TellWriteFailed(const msdossys::FileOutcome& outcome) {
+void frmTarvik::TellWriteFailed(const msdossys::WriteFailure& failure) {
     auto& platform = program_.GetPlatform();
     const char drive = program_.BootDriveLetter();
     const std::string file = platform.Files().Describe(msdossys::MsdosSysPath(drive));
-    program_.GetDisplay().MsgBox("The changes could not be written to " + file + ":\r\n" + outcome.failedStep +
-                                     ".\r\n\r\n" +
-                                     msdossys::LeftAfterFailure(outcome, msdossys::MsdosSysPath(drive),
-                                                                msdossys::MsdosOldPath(drive)),
-                                 tk::vbCritical, "Error!");
+    program_.GetDisplay().MsgBox(
+        "The changes could not be written to " + file + ":\r\n" + failure.reason + ".\r\n\r\n" +
+            msdossys::LeftAfterFailure(failure, msdossys::MsdosSysPath(drive), msdossys::MsdosOldPath(drive)),
+        tk::vbCritical, "Error!");
 }
 
 }  // namespace windows

@@ -26,9 +26,9 @@ int main(int argc, char** argv) {
     const auto first = msdossyschild::WriterLines(0);
     const auto second = msdossyschild::WriterLines(1);
     for (long turn = 0;; ++turn) {
-        const msdossys::FileOutcome outcome = msdossys::ReplaceMsdosSys(files, 'C', turn % 2 ? second : first);
-        if (!outcome.ok) {
-            std::fprintf(stderr, "%s\n", outcome.failedStep.c_str());
+        const msdossys::WriteOutcome outcome = msdossys::ReplaceMsdosSys(files, 'C', turn % 2 ? second : first);
+        if (!outcome.ok()) {
+            std::fprintf(stderr, "%s\n", outcome.reason().c_str());
             return 1;
         }
         if (turn == 0 && ::write(STDOUT_FILENO, "1", 1) != 1) return 1;

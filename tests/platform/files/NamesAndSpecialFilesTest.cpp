@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "support/TempDrive.h"
 
@@ -144,6 +147,52 @@ TEST(HeldNames, AHoldGivesTheSameOutcomeAtEveryStep) {
         EXPECT_EQ(temp.ReadFile(temp.Root() / "outside"), "not the drive's");
         EXPECT_TRUE(files.CreateNew("C:\\MSDOS.OLD", "copy"));
         EXPECT_EQ(files.ReadAll("C:\\MSDOS.OLD"), "copy");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The code above the platform sees only the kind of the last failure; each
+// kind it acts on comes from the failure it stands for.
+TEST(FileFailures, AreSortedIntoTheKindsTheModelActsOn) {
+    using platform::FileError;
+    testsupport::TempDrive temp;
+    temp.WriteFile("MSDOS.SYS", "[Options]\r\n");
+    temp.WriteFile("BIG.SYS", "");
+    fs::resize_file(temp.Path("BIG.SYS"), DosFiles::kMaxReadSize + 1);
+    fs::create_directory(temp.Path("FOLDER"));
+    ASSERT_EQ(0, ::mkfifo(temp.Path("PIPE.SYS").c_str(), 0644));
+    const std::filesystem::path notAnImage = temp.Root() / "not-an-image.img";
+    std::ofstream(notAnImage) << "no boot sector here";
+    platform::DriveMap drives = temp.Config().drives;
+    drives.MapImage('D', notAnImage);
+    DosFiles files(drives);
+    ASSERT_TRUE(files.SetAttributes("C:\\MSDOS.SYS", 0x07));
+    DosFiles other(drives);
+    const DosFiles::WriteLock held(other, 'C');
+    ASSERT_TRUE(held.Taken());
+
+    struct Case {
+        const char* what;
+        std::function<bool()> fail;
+        FileError kind;
+    };
+    const std::vector<Case> cases{
+        {"a missing file read", [&] { return !files.ReadAll("C:\\MISSING.SYS"); }, FileError::NotFound},
+        {"a read-only file deleted", [&] { return !files.Delete("C:\\MSDOS.SYS"); }, FileError::Denied},
+        {"a drive another writer holds",
+         [&] { return !DosFiles::WriteLock(files, 'C', DosFiles::WriteLock::Wait::No).Taken(); }, FileError::InUse},
+        {"a file that is no disk image", [&] { return !files.ReadAll("D:\\MSDOS.SYS"); }, FileError::ImageProblem},
+        {"a FIFO read", [&] { return !files.ReadAll("C:\\PIPE.SYS"); }, FileError::NotRegularFile},
+        {"a file over the limit read", [&] { return !files.ReadAll("C:\\BIG.SYS"); }, FileError::TooLarge},
+        {"a folder read", [&] { return !files.ReadAll("C:\\FOLDER"); }, FileError::Other},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.fail());
+        EXPECT_EQ(c.kind, files.LastFailure()) << files.LastErrorText();
     }
 }
 

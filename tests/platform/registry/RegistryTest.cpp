@@ -132,8 +132,9 @@ TEST_F(Registry, TextValuesKeepTheirBytesAndGainTheirNul) {
 TEST_F(Registry, TheDefaultValueHasNoName) {
     const win::HKEY key = [&] {
         win::HKEY made = nullptr;
-        platform.RegCreateKeyExA(win::HKEY_CURRENT_USER, kApp, 0, nullptr, 0, win::KEY_ALL_ACCESS, nullptr, &made,
-                                 nullptr);
+        EXPECT_EQ(platform.RegCreateKeyExA(win::HKEY_CURRENT_USER, kApp, 0, nullptr, 0, win::KEY_ALL_ACCESS, nullptr,
+                                           &made, nullptr),
+                  win::ERROR_SUCCESS);
         return made;
     }();
     const char text[] = "unnamed";
