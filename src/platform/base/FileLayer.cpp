@@ -40,8 +40,8 @@ bool FileErrors::FailedInUse(std::string why) const {
 }
 
 std::string FileErrors::TooLargeText(std::uintmax_t size) {
-    return "File too large: " + std::to_string(size) + " bytes, more than the " +
-           std::to_string(kMaxReadSize >> 20) + " MiB the program reads of a file";
+    return "File too large: " + std::to_string(size) + " bytes, more than the " + std::to_string(kMaxReadSize >> 20) +
+           " MiB the program reads of a file";
 }
 
 std::string FileErrors::LastErrorText() const {
