@@ -16,7 +16,7 @@
 #include <system_error>
 
 #include "FuzzSupport.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "support/TempDrive.h"
 
 namespace {

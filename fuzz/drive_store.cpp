@@ -23,7 +23,7 @@
 #include "msdossys/DriveStore.h"
 #include "msdossys/History.h"
 #include "msdossys/MsdosSysFile.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "support/TempDrive.h"
 
 namespace {

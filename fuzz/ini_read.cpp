@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "support/TempDrive.h"
 
 namespace {

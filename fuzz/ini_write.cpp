@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "platform/DosPath.h"
-#include "platform/IniFile.h"
-#include "platform/Platform.h"
+#include "platform/base/DosPath.h"
+#include "platform/ini/IniFile.h"
+#include "platform/system/Platform.h"
 #include "support/TempDrive.h"
 
 namespace {

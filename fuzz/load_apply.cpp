@@ -23,7 +23,7 @@
 #include "msdossys/OtherKeys.h"
 #include "run/Program.h"
 #include "windows/frmTarvik/frmTarvik.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "support/SampleDrive.h"
 #include "support/ScriptedDisplay.h"
 #include "support/TempDrive.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "support/SampleDrive.h"
 #include "support/TempDrive.h"
 

@@ -10,7 +10,7 @@
 #include "app/Application.h"
 #include "run/Program.h"
 #include "windows/frmTarvik/frmTarvik.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "support/ScriptedDisplay.h"
 #include "support/TempDrive.h"
 

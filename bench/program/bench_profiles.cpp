@@ -9,7 +9,7 @@
 
 #include "app/Application.h"
 #include "app/Main.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "profiles/ProfileReport.h"
 #include "profiles/Profiles.h"
 #include "run/Program.h"

@@ -26,7 +26,7 @@
 #include <thread>
 
 #include "HeadlessRun.h"
-#include "platform/DosPath.h"
+#include "platform/base/DosPath.h"
 #include "support/DiskImages.h"
 #include "support/SampleDrive.h"
 #include "support/TempDrive.h"

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "app/Application.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "profiles/SettingsStore.h"
 #include "qt/QtDisplay.h"
 #include "qt/QtPeerFactory.h"

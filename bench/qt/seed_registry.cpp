@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "profiles/SettingsStore.h"
 #include "toolkit/Display.h"
 

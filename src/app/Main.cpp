@@ -4,7 +4,7 @@
 
 #include "app/Application.h"
 #include "msdossys/BootFailSafe.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "profiles/FirstRun.h"
 #include "toolkit/ClassicNumbers.h"
 #include "run/Program.h"

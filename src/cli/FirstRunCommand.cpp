@@ -7,7 +7,7 @@
 #include "cli/Commands.h"
 #include "cli/Session.h"
 #include "msdossys/OriginalBackup.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "run/Program.h"
 #include "windows/frmWelcome/frmWelcome.h"
 

@@ -10,8 +10,8 @@
 #include "msdossys/History.h"
 #include "msdossys/LineDiff.h"
 #include "msdossys/MsdosSysFile.h"
-#include "platform/Platform.h"
-#include "platform/TextLines.h"
+#include "platform/system/Platform.h"
+#include "platform/base/TextLines.h"
 #include "run/Program.h"
 #include "windows/frmTarvik/frmTarvik.h"
 

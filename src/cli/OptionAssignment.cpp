@@ -5,7 +5,7 @@
 #include "cli/HeadlessDisplay.h"
 #include "cli/Session.h"
 #include "msdossys/OptionsTable.h"
-#include "platform/Encoding.h"
+#include "platform/base/Encoding.h"
 #include "toolkit/ClassicNumbers.h"
 #include "windows/frmTarvik/frmTarvik.h"
 

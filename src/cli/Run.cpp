@@ -9,7 +9,7 @@
 #include "cli/HeadlessDisplay.h"
 #include "cli/Outcome.h"
 #include "cli/Session.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "run/Program.h"
 #include "toolkit/Status.h"
 

@@ -3,7 +3,7 @@
 #include "cli/CommandLine.h"
 #include "msdossys/MsdosSysCheck.h"
 #include "msdossys/MsdosSysFile.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "run/Program.h"
 #include "windows/frmTarvik/frmTarvik.h"
 

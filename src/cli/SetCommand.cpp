@@ -9,8 +9,8 @@
 #include "cli/ValuesReport.h"
 #include "cli/WriteReport.h"
 #include "msdossys/MsdosSysFile.h"
-#include "platform/Platform.h"
-#include "platform/TextLines.h"
+#include "platform/system/Platform.h"
+#include "platform/base/TextLines.h"
 #include "run/Program.h"
 #include "windows/frmTarvik/frmTarvik.h"
 

@@ -5,8 +5,8 @@
 #include "cli/ValuesReport.h"
 #include "msdossys/MsdosSysValues.h"
 #include "msdossys/OptionsTable.h"
-#include "platform/ImageDrive.h"
-#include "platform/Platform.h"
+#include "platform/images/ImageDrive.h"
+#include "platform/system/Platform.h"
 #include "run/Program.h"
 #include "windows/frmTarvik/frmTarvik.h"
 

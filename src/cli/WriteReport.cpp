@@ -4,7 +4,7 @@
 #include "cli/ValuesReport.h"
 #include "msdossys/DriveStore.h"
 #include "msdossys/MsdosSysFile.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "run/Program.h"
 
 namespace cli {

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <filesystem>
 
-#include "platform/ImageDrive.h"
-#include "platform/Platform.h"
+#include "platform/images/ImageDrive.h"
+#include "platform/system/Platform.h"
 
 namespace frontend {
 namespace {

@@ -7,7 +7,7 @@
 #include "msdossys/History.h"
 #include "msdossys/IniValue.h"
 #include "msdossys/MsdosSysFile.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "toolkit/Display.h"
 
 namespace msdossys {

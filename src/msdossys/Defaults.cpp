@@ -8,8 +8,8 @@
 #include "msdossys/IniValue.h"
 #include "msdossys/MsdosSysFile.h"
 #include "msdossys/OptionsTable.h"
-#include "platform/IniFile.h"
-#include "platform/Platform.h"
+#include "platform/ini/IniFile.h"
+#include "platform/system/Platform.h"
 #include "toolkit/Display.h"
 
 namespace msdossys {

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "platform/DosFiles.h"
+#include "platform/files/DosFiles.h"
 #include "toolkit/Result.h"
 
 namespace msdossys {

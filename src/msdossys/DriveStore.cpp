@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/Platform.h"
-#include "platform/TextLines.h"
+#include "platform/system/Platform.h"
+#include "platform/base/TextLines.h"
 
 namespace msdossys {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/DriveIdentity.h"
+#include "platform/system/DriveIdentity.h"
 #include "toolkit/Result.h"
 
 namespace platform {

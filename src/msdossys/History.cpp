@@ -1,7 +1,7 @@
 #include "msdossys/History.h"
 
 #include "msdossys/DriveStore.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 
 namespace msdossys {
 

@@ -4,8 +4,8 @@
 
 #include "msdossys/History.h"
 #include "toolkit/ClassicNumbers.h"
-#include "platform/Encoding.h"
-#include "platform/Platform.h"
+#include "platform/base/Encoding.h"
+#include "platform/system/Platform.h"
 
 namespace msdossys {
 

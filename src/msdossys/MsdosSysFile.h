@@ -8,8 +8,8 @@
 #include "msdossys/MsdosSysValues.h"
 #include "msdossys/OptionsTable.h"
 #include "msdossys/OtherKeys.h"
-#include "platform/Clock.h"
-#include "platform/DosFiles.h"
+#include "platform/system/Clock.h"
+#include "platform/files/DosFiles.h"
 #include "toolkit/Result.h"
 
 namespace platform { class Platform; }

@@ -1,7 +1,7 @@
 #include "msdossys/DriveLock.h"
 #include "msdossys/MsdosSysFile.h"
 #include "msdossys/OwnFiles.h"
-#include "platform/WinTypes.h"
+#include "platform/base/WinTypes.h"
 
 namespace msdossys {
 

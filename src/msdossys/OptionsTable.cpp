@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/DosPath.h"
+#include "platform/base/DosPath.h"
 
 namespace msdossys {
 namespace {

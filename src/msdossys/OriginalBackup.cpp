@@ -3,8 +3,8 @@
 #include "msdossys/DriveStore.h"
 #include "msdossys/History.h"
 #include "msdossys/MsdosSysFile.h"
-#include "platform/Platform.h"
-#include "platform/TextLines.h"
+#include "platform/system/Platform.h"
+#include "platform/base/TextLines.h"
 #include "toolkit/Display.h"
 
 namespace msdossys {

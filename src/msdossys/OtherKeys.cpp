@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "msdossys/OptionsTable.h"
-#include "platform/DosPath.h"
-#include "platform/IniFile.h"
+#include "platform/base/DosPath.h"
+#include "platform/ini/IniFile.h"
 
 namespace msdossys {
 namespace {

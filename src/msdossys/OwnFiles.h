@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "platform/DosFiles.h"
+#include "platform/files/DosFiles.h"
 
 namespace msdossys {
 

@@ -1,7 +1,7 @@
 #include "profiles/ProfileReport.h"
 
 #include "msdossys/OptionsTable.h"
-#include "platform/DosFiles.h"
+#include "platform/files/DosFiles.h"
 #include "toolkit/ClassicNumbers.h"
 
 namespace profiles {

@@ -1,7 +1,7 @@
 #include "profiles/Profiles.h"
 
 #include "msdossys/OptionsTable.h"
-#include "platform/Encoding.h"
+#include "platform/base/Encoding.h"
 #include "toolkit/ClassicNumbers.h"
 #include "toolkit/Display.h"
 

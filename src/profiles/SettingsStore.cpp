@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Encoding.h"
-#include "platform/Platform.h"
-#include "platform/RegistryBatch.h"
+#include "platform/base/Encoding.h"
+#include "platform/system/Platform.h"
+#include "platform/system/RegistryBatch.h"
 #include "toolkit/Display.h"
 
 namespace profiles {

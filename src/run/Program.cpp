@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "run/frmCommon.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 
 namespace run {
 

@@ -9,9 +9,9 @@
 #include <array>
 #include <system_error>
 
-#include "platform/DosFiles.h"
-#include "platform/ImageDrive.h"
-#include "platform/Platform.h"
+#include "platform/files/DosFiles.h"
+#include "platform/images/ImageDrive.h"
+#include "platform/system/Platform.h"
 #include "tarvik95/CommandLine.h"
 
 namespace qtui {

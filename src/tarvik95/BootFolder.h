@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "toolkit/Result.h"
 
 namespace qtui {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "frontend/PlatformOptions.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 
 namespace qtui {
 

@@ -12,7 +12,7 @@
 #include "app/Main.h"
 #include "app/Application.h"
 #include "run/Program.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "tarvik95/BootFolder.h"
 #include "tarvik95/CommandLine.h"
 #include "tarvik95/DisplayCheck.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "frontend/PlatformOptions.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "support/TempDrive.h"
 
 namespace frontendtest {

@@ -7,8 +7,10 @@
 // everything through fails too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <regex>
@@ -28,16 +30,18 @@ const std::set<std::string> kModelToolkit = {"toolkit/Display.h", "toolkit/Class
                                                "toolkit/Result.h"};
 
 // The folder of src/ a file belongs to: the first part, or the first two
-// below windows/.
+// below windows/ and platform/ (a window, a room of the platform).
 std::string FolderOf(const std::string& file) {
     const auto slash = file.find('/');
     const std::string first = file.substr(0, slash);
-    if (first != "windows") return first;
+    if (first != "windows" && first != "platform") return first;
     const auto next = file.find('/', slash + 1);
     return file.substr(0, next);
 }
 
 bool IsWindow(const std::string& folder) { return folder.rfind("windows/", 0) == 0; }
+
+bool IsPlatform(const std::string& folder) { return folder.rfind("platform/", 0) == 0; }
 
 // A build without the Qt front end has no library for these folders.
 bool NotBuilt(const std::string& folder) { return !TARVIK_WITH_QT && (folder == "qt" || folder == "tarvik95"); }
@@ -99,6 +103,32 @@ const Layers& BuildLayers() {
     return layers;
 }
 
+// A chain of our libraries that links back to its start ("a b a"), through
+// public and private links alike; empty when there is none.
+std::vector<std::string> LinkCycle(const Layers& layers) {
+    std::map<std::string, int> state;  // 1: on the current chain, 2: done
+    std::vector<std::string> chain;
+    std::function<bool(const std::string&)> visit = [&](const std::string& library) {
+        if (!layers.folderOf.contains(library) || state[library] == 2) return false;
+        chain.push_back(library);
+        if (state[library] == 1) return true;
+        state[library] = 1;
+        for (const auto* links : {&layers.publicLinks, &layers.privateLinks})
+            if (const auto found = links->find(library); found != links->end())
+                for (const std::string& next : found->second)
+                    if (visit(next)) return true;
+        state[library] = 2;
+        chain.pop_back();
+        return false;
+    };
+    for (const auto& entry : layers.folderOf)
+        if (visit(entry.first)) {
+            chain.erase(chain.begin(), std::find(chain.begin(), chain.end(), chain.back()));
+            return chain;
+        }
+    return {};
+}
+
 bool IsQt(const std::string& header) {
     return header.rfind("Q", 0) == 0 || std::regex_match(header, std::regex("q[a-z_]*\\.h"));
 }
@@ -119,12 +149,16 @@ std::optional<std::string> Violation(const Layers& layers, const std::string& fi
         return "an include path that is not plain: " + written;
     const std::string& header = written;
     const std::string target = FolderOf(header);
-    const bool ours = layers.mayUse.contains(target) || target == "windows" ||
-                      fs::exists(fs::path(TARVIK_SOURCE_DIR) / "src" / target);
+    // A path whose first part is a folder of src/ names one of our headers,
+    // also where its folder or file is not there.
+    const auto slash = header.find('/');
+    const bool ours =
+        layers.mayUse.contains(target) ||
+        (slash != std::string::npos && fs::is_directory(fs::path(TARVIK_SOURCE_DIR) / "src" / header.substr(0, slash)));
     if (angled && !ours) {
         if (IsQt(header)) return front ? std::nullopt : std::optional<std::string>("Qt outside the front end");
         if (IsStandard(header)) return std::nullopt;
-        if (folder == "platform") return std::nullopt;
+        if (IsPlatform(folder)) return std::nullopt;
         // The command line of tarvik95-cli is CLI11's.
         if (folder == "cli" && header.rfind("CLI/", 0) == 0) return std::nullopt;
         return "a system header outside the platform";
@@ -149,8 +183,8 @@ TEST(IncludeRules, AreCheckedAgainstExamples) {
         {"tarvik95/StartUp.cpp", "QApplication", true, true},
         {"windows/frmTarvik/frmTarvik.cpp", "QWidget", true, false},
         {"toolkit/Form.cpp", "qdrawutil.h", true, false},
-        {"platform/DosFiles.cpp", "unistd.h", true, true},
-        {"platform/Sqlite.cpp", "sqlite3.h", true, true},
+        {"platform/files/DosFiles.cpp", "unistd.h", true, true},
+        {"platform/registry/Sqlite.cpp", "sqlite3.h", true, true},
         {"msdossys/MsdosSysFile.cpp", "sys/stat.h", true, false},
         {"run/Program.cpp", "unistd.h", true, false},
         {"msdossys/MsdosSysFile.cpp", "vector", true, true},
@@ -163,10 +197,10 @@ TEST(IncludeRules, AreCheckedAgainstExamples) {
         {"msdossys/MsdosSysFile.cpp", "toolkit/Buttons.h", false, false},
         {"msdossys/BootFailSafe.cpp", "toolkit/Display.h", false, true},
         {"profiles/SettingsStore.cpp", "toolkit/Control.h", false, false},
-        {"platform/Platform.cpp", "toolkit/Display.h", false, false},
-        {"toolkit/Form.cpp", "platform/Platform.h", false, false},
+        {"platform/system/Platform.cpp", "toolkit/Display.h", false, false},
+        {"toolkit/Form.cpp", "platform/system/Platform.h", false, false},
         {"toolkit/Form.cpp", "qt/QtDisplay.h", false, false},
-        {"qt/QtDisplay.cpp", "platform/Platform.h", false, false},
+        {"qt/QtDisplay.cpp", "platform/system/Platform.h", false, false},
         {"qt/QtDisplay.cpp", "run/Program.h", false, false},
         {"run/Program.cpp", "windows/frmTarvik/frmTarvik.h", false, false},
         {"windows/frmTarvik/frmTarvik_apply.cpp", "run/Program.h", false, true},
@@ -202,11 +236,32 @@ TEST(IncludeRules, AreCheckedAgainstExamples) {
         {"toolkit/Form.cpp", "toolkit/../msdossys/OptionsTable.h", false, false},
         {"tarvik95/StartUp.cpp", "app/../windows/frmTarvik/frmTarvik.h", false, false},
         {"msdossys/OptionsTable.cpp", "./msdossys/OptionsTable.h", false, false},
-        {"platform/DosFiles.cpp", "toolkit/Display.h", true, false},
+        {"platform/files/DosFiles.cpp", "toolkit/Display.h", true, false},
         {"msdossys/MsdosSysFile.cpp", "toolkit/Buttons.h", true, false},
-        {"msdossys/MsdosSysFile.cpp", "platform/DosPath.h", true, true},
+        {"msdossys/MsdosSysFile.cpp", "platform/base/DosPath.h", true, true},
         {"tarvik95/StartUp.cpp", "windows/frmTarvik/frmTarvik.h", true, false},
-        {"frontend/PlatformOptions.cpp", "platform/DriveMap.h", false, true},
+        {"frontend/PlatformOptions.cpp", "platform/base/DriveMap.h", false, true},
+        // The rooms of the platform, bottom up: base, images, files, ini,
+        // registry, system.
+        {"platform/base/DosPath.cpp", "platform/files/DosFiles.h", false, false},
+        {"platform/base/FileIo.cpp", "platform/images/Mtools.h", false, false},
+        {"platform/base/DosPath.cpp", "platform/system/Platform.h", true, false},
+        {"platform/images/ImageDrive.h", "platform/base/FileLayer.h", false, true},
+        {"platform/images/ImageDrive.h", "platform/files/DosFiles.h", false, false},
+        {"platform/files/DosFiles.cpp", "platform/images/ImageDrive.h", false, true},
+        {"platform/ini/IniFile.cpp", "platform/files/DosFiles.h", false, false},
+        {"platform/ini/IniFile.cpp", "platform/registry/Registry.h", false, false},
+        {"platform/registry/RegistryKeys.cpp", "platform/system/Platform.h", false, false},
+        {"platform/registry/RegistryKeys.cpp", "platform/images/ImageDrive.h", false, false},
+        {"platform/system/Platform.cpp", "platform/registry/Registry.h", false, true},
+        {"platform/system/PlatformIni.cpp", "platform/ini/IniFile.h", false, true},
+        {"platform/system/MemInfo.cpp", "sys/sysinfo.h", true, true},
+        {"platform/files/DosFiles.cpp", "platform/DosPath.h", false, false},
+        {"platform/files/DosFiles.cpp", "platform/DosPath.h", true, false},
+        {"msdossys/MsdosSysFile.cpp", "platform/registry/Registry.h", false, false},
+        {"msdossys/Defaults.cpp", "platform/ini/IniFile.h", false, true},
+        {"frontend/PlatformOptions.cpp", "platform/images/ImageDrive.h", false, true},
+        {"toolkit/Form.cpp", "platform/base/DosPath.h", false, false},
     };
     for (const Case& c : cases) {
         if (NotBuilt(FolderOf(c.file)) || NotBuilt(FolderOf(c.header))) continue;
@@ -220,14 +275,39 @@ TEST(IncludeRules, AreCheckedAgainstExamples) {
 TEST(IncludeRules, ComeFromTheBuildsLinkLines) {
     const Layers& layers = BuildLayers();
     ASSERT_FALSE(layers.folderOf.empty()) << "no libraries in " << TARVIK_LAYERS_FILE;
-    for (const char* folder : {"toolkit", "platform", "msdossys", "profiles", "run", "app", "qt", "frontend", "cli",
-                               "tarvik95", "windows/frmTarvik", "windows/frmNotWindows95"}) {
+    for (const char* folder : {"toolkit", "platform/base", "platform/images", "platform/files", "platform/ini",
+                               "platform/registry", "platform/system", "msdossys", "profiles", "run", "app", "qt",
+                               "frontend", "cli", "tarvik95", "windows/frmTarvik", "windows/frmNotWindows95"}) {
         if (!NotBuilt(folder)) {
             EXPECT_TRUE(layers.mayUse.contains(folder)) << folder;
         }
     }
     EXPECT_EQ((std::set<std::string>{"toolkit"}), layers.mayUse.at("toolkit"));
+    EXPECT_EQ((std::set<std::string>{"platform/base"}), layers.mayUse.at("platform/base"));
     EXPECT_EQ((std::set<std::string>{"windows/frmCredits", "toolkit"}), layers.mayUse.at("windows/frmCredits"));
+}
+
+// No library links one that links it back, also through the rooms of the
+// platform; a planted cycle is found.
+TEST(IncludeRules, LinkLinesHaveNoCycle) {
+    struct Case {
+        const char* layers;
+        bool cycle;
+    };
+    const Case cases[] = {
+        {"library a x/a\npublic a b\nlibrary b x/b\nprivate b c\nlibrary c x/c\n", false},
+        {"library a x/a\npublic a b\nlibrary b x/b\nprivate b c\nlibrary c x/c\nprivate c a\n", true},
+        {"library a x/a\nprivate a a\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layers);
+        std::istringstream in(c.layers);
+        EXPECT_EQ(c.cycle, !LinkCycle(ReadLayers(in)).empty());
+    }
+    const std::vector<std::string> cycle = LinkCycle(BuildLayers());
+    std::string text;
+    for (const std::string& library : cycle) text += library + " ";
+    EXPECT_TRUE(cycle.empty()) << "the link lines run in a circle: " << text;
 }
 
 TEST(IncludeRules, HoldForEveryFileOfTheSources) {

@@ -13,7 +13,7 @@
 
 #include "child/msdossys_writer_content.h"
 #include "TestDrive.h"
-#include "platform/DosFiles.h"
+#include "platform/files/DosFiles.h"
 #include "msdossys/MsdosSysFile.h"
 #include "support/Failure.h"
 

@@ -18,7 +18,7 @@
 
 #include "child/msdossys_writer_content.h"
 #include "msdossys/MsdosSysFile.h"
-#include "platform/DosFiles.h"
+#include "platform/files/DosFiles.h"
 #include "support/DiskImages.h"
 #include "support/QemuImages.h"
 #include "support/TempDrive.h"

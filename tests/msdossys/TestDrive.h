@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "support/DiskImages.h"
 #include "support/TempDrive.h"
 

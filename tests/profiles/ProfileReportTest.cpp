@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "profiles/ProfileReport.h"
 #include "profiles/Profiles.h"
 #include "support/ScriptedDisplay.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "msdossys/OptionsTable.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "profiles/Profiles.h"
 #include "support/SampleDrive.h"
 #include "support/ScriptedDisplay.h"

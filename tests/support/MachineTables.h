@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/OwnDisks.h"
+#include "platform/system/OwnDisks.h"
 
 namespace testsupport {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Clock.h"
+#include "platform/system/Clock.h"
 
 namespace testsupport {
 

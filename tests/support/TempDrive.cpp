@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "platform/Attributes.h"
+#include "platform/base/Attributes.h"
 
 namespace testsupport {
 namespace fs = std::filesystem;

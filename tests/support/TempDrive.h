@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Platform.h"
-#include "platform/WinTypes.h"
+#include "platform/system/Platform.h"
+#include "platform/base/WinTypes.h"
 #include "support/MachineTables.h"
 
 namespace testsupport {

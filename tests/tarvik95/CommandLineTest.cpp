@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "tarvik95/CommandLine.h"
 #include "tarvik95/DisplayCheck.h"
 #include "support/TempDrive.h"

@@ -6,7 +6,7 @@
 #include "app/Application.h"
 #include "run/Program.h"
 #include "windows/frmTarvik/frmTarvik.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "tarvik95/StartUp.h"
 #include "support/SampleDrive.h"
 #include "support/TempDrive.h"

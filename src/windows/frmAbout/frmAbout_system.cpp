@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/Encoding.h"
-#include "platform/Platform.h"
+#include "platform/base/Encoding.h"
+#include "platform/system/Platform.h"
 #include "run/Program.h"
 #include "windows/frmAbout/frmAbout.h"
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "profiles/ProfileReport.h"
 #include "run/Program.h"
 

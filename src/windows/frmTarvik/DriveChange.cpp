@@ -5,7 +5,7 @@
 #include "windows/frmTarvik/frmTarvik.h"
 #include "msdossys/MsdosSysFile.h"
 #include "msdossys/OriginalBackup.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 
 namespace windows {
 

@@ -5,7 +5,7 @@
 #include "msdossys/DriveLock.h"
 #include "msdossys/MsdosSysCheck.h"
 #include "msdossys/MsdosSysFile.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "profiles/WindowSettings.h"
 
 namespace windows {

@@ -6,7 +6,7 @@
 
 #include "run/DriveList.h"
 #include "run/Program.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 
 namespace windows {
 namespace {

@@ -11,7 +11,7 @@
 #include "run/WindowPlacement.h"
 #include "msdossys/MsdosSysCheck.h"
 #include "msdossys/MsdosSysFile.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "profiles/WindowSettings.h"
 
 namespace windows {

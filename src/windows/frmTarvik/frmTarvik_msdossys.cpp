@@ -4,7 +4,7 @@
 #include "run/Program.h"
 #include "windows/frmTarvik/frmTarvik.h"
 #include "msdossys/MsdosSysCheck.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 
 namespace windows {
 namespace {

@@ -1,7 +1,7 @@
 // Reading MSDOS.SYS of the boot drive into the main window's controls.
 #include "msdossys/MsdosSysValues.h"
 #include "msdossys/OptionsTable.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "run/Program.h"
 #include "toolkit/ClassicNumbers.h"
 #include "windows/frmTarvik/frmTarvik.h"

@@ -1,7 +1,7 @@
 // Writing a new MSDOS.SYS from the main window's controls.
 #include "msdossys/MsdosSysFile.h"
 #include "msdossys/OptionsTable.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "run/Program.h"
 #include "windows/frmTarvik/frmTarvik.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "msdossys/OriginalBackup.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "profiles/FirstRun.h"
 #include "run/DriveList.h"
 #include "run/Program.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "msdossys/MsdosSysFile.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "run/Program.h"
 #include "run/WindowPlacement.h"
 #include "windows/frmWelcome/frmWelcome.h"

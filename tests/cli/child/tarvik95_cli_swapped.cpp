@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "cli/Run.h"
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 
 namespace {
 

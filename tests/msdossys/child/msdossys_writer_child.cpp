@@ -10,7 +10,7 @@
 
 #include "msdossys/MsdosSysFile.h"
 #include "msdossys_writer_content.h"
-#include "platform/DriveMap.h"
+#include "platform/base/DriveMap.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
