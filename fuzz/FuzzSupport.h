@@ -39,8 +39,8 @@ inline void Require(bool holds, const char* promise, std::string_view detail = {
 // canonical: compared as texts, so that it does not share the code it checks.
 inline bool InsideFolder(const std::string& inner, const std::string& outer) {
     if (outer == "/") return true;
-    return inner == outer || (inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
-                              inner[outer.size()] == '/');
+    return inner == outer ||
+           (inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 && inner[outer.size()] == '/');
 }
 
 // A relative path of the text's "/"-separated parts, without "." or ".."

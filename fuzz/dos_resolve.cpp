@@ -37,14 +37,22 @@ void MakeLinks(const testsupport::TempDrive& temp) {
     temp.WriteFile(temp.Root() / "drive-Cx" / "SECRET.TXT", "beside");
     fs::create_directories(c / "LINKS");
     const std::pair<const char*, fs::path> links[] = {
-        {"IN", "../WINDOWS"},        {"ABSIN", c / "WINDOWS"},
-        {"UP", ".."},                {"OUT", "../.."},
-        {"ABSOUT", temp.Root()},     {"SECRET", "../../secret.txt"},
-        {"BESIDE", "../../drive-Cx"}, {"ROOT", "/"},
-        {"ETC", "/etc"},             {"LOOP", "LOOP"},
-        {"LOOPA", "LOOPB"},          {"LOOPB", "LOOPA"},
-        {"DANGLING", "NOWHERE"},     {"CHAIN", "IN"},
-        {"CHAINOUT", "OUT"},         {"SYSFILE", "../MSDOS.SYS"},
+        {"IN", "../WINDOWS"},
+        {"ABSIN", c / "WINDOWS"},
+        {"UP", ".."},
+        {"OUT", "../.."},
+        {"ABSOUT", temp.Root()},
+        {"SECRET", "../../secret.txt"},
+        {"BESIDE", "../../drive-Cx"},
+        {"ROOT", "/"},
+        {"ETC", "/etc"},
+        {"LOOP", "LOOP"},
+        {"LOOPA", "LOOPB"},
+        {"LOOPB", "LOOPA"},
+        {"DANGLING", "NOWHERE"},
+        {"CHAIN", "IN"},
+        {"CHAINOUT", "OUT"},
+        {"SYSFILE", "../MSDOS.SYS"},
         {"DEEP", "../WINDOWS/SYSTEM/../../LINKS/OUT"},
     };
     for (const auto& [name, target] : links) fs::create_symlink(target, c / "LINKS" / name);

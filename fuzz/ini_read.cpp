@@ -66,8 +66,7 @@ std::vector<std::string> Names(const std::string& list) {
     return names;
 }
 
-void CheckValue(const Reader& reader, const std::string& file, const std::string& section,
-                const std::string& key) {
+void CheckValue(const Reader& reader, const std::string& file, const std::string& section, const std::string& key) {
     const std::size_t room = file.size() + 8;  // the default fits too
     const std::string full = Call(reader, section.c_str(), key.c_str(), "dflt", room);
     Require(full == "dflt" || file.find(full) != std::string::npos, "a value found is a piece of the file");

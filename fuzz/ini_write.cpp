@@ -44,15 +44,15 @@ bool Same(const std::string& a, const std::string& b) {
 std::string Call(const platform::Platform& platform, const char* section, const char* key, const char* dflt,
                  std::size_t room, const char* file) {
     std::vector<char> buffer(room);
-    const win::DWORD count = platform.GetPrivateProfileStringA(section, key, dflt, buffer.data(),
-                                                               static_cast<win::DWORD>(room), file);
+    const win::DWORD count =
+        platform.GetPrivateProfileStringA(section, key, dflt, buffer.data(), static_cast<win::DWORD>(room), file);
     return std::string(buffer.data(), count);
 }
 
 // The value as read, or none when the key is missing: two calls with two
 // defaults, which only a missing key gives back.
-std::optional<std::string> Read(const platform::Platform& platform, const std::string& section,
-                                const std::string& key, std::size_t room, const char* file) {
+std::optional<std::string> Read(const platform::Platform& platform, const std::string& section, const std::string& key,
+                                std::size_t room, const char* file) {
     const std::string a = Call(platform, section.c_str(), key.c_str(), "\x01", room, file);
     const std::string b = Call(platform, section.c_str(), key.c_str(), "\x02", room, file);
     if (a == "\x01" && b == "\x02") return std::nullopt;

@@ -68,9 +68,9 @@ std::string Typed(const std::string& keys) {
 
 // The changes the first byte picks from.
 bool Change(frmTarvik& w, std::uint8_t pick, const std::string& typed) {
-    std::vector<tk::CheckBox*> boxes = {&w.chkBootMenu,     &w.chkBootMulti, &w.chkBootSafe, &w.chkBootKeys,
-                                        &w.chkBootGUI,      &w.chkBootWin,   &w.chkLoadTop,  &w.chkLogo,
-                                        &w.chkNetwork,      &w.chkDoubleBuffer, &w.chkDRVSpace, &w.chkDBLSpace,
+    std::vector<tk::CheckBox*> boxes = {&w.chkBootMenu, &w.chkBootMulti,    &w.chkBootSafe, &w.chkBootKeys,
+                                        &w.chkBootGUI,  &w.chkBootWin,      &w.chkLoadTop,  &w.chkLogo,
+                                        &w.chkNetwork,  &w.chkDoubleBuffer, &w.chkDRVSpace, &w.chkDBLSpace,
                                         &w.chkBootWarn};
     const std::size_t kinds = boxes.size() + 6;
     const std::size_t kind = pick % kinds;

@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 constexpr int kProfiles = 10000;
 constexpr const char* kProfilesKey = "Software\\Program Settings\\Tarvik 95\\Profiles";
 constexpr std::array<const char*, 16> kOptions = {
-    "BootDelay", "BootWarn", "BootSafe", "BootWin",         "BootGUI",  "DoubleBuffer", "BootKeys", "DBLSpace",
-    "BootMenu",  "DRVSpace", "BootMenuDefault", "LoadTop", "BootMenuDelay", "Logo",   "BootMulti", "Network"};
+    "BootDelay", "BootWarn", "BootSafe",        "BootWin", "BootGUI",       "DoubleBuffer", "BootKeys",  "DBLSpace",
+    "BootMenu",  "DRVSpace", "BootMenuDefault", "LoadTop", "BootMenuDelay", "Logo",         "BootMulti", "Network"};
 
 void SetText(platform::Platform& platform, const std::string& path, const char* name, const std::string& value) {
     win::HKEY key = nullptr;
@@ -38,8 +38,8 @@ struct Stored {
 
     Stored() {
         const fs::path shm = "/dev/shm";
-        const fs::path scratch = fs::is_directory(shm) ? shm / ("tarvik-bench-" + std::to_string(getpid()))
-                                                       : temp.Root() / "scratch";
+        const fs::path scratch =
+            fs::is_directory(shm) ? shm / ("tarvik-bench-" + std::to_string(getpid())) : temp.Root() / "scratch";
         fs::create_directories(scratch);
         {
             auto config = temp.Config();

@@ -159,8 +159,9 @@ void ReadWhole(benchmark::State& state, const std::string& path) {
 
 void WriteFlushed(benchmark::State& state, const std::string& path, const std::string& bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    Check(state, fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
-                     ::fsync(fd) == 0 && ::close(fd) == 0,
+    Check(state,
+          fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+              ::fsync(fd) == 0 && ::close(fd) == 0,
           "write");
 }
 
@@ -176,8 +177,12 @@ void RenameFlushed(benchmark::State& state, const std::string& from, const std::
 // folder's flush.
 struct DirectSteps {
     explicit DirectSteps(const Setting& setting)
-        : folder(setting.temp.DriveFolder().string()), sys(folder + "/MSDOS.SYS"), old(folder + "/MSDOS.OLD"),
-          tmp(folder + "/MSDOS.$$$"), oldTmp(folder + "/MSDOS.$$O"), fresh(testsupport::SampleMsdosSys()) {
+        : folder(setting.temp.DriveFolder().string()),
+          sys(folder + "/MSDOS.SYS"),
+          old(folder + "/MSDOS.OLD"),
+          tmp(folder + "/MSDOS.$$$"),
+          oldTmp(folder + "/MSDOS.$$O"),
+          fresh(testsupport::SampleMsdosSys()) {
         std::FILE* first = std::fopen(old.c_str(), "wb");
         std::fputs("[Options]\r\n", first);
         std::fclose(first);

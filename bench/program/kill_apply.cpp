@@ -54,7 +54,9 @@ public:
         temp_.WriteFile("MSDOS.SYS", bytes);
         temp_.SetDosAttributes("MSDOS.SYS", kSystemAttributes);
     }
-    std::optional<std::string> Read(const char* name) const { return image_ ? image_->Bytes(name) : temp_.ReadFile(name); }
+    std::optional<std::string> Read(const char* name) const {
+        return image_ ? image_->Bytes(name) : temp_.ReadFile(name);
+    }
     std::optional<win::BYTE> Attributes(const char* name) const {
         return image_ ? image_->Attributes(name) : temp_.GetDosAttributes(name);
     }
@@ -178,8 +180,8 @@ bool NextStart(const Drive& drive) {
 }
 
 // One kill at a random moment of the loop, then the next start.
-bool KillOnce(const Drive& drive, const Loop& loop, std::mt19937& random,
-              std::uniform_int_distribution<int>& pause, Figures& figures) {
+bool KillOnce(const Drive& drive, const Loop& loop, std::mt19937& random, std::uniform_int_distribution<int>& pause,
+              Figures& figures) {
     const Child child = StartChild(drive.PlacesOf());
     if (child.pid <= 0) return false;
     const bool applying = WaitUntilApplying(child.readEnd);
@@ -243,10 +245,10 @@ int main(int argc, char** argv) {
         // Kills fall anywhere in two turns of the loop, so every step of an
         // Apply is hit alike.
         const int most = static_cast<int>(2 * loop.applyMicroseconds);
-        std::printf("kill_apply: %d kills of a process doing Apply on a %s, seed %u; one Apply takes %.1f ms, kills "
-                    "fall 0 to %.1f ms into the loop\n",
-                    kills, onImage ? "FAT16 disk image" : "drive folder", seed, loop.applyMicroseconds / 1000,
-                    most / 1000.0);
+        std::printf(
+            "kill_apply: %d kills of a process doing Apply on a %s, seed %u; one Apply takes %.1f ms, kills "
+            "fall 0 to %.1f ms into the loop\n",
+            kills, onImage ? "FAT16 disk image" : "drive folder", seed, loop.applyMicroseconds / 1000, most / 1000.0);
         const Drive drive(onImage);
         PrepareDrive(drive);
         std::mt19937 random(seed);

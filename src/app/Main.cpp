@@ -17,9 +17,8 @@ namespace app {
 namespace {
 
 std::string VersionText(const platform::Platform& platform) {
-    return tk::Trim(std::to_string(platform.VersionMajor())) + "." +
-           tk::Trim(std::to_string(platform.VersionMinor())) + "." +
-           tk::Trim(std::to_string(platform.VersionRevision()));
+    return tk::Trim(std::to_string(platform.VersionMajor())) + "." + tk::Trim(std::to_string(platform.VersionMinor())) +
+           "." + tk::Trim(std::to_string(platform.VersionRevision()));
 }
 
 // Windows before version 4 gets the fatal message and nothing else; a failed

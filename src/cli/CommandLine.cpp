@@ -49,7 +49,8 @@ std::string CheckAssignment(std::string& text) {
 // this line of `set --help`.
 std::string OptionKeysLine() {
     std::string keys;
-    for (const msdossys::Option& option : msdossys::kOptions) keys += (keys.empty() ? "" : " ") + std::string(option.key);
+    for (const msdossys::Option& option : msdossys::kOptions)
+        keys += (keys.empty() ? "" : " ") + std::string(option.key);
     return "Keys: " + keys;
 }
 
@@ -119,8 +120,9 @@ private:
             ->type_name("L")
             ->check(CLI::Validator(CheckDriveLetter, ""));
         app_.add_flag("--json", line_.json, "Print the outcome as one JSON document, also on failure");
-        app_.add_flag("-y,--yes", line_.yes, "Answer Yes to the program's questions; without it a\n"
-                                                 "question is refused and nothing is changed");
+        app_.add_flag("-y,--yes", line_.yes,
+                      "Answer Yes to the program's questions; without it a\n"
+                      "question is refused and nothing is changed");
     }
 
     CLI::App* Add(CLI::App& parent, const char* name, const char* description, Command command) {
@@ -130,12 +132,14 @@ private:
     }
 
     void AddSubcommands() {
-        Add(app_, "show", "Print the sixteen options and the three paths of the\n"
-                          "boot drive, one KEY=VALUE a line (--json: also the drive)",
+        Add(app_, "show",
+            "Print the sixteen options and the three paths of the\n"
+            "boot drive, one KEY=VALUE a line (--json: also the drive)",
             Command::Show);
 
-        CLI::App* set = Add(app_, "set", "Change options as on the window, then Apply: a new\n"
-                                         "MSDOS.SYS, the previous one kept as MSDOS.OLD",
+        CLI::App* set = Add(app_, "set",
+                            "Change options as on the window, then Apply: a new\n"
+                            "MSDOS.SYS, the previous one kept as MSDOS.OLD",
                             Command::Set);
         set->add_option("assignments", line_.assignments, "Options to change, in the order given")
             ->type_name("KEY=VALUE")
@@ -147,24 +151,28 @@ private:
                       "Hold a delay outside its range to the nearest limit, as the\n"
                       "window's field does (a note says so), instead of refusing it");
 
-        Add(app_, "defaults", "Load MSDOS.SYS Defaults: Microsoft's defaults of the\n"
-                        "sixteen options written into MSDOS.SYS",
+        Add(app_, "defaults",
+            "Load MSDOS.SYS Defaults: Microsoft's defaults of the\n"
+            "sixteen options written into MSDOS.SYS",
             Command::Defaults);
-        Add(app_, "restore", "Restore Original Configuration: MSDOS.SYS replaced by\n"
-                       "the boot drive's own original (the backup of the first\n"
-                       "run, or the file as the program first found it)",
+        Add(app_, "restore",
+            "Restore Original Configuration: MSDOS.SYS replaced by\n"
+            "the boot drive's own original (the backup of the first\n"
+            "run, or the file as the program first found it)",
             Command::Restore);
-        Add(app_, "first-run", "The welcome wizard, for a machine without a screen: back\n"
-                               "up MSDOS.SYS of the boot drive (--boot-drive, else the\n"
-                               "drive it proposes) and remember that drive",
+        Add(app_, "first-run",
+            "The welcome wizard, for a machine without a screen: back\n"
+            "up MSDOS.SYS of the boot drive (--boot-drive, else the\n"
+            "drive it proposes) and remember that drive",
             Command::FirstRun);
         AddProfileSubcommands();
         AddHistorySubcommands();
     }
 
     void AddHistorySubcommands() {
-        CLI::App* history = app_.add_subcommand("history", "The boot drive's original and every MSDOS.SYS a write\n"
-                                                           "replaced, kept in $XDG_DATA_HOME/tarvik95");
+        CLI::App* history = app_.add_subcommand("history",
+                                                "The boot drive's original and every MSDOS.SYS a write\n"
+                                                "replaced, kept in $XDG_DATA_HOME/tarvik95");
         history->require_subcommand(1);
         Add(*history, "list", "Print the entries, 1 the original, then oldest to\nnewest: date, time, cause",
             Command::HistoryList)
@@ -174,7 +182,8 @@ private:
             ->required()
             ->expected(1)
             ->check(CLI::PositiveNumber);
-        Add(*history, "diff", "Show what differs from entry N to MSDOS.SYS as it is\nnow, or to entry M, in unified form",
+        Add(*history, "diff",
+            "Show what differs from entry N to MSDOS.SYS as it is\nnow, or to entry M, in unified form",
             Command::HistoryDiff)
             ->add_option("N M", line_.historyNumbers, "The entries' numbers")
             ->required()

@@ -133,8 +133,8 @@ Outcome HistoryDiff(Session& session, int number, std::optional<int> other) {
         toBytes = std::move(*read);
         toName = sys;
     }
-    const std::string diff = msdossys::UnifiedDiff(platform::SplitLines(*fromBytes), platform::SplitLines(toBytes),
-                                                   Label(**from), toName);
+    const std::string diff =
+        msdossys::UnifiedDiff(platform::SplitLines(*fromBytes), platform::SplitLines(toBytes), Label(**from), toName);
     return Done{VisibleText(diff), {{"diff", diff}}};
 }
 

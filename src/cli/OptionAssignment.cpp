@@ -21,10 +21,12 @@ const msdossys::Option* FindOption(std::string_view key) {
 
 std::string UnknownKey(const std::string& key) {
     for (const char* path : msdossys::kPathKeys) {
-        if (tk::SameWithoutCase(path, key)) return std::string(path) + " is shown for information only and cannot be set";
+        if (tk::SameWithoutCase(path, key))
+            return std::string(path) + " is shown for information only and cannot be set";
     }
     std::string keys;
-    for (const msdossys::Option& option : msdossys::kOptions) keys += (keys.empty() ? "" : ", ") + std::string(option.key);
+    for (const msdossys::Option& option : msdossys::kOptions)
+        keys += (keys.empty() ? "" : ", ") + std::string(option.key);
     return "the window has no option " + key + "; the options are " + keys;
 }
 
@@ -41,8 +43,8 @@ Assignment AssignCheckBox(windows::frmTarvik& w, const std::string& key, const s
 
 Assignment AssignDelay(windows::frmTarvik& w, const std::string& key, const std::string& value, bool clamp) {
     // Digits, as a person types them; a minus is held to 0 by the field.
-    const bool digits = !value.empty() &&
-                        value.find_first_not_of("0123456789", value.rfind('-', 0) == 0 ? 1 : 0) == std::string::npos;
+    const bool digits =
+        !value.empty() && value.find_first_not_of("0123456789", value.rfind('-', 0) == 0 ? 1 : 0) == std::string::npos;
     const std::optional<long long> parsed = digits ? tk::ParseWholeNumber(value) : std::nullopt;
     const std::string range = "0 to " + std::to_string(w.DelayFieldUpper(key));
     if (!parsed) return Refused(key, value, "the field takes whole seconds, " + range);
@@ -53,10 +55,11 @@ Assignment AssignDelay(windows::frmTarvik& w, const std::string& key, const std:
     const std::optional<long long> held = tk::ParseWholeNumber(shown);
     if (held && *held == wanted) return {};
     if (!held) return Refused(key, value, "the field shows " + shown + ", no whole number");
-    const std::string why = typed->disabled ? " (the field is disabled while BootKeys=0; only its arrows move it)"
-                                            : " (" + range + ")";
+    const std::string why =
+        typed->disabled ? " (the field is disabled while BootKeys=0; only its arrows move it)" : " (" + range + ")";
     if (!clamp) {
-        if (typed->disabled) return Refused(key, value, "the field would hold it to " + shown + why + "; --clamp takes that");
+        if (typed->disabled)
+            return Refused(key, value, "the field would hold it to " + shown + why + "; --clamp takes that");
         return Refused(key, value, "the field takes " + range + " seconds; --clamp holds it to " + shown);
     }
     return {std::nullopt, key + "=" + value + " was held to " + shown + why};

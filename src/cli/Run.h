@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
 
-namespace platform { class Platform; }
+namespace platform {
+class Platform;
+}
 
 namespace cli {
 

@@ -22,9 +22,9 @@ tk::Result<void> Session::NeedUsableDrive() { return NeedBootDrive(true); }
 tk::Result<void> Session::NeedBootDrive(bool withoutMsdosSys) {
     const windows::frmTarvik& w = Window();
     const char drive = w.GetProgram().BootDriveLetter();
-    return NeedDrive(
-        drive, w.MsdosSysAtLoad() ? *w.MsdosSysAtLoad() : msdossys::CheckMsdosSys(Program().GetPlatform(), drive),
-        withoutMsdosSys);
+    return NeedDrive(drive,
+                     w.MsdosSysAtLoad() ? *w.MsdosSysAtLoad() : msdossys::CheckMsdosSys(Program().GetPlatform(), drive),
+                     withoutMsdosSys);
 }
 
 tk::Result<void> Session::NeedUsableDrive(char drive) {
@@ -44,12 +44,11 @@ tk::Result<void> Session::NeedDrive(char drive, const msdossys::MsdosSysCheck& c
                   check.inUse ? tk::ErrorKind::InUse : tk::ErrorKind::Unusable);
 }
 
-bool Session::RegistryKeeps() {
-    return Program().GetPlatform().RegistryNotice().empty();
-}
+bool Session::RegistryKeeps() { return Program().GetPlatform().RegistryNotice().empty(); }
 
 tk::Result<void> Session::Outcome(const tk::Result<void>& action) {
-    if (display_.QuestionRefused()) return tk::Fail("a question was answered No for want of --yes; nothing was changed");
+    if (display_.QuestionRefused())
+        return tk::Fail("a question was answered No for want of --yes; nothing was changed");
     if (display_.UnexpectedWindow()) return tk::Fail("a window came up that the command line cannot work");
     if (action) return tk::Ok();
     const bool inUse = Program().GetPlatform().Files().LastFailure() == platform::FileError::InUse;

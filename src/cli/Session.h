@@ -5,8 +5,12 @@
 #include "cli/HeadlessDisplay.h"
 #include "toolkit/Result.h"
 
-namespace msdossys { struct MsdosSysCheck; }
-namespace windows { class frmTarvik; }
+namespace msdossys {
+struct MsdosSysCheck;
+}
+namespace windows {
+class frmTarvik;
+}
 
 namespace cli {
 

@@ -1,8 +1,12 @@
 #pragma once
 #include <string>
 
-namespace platform { class Platform; }
-namespace tk { class Display; }
+namespace platform {
+class Platform;
+}
+namespace tk {
+class Display;
+}
 
 namespace msdossys {
 

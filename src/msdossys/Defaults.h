@@ -1,7 +1,11 @@
 #pragma once
 
-namespace platform { class Platform; }
-namespace tk { class Display; }
+namespace platform {
+class Platform;
+}
+namespace tk {
+class Display;
+}
 
 namespace msdossys {
 

@@ -20,8 +20,9 @@ template <class Get>
 std::string ReadThrough(const Get& get, const std::string& section, const std::string& key,
                         const std::string& defaultValue) {
     std::array<char, 255> buffer{};
-    const win::DWORD copied = get(Utf8ToAnsi(section).c_str(), Utf8ToAnsi(key).c_str(),
-                                  Utf8ToAnsi(defaultValue).c_str(), buffer.data(), static_cast<win::DWORD>(buffer.size()));
+    const win::DWORD copied =
+        get(Utf8ToAnsi(section).c_str(), Utf8ToAnsi(key).c_str(), Utf8ToAnsi(defaultValue).c_str(), buffer.data(),
+            static_cast<win::DWORD>(buffer.size()));
     // The count never reaches the buffer's end: the last place holds the NUL.
     const std::size_t length = std::min<std::size_t>(copied, buffer.size() - 1);
     return AnsiToUtf8(std::string_view(buffer.data(), length));
@@ -57,8 +58,9 @@ std::string WriteIniValue(platform::Platform& platform, tk::Display& display, co
 }
 
 void TellIniWriteFailed(tk::Display& display, const std::string& file, const std::string& why) {
-    display.MsgBox("An Error occured whilst updating the " + file + " file!" + (why.empty() ? "" : "\r\n\r\n" + why + "."),
-                   tk::vbCritical, "Error!");
+    display.MsgBox(
+        "An Error occured whilst updating the " + file + " file!" + (why.empty() ? "" : "\r\n\r\n" + why + "."),
+        tk::vbCritical, "Error!");
 }
 
 }  // namespace msdossys

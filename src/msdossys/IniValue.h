@@ -5,7 +5,9 @@ namespace platform {
 class Platform;
 class ProfileSnapshot;
 }  // namespace platform
-namespace tk { class Display; }
+namespace tk {
+class Display;
+}
 
 namespace msdossys {
 

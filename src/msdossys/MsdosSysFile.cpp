@@ -11,7 +11,6 @@ namespace msdossys {
 
 namespace {
 
-
 // A value never holds a line break: the file keeps its layout whatever
 // reaches the writer.
 std::string KeyLine(const MsdosSysValues& values, const char* key) {

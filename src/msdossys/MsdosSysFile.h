@@ -12,7 +12,9 @@
 #include "platform/files/DosFiles.h"
 #include "toolkit/Result.h"
 
-namespace platform { class Platform; }
+namespace platform {
+class Platform;
+}
 
 namespace msdossys {
 

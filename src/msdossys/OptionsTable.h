@@ -15,7 +15,7 @@ enum class OptionForm {
 };
 
 struct Option {
-    const char* key;           // as written in MSDOS.SYS
+    const char* key;  // as written in MSDOS.SYS
     OptionForm form;
     const char* defaultValue;  // when the key, the section or the file is missing
 };

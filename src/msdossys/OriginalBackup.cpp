@@ -101,9 +101,9 @@ RestoreOutcome RestoreOriginalMsdosSys(platform::Platform& platform, tk::Display
                        tk::vbCritical);
         return RestoreOutcome::Restored;
     }
-    TellRestoreFailed(display, sys, outcome.reason(),
-                      outcome.error().changedMeanwhile ? LeftAfterFailure(outcome.error(), sys, MsdosOldPath(drive))
-                                                       : std::string());
+    TellRestoreFailed(
+        display, sys, outcome.reason(),
+        outcome.error().changedMeanwhile ? LeftAfterFailure(outcome.error(), sys, MsdosOldPath(drive)) : std::string());
     return RestoreOutcome::NotRestored;
 }
 

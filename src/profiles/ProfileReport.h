@@ -4,7 +4,9 @@
 
 #include "profiles/SettingsStore.h"
 
-namespace platform { class DosFiles; }
+namespace platform {
+class DosFiles;
+}
 
 namespace profiles {
 

@@ -31,8 +31,7 @@ msdossys::MsdosSysValues ReadProfile(const SettingsStore& store, const std::stri
 tk::Result<ProfileDeletion> DeleteProfile(SettingsStore& store, tk::Display& display, const std::string& application,
                                           const std::string& name) {
     if (name.empty()) return ProfileDeletion::Declined;
-    const std::string prompt =
-        "Do you really want to delete the profile:\r\n\r\n\"" + name + "\"?\r\n\r\n";
+    const std::string prompt = "Do you really want to delete the profile:\r\n\r\n\"" + name + "\"?\r\n\r\n";
     if (display.MsgBox(prompt, tk::vbYesNo + tk::vbQuestion, "Delete Profile") != tk::vbYes)
         return ProfileDeletion::Declined;
     TK_TRY(store.DeleteStoreSection(application, ProfileSection(name)));

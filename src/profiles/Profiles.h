@@ -5,7 +5,9 @@
 #include "profiles/SettingsStore.h"
 #include "toolkit/Result.h"
 
-namespace tk { class Display; }
+namespace tk {
+class Display;
+}
 
 namespace profiles {
 

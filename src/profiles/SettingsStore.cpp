@@ -89,8 +89,8 @@ SettingsStore::SettingsStore(platform::Platform& platform, tk::Display& display)
 std::string SettingsStore::ReadStoreValue(const std::string& application, const std::string& section,
                                           const std::string& key, const std::string& defaultValue) const {
     OpenKey open(platform_);
-    if (platform_.RegOpenKeyExA(win::HKEY_CURRENT_USER, KeyPath(application, section).c_str(), 0,
-                                win::KEY_QUERY_VALUE, open.Out()) != win::ERROR_SUCCESS)
+    if (platform_.RegOpenKeyExA(win::HKEY_CURRENT_USER, KeyPath(application, section).c_str(), 0, win::KEY_QUERY_VALUE,
+                                open.Out()) != win::ERROR_SUCCESS)
         return defaultValue;
     auto text = QueryString(platform_, open.Get(), Utf8ToAnsi(key));
     return text ? AnsiToUtf8(*text) : defaultValue;
@@ -156,12 +156,9 @@ std::string FailureReason(const platform::Platform& platform, long errorCode) {
         return platform.RegistryError().empty() ? "The settings database is damaged."
                                                 : "The settings database is damaged: " + platform.RegistryError();
     case win::ERROR_ACCESS_DENIED:
-    case win::ERROR_CANTWRITE:
-        return "The settings database cannot be written to.";
-    case 0:
-        return {};
-    default:
-        return "The settings database reported error " + std::to_string(errorCode) + ".";
+    case win::ERROR_CANTWRITE: return "The settings database cannot be written to.";
+    case 0: return {};
+    default: return "The settings database reported error " + std::to_string(errorCode) + ".";
     }
 }
 

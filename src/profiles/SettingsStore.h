@@ -5,8 +5,12 @@
 
 #include "toolkit/Result.h"
 
-namespace platform { class Platform; }
-namespace tk { class Display; }
+namespace platform {
+class Platform;
+}
+namespace tk {
+class Display;
+}
 
 namespace profiles {
 

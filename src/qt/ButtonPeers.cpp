@@ -101,8 +101,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override {
         const int key = e->key();
         const int delta = (key == Qt::Key_Down || key == Qt::Key_Right) ? 1
-                          : (key == Qt::Key_Up || key == Qt::Key_Left) ? -1
-                                                                      : 0;
+                          : (key == Qt::Key_Up || key == Qt::Key_Left)  ? -1
+                                                                        : 0;
         if (delta != 0 && e->modifiers() == Qt::NoModifier && control()) {
             MoveInOptionGroup(*control(), delta);
             e->accept();

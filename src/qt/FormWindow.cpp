@@ -25,8 +25,7 @@ Qt::WindowFlags WindowFlagsFor(const tk::Form& form) {
     return flags;
 }
 
-FormWindow::FormWindow(tk::Form& form, QWidget* owner)
-    : QWidget(owner, WindowFlagsFor(form)), Linked<tk::Form>(form) {
+FormWindow::FormWindow(tk::Form& form, QWidget* owner) : QWidget(owner, WindowFlagsFor(form)), Linked<tk::Form>(form) {
     setObjectName(QString::fromStdString(form.Name()));
     setAttribute(Qt::WA_QuitOnClose, false);
     setAutoFillBackground(true);
@@ -97,13 +96,13 @@ void FormWindow::childEvent(QChildEvent* e) {
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* e) {
     switch (e->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::Show:
-        case QEvent::Hide:
-        case QEvent::ShowToParent:
-        case QEvent::HideToParent: FitControls(); break;
-        default: break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent: FitControls(); break;
+    default: break;
     }
     return QWidget::eventFilter(watched, e);
 }
@@ -132,8 +131,8 @@ void FormWindow::moveEvent(QMoveEvent* e) {
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* e) {
-    const bool plain = e->modifiers() == Qt::NoModifier ||
-                       (e->modifiers() == Qt::KeypadModifier && e->key() == Qt::Key_Enter);
+    const bool plain =
+        e->modifiers() == Qt::NoModifier || (e->modifiers() == Qt::KeypadModifier && e->key() == Qt::Key_Enter);
     if (control() && plain && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
         PressDefaultButton(*control(), focusWidget());
         e->accept();

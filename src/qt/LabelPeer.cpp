@@ -50,8 +50,7 @@ protected:
         drawFrame(&p);
         // Its cells reach past the rectangle, which must not clip them.
         const int flags = int(alignment()) | Qt::TextDontClip | (buddy() != nullptr ? Qt::TextShowMnemonic : 0);
-        style()->drawItemText(&p, *movedTo_, flags, palette(), isEnabled(), text(),
-                              foregroundRole());
+        style()->drawItemText(&p, *movedTo_, flags, palette(), isEnabled(), text(), foregroundRole());
     }
     bool event(QEvent* e) override {
         if (e->type() == QEvent::Shortcut) {
@@ -141,8 +140,9 @@ protected:
             shift = InkShift(f, room, flags & ~int(Qt::TextWordWrap), text);
             return shift ? room.size() : cells;
         };
-        l->setFont(l->wordWrap() ? fitted_.Fit(font(), text, room.size(), flags, need, WrappedNeed(font(), text, room.width()))
-                                 : fitted_.Fit(font(), text, room.size(), flags, need));
+        l->setFont(l->wordWrap()
+                       ? fitted_.Fit(font(), text, room.size(), flags, need, WrappedNeed(font(), text, room.width()))
+                       : fitted_.Fit(font(), text, room.size(), flags, need));
         if (measured) l->SetMovedCaption(shift ? std::optional<QRect>(room.translated(*shift)) : std::nullopt);
     }
 

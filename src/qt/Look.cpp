@@ -54,16 +54,16 @@ public:
 
     int pixelMetric(PixelMetric m, const QStyleOption* opt, const QWidget* w) const override {
         switch (m) {
-            // Windows 95 tabs are their text plus 6 px each side, 18 px high
-            // with the 11 px font; Qt's padding would not fit seven tabs.
-            case PM_TabBarTabHSpace: return 12;
-            case PM_TabBarTabVSpace: return 6;
-            case PM_TabBarBaseOverlap: return 2;
-            case PM_CheckBoxLabelSpacing:
-            case PM_RadioButtonLabelSpacing: return 4;
-            case PM_ButtonShiftHorizontal:
-            case PM_ButtonShiftVertical: return 1;
-            default: return QProxyStyle::pixelMetric(m, opt, w);
+        // Windows 95 tabs are their text plus 6 px each side, 18 px high
+        // with the 11 px font; Qt's padding would not fit seven tabs.
+        case PM_TabBarTabHSpace: return 12;
+        case PM_TabBarTabVSpace: return 6;
+        case PM_TabBarBaseOverlap: return 2;
+        case PM_CheckBoxLabelSpacing:
+        case PM_RadioButtonLabelSpacing: return 4;
+        case PM_ButtonShiftHorizontal:
+        case PM_ButtonShiftVertical: return 1;
+        default: return QProxyStyle::pixelMetric(m, opt, w);
         }
     }
 
@@ -91,8 +91,7 @@ public:
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* opt, QPainter* p,
                             const QWidget* w) const override {
         const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(opt);
-        if (control != CC_ComboBox || combo == nullptr || !combo->frame ||
-            !(combo->subControls & SC_ComboBoxFrame)) {
+        if (control != CC_ComboBox || combo == nullptr || !combo->frame || !(combo->subControls & SC_ComboBoxFrame)) {
             QProxyStyle::drawComplexControl(control, opt, p, w);
             return;
         }
@@ -106,8 +105,8 @@ public:
 
     // The bitmap strike in bold is overstruck: drawn again one pixel to the
     // right, as Windows draws a bitmap font bold.
-    void drawItemText(QPainter* p, const QRect& rect, int flags, const QPalette& pal, bool enabled,
-                      const QString& text, QPalette::ColorRole role) const override {
+    void drawItemText(QPainter* p, const QRect& rect, int flags, const QPalette& pal, bool enabled, const QString& text,
+                      QPalette::ColorRole role) const override {
         QProxyStyle::drawItemText(p, rect, flags, pal, enabled, text, role);
         if (Overstruck(p->font())) QProxyStyle::drawItemText(p, rect.translated(1, 0), flags, pal, enabled, text, role);
     }

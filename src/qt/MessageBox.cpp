@@ -9,11 +9,11 @@ namespace qtui {
 
 QMessageBox::Icon IconOfCode(int code) {
     switch (code & 0x70) {
-        case tk::vbCritical: return QMessageBox::Critical;
-        case tk::vbQuestion: return QMessageBox::Question;
-        case tk::vbExclamation: return QMessageBox::Warning;
-        case 64: return QMessageBox::Information;
-        default: return QMessageBox::NoIcon;
+    case tk::vbCritical: return QMessageBox::Critical;
+    case tk::vbQuestion: return QMessageBox::Question;
+    case tk::vbExclamation: return QMessageBox::Warning;
+    case 64: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
     }
 }
 
@@ -24,9 +24,9 @@ QMessageBox::StandardButtons ButtonsOfCode(int code) {
 
 int AnswerOfButton(QMessageBox::StandardButton b) {
     switch (b) {
-        case QMessageBox::Yes: return tk::vbYes;
-        case QMessageBox::No: return tk::vbNo;
-        default: return tk::vbOK;
+    case QMessageBox::Yes: return tk::vbYes;
+    case QMessageBox::No: return tk::vbNo;
+    default: return tk::vbOK;
     }
 }
 

@@ -85,7 +85,8 @@ private:
         const SizedFile* best = &files_.front();
         for (const SizedFile& f : files_) {
             const bool fits = area(f.size) >= area(size), bestFits = area(best->size) >= area(size);
-            if (fits ? (!bestFits || area(f.size) < area(best->size)) : (!bestFits && area(f.size) > area(best->size))) {
+            if (fits ? (!bestFits || area(f.size) < area(best->size))
+                     : (!bestFits && area(f.size) > area(best->size))) {
                 best = &f;
             }
         }

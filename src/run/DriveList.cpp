@@ -13,8 +13,8 @@ namespace {
 std::string DriveEntry(const platform::DriveMap::Drive& drive) {
     std::string folder = drive.root.filename().string();
     if (folder.empty()) folder = drive.root.string();
-    return std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(drive.letter)))) + ": [" +
-           folder + "]";
+    return std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(drive.letter)))) + ": [" + folder +
+           "]";
 }
 
 }  // namespace

@@ -6,8 +6,12 @@
 #include "profiles/SettingsStore.h"
 #include "toolkit/FormSlot.h"
 
-namespace platform { class Platform; }
-namespace tk { class Display; }
+namespace platform {
+class Platform;
+}
+namespace tk {
+class Display;
+}
 
 namespace run {
 

@@ -1,6 +1,8 @@
 #pragma once
 
-namespace tk { class Form; }
+namespace tk {
+class Form;
+}
 
 namespace run {
 

@@ -21,8 +21,7 @@ struct CommandLine;
 inline constexpr const char* kFrontEndKey = "Software\\Tarvik 95 Front End";
 inline constexpr const char* kBootFolderValue = "Boot Folder";
 
-inline constexpr const char* kBootFolderTitle =
-    "Choose the folder or disk image that holds the Windows 95 boot drive";
+inline constexpr const char* kBootFolderTitle = "Choose the folder or disk image that holds the Windows 95 boot drive";
 
 // Asks the person for a folder or file under the given title; none when
 // they cancel.

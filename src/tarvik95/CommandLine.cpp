@@ -13,12 +13,25 @@ namespace {
 
 // Options of QGuiApplication and QApplication that take a value, and those
 // that stand alone. Qt takes them with one dash or two.
-constexpr std::array<std::string_view, 17> kQtValued = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
-    "qwindowtitle", "style", "stylesheet", "session", "display", "geometry", "name", "title", "visual", "ncols",
-    "cmap"};
-constexpr std::array<std::string_view, 6> kQtFlags = {"reverse", "widgetcount", "nograb", "dograb", "sync",
-                                                      "testability"};
+constexpr std::array<std::string_view, 17> kQtValued = {"platform",
+                                                        "platformpluginpath",
+                                                        "platformtheme",
+                                                        "plugin",
+                                                        "qwindowgeometry",
+                                                        "qwindowicon",
+                                                        "qwindowtitle",
+                                                        "style",
+                                                        "stylesheet",
+                                                        "session",
+                                                        "display",
+                                                        "geometry",
+                                                        "name",
+                                                        "title",
+                                                        "visual",
+                                                        "ncols",
+                                                        "cmap"};
+constexpr std::array<std::string_view, 6> kQtFlags = {"reverse", "widgetcount", "nograb",
+                                                      "dograb",  "sync",        "testability"};
 
 template <std::size_t N>
 bool Contains(const std::array<std::string_view, N>& names, std::string_view name) {
@@ -99,9 +112,10 @@ private:
         // The desktop entry's "--open %f" started from the menu, with no file.
         if (o.name == "open" && !value) return true;
         if (!value || value->empty()) {
-            line_.error = "--" + o.name + (o.name == "drive"  ? " needs a value: L=PATH[:TYPE]"
-                                           : o.name == "open" ? " needs a folder or disk image"
-                                                              : " needs a file name");
+            line_.error = "--" + o.name +
+                          (o.name == "drive"  ? " needs a value: L=PATH[:TYPE]"
+                           : o.name == "open" ? " needs a folder or disk image"
+                                              : " needs a file name");
         } else if (o.name == "drive") {
             line_.drives.push_back(*value);
         } else if (o.name == "open") {
@@ -151,7 +165,8 @@ std::optional<std::string> MakePlatformConfig(const CommandLine& line, platform:
 }
 
 std::string HelpText() {
-    return "Usage: tarvik95 [--drive L=PATH[:TYPE]]... [--open PATH] [--registry FILE] [Qt options] [program arguments]\n"
+    return "Usage: tarvik95 [--drive L=PATH[:TYPE]]... [--open PATH] [--registry FILE] [Qt options] [program "
+           "arguments]\n"
            "Edits the start-up options (MSDOS.SYS) of a Windows 95 boot drive.\n"
            "\n" +
            frontend::DriveAndRegistryHelp(25) +

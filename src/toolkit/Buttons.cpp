@@ -17,13 +17,9 @@ void CommandButton::SetCaption(const std::string& v) {
     StoreAndPush(caption_, v, peer_, &CommandButtonPeer::SetCaption);
 }
 
-void CommandButton::SetDefault(bool v) {
-    StoreAndPush(default_, v, peer_, &CommandButtonPeer::SetDefault);
-}
+void CommandButton::SetDefault(bool v) { StoreAndPush(default_, v, peer_, &CommandButtonPeer::SetDefault); }
 
-void CommandButton::SetCancel(bool v) {
-    StoreAndPush(cancel_, v, peer_, &CommandButtonPeer::SetCancel);
-}
+void CommandButton::SetCancel(bool v) { StoreAndPush(cancel_, v, peer_, &CommandButtonPeer::SetCancel); }
 
 bool CommandButton::UserClick() {
     return AsUser([this] { Fire(Click); });
@@ -42,9 +38,7 @@ CheckBox::CheckBox(Form& form, Frame* container, std::string name, Rect bounds, 
 
 CheckBox::~CheckBox() = default;
 
-void CheckBox::SetCaption(const std::string& v) {
-    StoreAndPush(caption_, v, peer_, &CheckBoxPeer::SetCaption);
-}
+void CheckBox::SetCaption(const std::string& v) { StoreAndPush(caption_, v, peer_, &CheckBoxPeer::SetCaption); }
 
 Status CheckBox::SetValue(int v) {
     if (v < vbUnchecked || v > vbGrayed) {
@@ -74,9 +68,7 @@ OptionButton::OptionButton(Form& form, Frame* container, std::string name, Rect 
 
 OptionButton::~OptionButton() = default;
 
-void OptionButton::SetCaption(const std::string& v) {
-    StoreAndPush(caption_, v, peer_, &OptionButtonPeer::SetCaption);
-}
+void OptionButton::SetCaption(const std::string& v) { StoreAndPush(caption_, v, peer_, &OptionButtonPeer::SetCaption); }
 
 void OptionButton::SetValue(bool v) {
     // Only selecting changes a group: it never has none selected once it
@@ -90,9 +82,7 @@ void OptionButton::SetValue(bool v) {
     Fire(Click);
 }
 
-void OptionButton::SetValueQuietly(bool v) {
-    StoreAndPush(value_, v, peer_, &OptionButtonPeer::SetValue);
-}
+void OptionButton::SetValueQuietly(bool v) { StoreAndPush(value_, v, peer_, &OptionButtonPeer::SetValue); }
 
 bool OptionButton::UserClick() {
     // A click on the selected button runs its Click again, as on Windows.

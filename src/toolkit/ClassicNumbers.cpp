@@ -27,21 +27,35 @@ std::string ScanNumber(std::string_view text, std::size_t& end, bool skipInnerBl
     bool digits = false, point = false;
     for (skip(); i < text.size(); skip()) {
         char c = text[i];
-        if (IsDigit(c)) { out += c; digits = true; ++i; }
-        else if (c == '.' && !point) { out += c; point = true; ++i; }
-        else break;
+        if (IsDigit(c)) {
+            out += c;
+            digits = true;
+            ++i;
+        } else if (c == '.' && !point) {
+            out += c;
+            point = true;
+            ++i;
+        } else break;
     }
     end = i;
     if (!digits) return {};
     if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
         std::size_t j = i + 1;
         std::string exp = "e";
-        auto skipExp = [&] { while (skipInnerBlanks && j < text.size() && IsBlank(text[j])) ++j; };
+        auto skipExp = [&] {
+            while (skipInnerBlanks && j < text.size() && IsBlank(text[j])) ++j;
+        };
         skipExp();
         if (j < text.size() && (text[j] == '+' || text[j] == '-')) exp += text[j++];
         bool expDigits = false;
-        for (skipExp(); j < text.size() && IsDigit(text[j]); skipExp()) { exp += text[j++]; expDigits = true; }
-        if (expDigits) { out += exp; end = j; }
+        for (skipExp(); j < text.size() && IsDigit(text[j]); skipExp()) {
+            exp += text[j++];
+            expDigits = true;
+        }
+        if (expDigits) {
+            out += exp;
+            end = j;
+        }
     }
     return out;
 }
@@ -76,10 +90,12 @@ std::optional<long long> ParseWholeNumber(std::string_view text) {
     std::string_view body = text.substr(i, last - i);
     if (!body.empty() && (body.front() == '+' || body.front() == '-')) {
         if (body.size() == 1) return std::nullopt;
-        for (char c : body.substr(1)) if (!IsDigit(c)) return std::nullopt;
+        for (char c : body.substr(1))
+            if (!IsDigit(c)) return std::nullopt;
     } else {
         if (body.empty()) return std::nullopt;
-        for (char c : body) if (!IsDigit(c)) return std::nullopt;
+        for (char c : body)
+            if (!IsDigit(c)) return std::nullopt;
     }
     if (body.front() == '+') body.remove_prefix(1);
     long long v = 0;

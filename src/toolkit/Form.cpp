@@ -39,13 +39,9 @@ Form::~Form() {
     if (loaded_) display_.FormUnloaded(*this);
 }
 
-void Form::SetCaption(const std::string& v) {
-    StoreAndPush(caption_, v, peer_, &FormPeer::SetCaption);
-}
+void Form::SetCaption(const std::string& v) { StoreAndPush(caption_, v, peer_, &FormPeer::SetCaption); }
 
-void Form::SetIcon(const Picture& p) {
-    StoreAndPush(icon_, p, peer_, &FormPeer::SetIcon);
-}
+void Form::SetIcon(const Picture& p) { StoreAndPush(icon_, p, peer_, &FormPeer::SetIcon); }
 
 void Form::BoundsChanged() {
     if (peer_) peer_->SetBounds(bounds_);
@@ -62,9 +58,7 @@ void Form::SetFont(const Font& f) {
     }
 }
 
-void Form::SetBackColor(Color c) {
-    StoreAndPush(back_, c, peer_, &FormPeer::SetBackColor);
-}
+void Form::SetBackColor(Color c) { StoreAndPush(back_, c, peer_, &FormPeer::SetBackColor); }
 
 void Form::EnsureLoaded() {
     if (loaded_ || display_.Ended()) return;

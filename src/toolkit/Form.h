@@ -85,8 +85,8 @@ public:
     // The close box or the system menu; a window without a control box has
     // neither, so it refuses.
     bool UserClose();
-    bool UserPointAt();                      // pointer over the window's own surface
-    void UserMoved(Twips left, Twips top);   // dragged by its title bar; no event
+    bool UserPointAt();                     // pointer over the window's own surface
+    void UserMoved(Twips left, Twips top);  // dragged by its title bar; no event
 
     // All controls in the order they were made, and those lying directly on
     // the form in stacking order, front first.

@@ -10,13 +10,9 @@ Frame::Frame(Form& form, Frame* container, std::string name, Rect bounds, std::s
 
 Frame::~Frame() = default;
 
-void Frame::SetCaption(const std::string& v) {
-    StoreAndPush(caption_, v, peer_, &FramePeer::SetCaption);
-}
+void Frame::SetCaption(const std::string& v) { StoreAndPush(caption_, v, peer_, &FramePeer::SetCaption); }
 
-void Frame::SetBorder(BorderStyle b) {
-    StoreAndPush(border_, b, peer_, &FramePeer::SetBorder);
-}
+void Frame::SetBorder(BorderStyle b) { StoreAndPush(border_, b, peer_, &FramePeer::SetBorder); }
 
 void Frame::PushState() {
     peer_->SetCaption(caption_);

@@ -15,13 +15,9 @@ Image::Image(Form& form, Frame* container, std::string name, Rect bounds)
 
 Image::~Image() = default;
 
-void Image::SetPicture(const Picture& p) {
-    StoreAndPush(picture_, p, peer_, &ImagePeer::SetPicture);
-}
+void Image::SetPicture(const Picture& p) { StoreAndPush(picture_, p, peer_, &ImagePeer::SetPicture); }
 
-void Image::PushState() {
-    peer_->SetPicture(picture_);
-}
+void Image::PushState() { peer_->SetPicture(picture_); }
 
 // ---- Line ----
 
@@ -41,8 +37,6 @@ Line::Line(Form& form, Frame* container, std::string name, Twips x1, Twips y1, T
 
 Line::~Line() = default;
 
-void Line::PushState() {
-    peer_->SetEnds(x1_, y1_, x2_, y2_);
-}
+void Line::PushState() { peer_->SetEnds(x1_, y1_, x2_, y2_); }
 
 }  // namespace tk

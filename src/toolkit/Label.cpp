@@ -10,9 +10,7 @@ Label::Label(Form& form, Frame* container, std::string name, Rect bounds, std::s
 
 Label::~Label() = default;
 
-void Label::SetCaption(const std::string& v) {
-    StoreAndPush(caption_, v, peer_, &LabelPeer::SetCaption);
-}
+void Label::SetCaption(const std::string& v) { StoreAndPush(caption_, v, peer_, &LabelPeer::SetCaption); }
 
 // The style properties travel together: a peer lays the text out from all.
 template <class T>

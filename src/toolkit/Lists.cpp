@@ -39,9 +39,7 @@ void ListControl::Clear() {
     PushIndex();
 }
 
-void ListControl::AddItem(const std::string& item) {
-    AddItems({item});
-}
+void ListControl::AddItem(const std::string& item) { AddItems({item}); }
 
 // A sorted list takes the batch at the end and sorts once: a stable sort
 // keeps items that compare equal in the order they came, as adding them one

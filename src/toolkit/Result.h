@@ -81,8 +81,8 @@ inline Result<void> Ok() { return {}; }
 }  // namespace tk
 
 // Hands an error up to the caller in one line; the value, if any, is dropped.
-#define TK_TRY(expr)                                     \
-    do {                                                 \
-        auto tk_try_result_ = (expr);                    \
+#define TK_TRY(expr)                                             \
+    do {                                                         \
+        auto tk_try_result_ = (expr);                            \
         if (!tk_try_result_.ok()) return tk_try_result_.error(); \
     } while (0)

@@ -5,7 +5,9 @@
 namespace tk {
 
 TabStrip::TabStrip(Form& form, Frame* container, std::string name, Rect bounds, std::vector<std::string> captions)
-    : PeeredControl(form, container, std::move(name), bounds), tabs_(std::move(captions)), selected_(tabs_.empty() ? -1 : 0) {}
+    : PeeredControl(form, container, std::move(name), bounds),
+      tabs_(std::move(captions)),
+      selected_(tabs_.empty() ? -1 : 0) {}
 
 TabStrip::~TabStrip() = default;
 

@@ -84,9 +84,7 @@ void TextBox::SetMaxLength(int v) {
     if (peer_) peer_->SetMaxLength(maxLength_);
 }
 
-void TextBox::SetBorder(BorderStyle b) {
-    StoreAndPush(border_, b, peer_, &TextBoxPeer::SetBorder);
-}
+void TextBox::SetBorder(BorderStyle b) { StoreAndPush(border_, b, peer_, &TextBoxPeer::SetBorder); }
 
 void TextBox::ClampSelection() {
     const int count = CharCount(text_);

@@ -111,11 +111,11 @@ TEST(FirstRun, TheNewUsersRoadFromTheWizardToARestore) {
 TEST(FirstRun, TheCleanUpAfterTheWizardTakesBootFailSafeOutOfTheChosenDrive) {
     ProgramRun run;
     run.PutMsdosSys(MsdosSysWith({{"BootSafe", "0"}, {"BootFailSafe", "1"}}));
-    run.Display().OnModal("frmWelcome",
-                          [](tk::Form& f) { static_cast<windows::frmWelcome&>(f).cmdOK.UserClick(); });
+    run.Display().OnModal("frmWelcome", [](tk::Form& f) { static_cast<windows::frmWelcome&>(f).cmdOK.UserClick(); });
     ASSERT_TRUE(run.Start());
     EXPECT_EQ(MsdosSysWith({{"BootSafe", "0"}}), run.FileBytes("C:\\MSDOS.SYS"));
-    EXPECT_EQ(MsdosSysWith({{"BootSafe", "0"}, {"BootFailSafe", "1"}}), run.BackupBytes()) << "the backup is the file found";
+    EXPECT_EQ(MsdosSysWith({{"BootSafe", "0"}, {"BootFailSafe", "1"}}), run.BackupBytes())
+        << "the backup is the file found";
 }
 
 }  // namespace

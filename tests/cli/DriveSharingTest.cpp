@@ -72,8 +72,7 @@ TEST_F(DriveSharing, EveryWriteIsRefusedWhileAnotherProgramWrites) {
     const int other = ::open(temp.DriveFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_LE(0, other);
     ASSERT_EQ(0, ::flock(other, LOCK_EX));
-    const std::vector<std::vector<std::string>> commands = {
-        {"set", "BootMenu=0"}, {"defaults"}, {"--yes", "restore"}};
+    const std::vector<std::vector<std::string>> commands = {{"set", "BootMenu=0"}, {"defaults"}, {"--yes", "restore"}};
     for (const auto& words : commands) {
         SCOPED_TRACE(words.back());
         const CliOutcome run = Cli(words);
@@ -134,16 +133,15 @@ TEST_F(DriveSharing, AnUnreadableDriveFolderIsToldWithItsReason) {
     // Every command that reads or writes the drive finds it unusable, also
     // those that would make MSDOS.SYS where there is none.
     constexpr int kCannotUseStatus = 4;
-    const std::vector<std::vector<std::string>> commands = {
-        {"show"},
-        {"set", "BootMenu=1"},
-        {"defaults"},
-        {"--yes", "restore"},
-        {"--yes", "history", "restore", "1"},
-        {"history", "diff", "1"},
-        {"profile", "load", "Kept"},
-        {"profile", "save", "Other"},
-        {"--boot-drive", "C", "--yes", "first-run"}};
+    const std::vector<std::vector<std::string>> commands = {{"show"},
+                                                            {"set", "BootMenu=1"},
+                                                            {"defaults"},
+                                                            {"--yes", "restore"},
+                                                            {"--yes", "history", "restore", "1"},
+                                                            {"history", "diff", "1"},
+                                                            {"profile", "load", "Kept"},
+                                                            {"profile", "save", "Other"},
+                                                            {"--boot-drive", "C", "--yes", "first-run"}};
     const auto folder = temp.DriveFolder();
     ASSERT_EQ(0, ::chmod(folder.c_str(), 0));
     for (const auto& words : commands) {

@@ -27,20 +27,25 @@ TEST_P(ExitStatus, TellsWhatBecameOfTheCommand) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExitStatus,
-    ::testing::Values(
-        StatusCase{"Show", {"show"}, 0, ""},
-        StatusCase{"NoSubcommand", {}, 2, "A subcommand is required"},
-        StatusCase{"UnknownSubcommand", {"list"}, 2, "tarvik95-cli: there is no subcommand list\n"},
-        StatusCase{"UnknownOption", {"show", "--colour"}, 2, "--colour"},
-        StatusCase{"SetWithoutAssignments", {"set"}, 2, "assignments is required"},
-        StatusCase{"AssignmentWithoutValue", {"set", "BootMenu"}, 2, "KEY=VALUE is expected, not BootMenu"},
-        StatusCase{"BadBootDriveLetter", {"--boot-drive", "CD", "show"}, 2, "a drive letter is expected"},
-        StatusCase{"BootDriveNotMapped", {"--boot-drive", "Q", "show"}, 2, "the drive Q: is not mapped"},
-        StatusCase{"DriveGivenTwice", {"--drive", "c=/tmp", "show"}, 2, "the drive C: is given twice"},
-        StatusCase{"UnknownKey", {"set", "Foo=1"}, 1, "the window has no option Foo"},
-        StatusCase{"RestoreWithoutBackupOrMsdosSys", {"--boot-drive", "Z", "restore"}, 1,
-                   "The orignal copy of MSDOS.SYS was not found."},
-        StatusCase{"BootDriveWithoutMsdosSys", {"--boot-drive", "Z", "show"}, 4, "Z:\\MSDOS.SYS (/MSDOS.SYS) does not exist"}));
+    ::testing::Values(StatusCase{"Show", {"show"}, 0, ""},
+                      StatusCase{"NoSubcommand", {}, 2, "A subcommand is required"},
+                      StatusCase{"UnknownSubcommand", {"list"}, 2, "tarvik95-cli: there is no subcommand list\n"},
+                      StatusCase{"UnknownOption", {"show", "--colour"}, 2, "--colour"},
+                      StatusCase{"SetWithoutAssignments", {"set"}, 2, "assignments is required"},
+                      StatusCase{
+                          "AssignmentWithoutValue", {"set", "BootMenu"}, 2, "KEY=VALUE is expected, not BootMenu"},
+                      StatusCase{"BadBootDriveLetter", {"--boot-drive", "CD", "show"}, 2, "a drive letter is expected"},
+                      StatusCase{"BootDriveNotMapped", {"--boot-drive", "Q", "show"}, 2, "the drive Q: is not mapped"},
+                      StatusCase{"DriveGivenTwice", {"--drive", "c=/tmp", "show"}, 2, "the drive C: is given twice"},
+                      StatusCase{"UnknownKey", {"set", "Foo=1"}, 1, "the window has no option Foo"},
+                      StatusCase{"RestoreWithoutBackupOrMsdosSys",
+                                 {"--boot-drive", "Z", "restore"},
+                                 1,
+                                 "The orignal copy of MSDOS.SYS was not found."},
+                      StatusCase{"BootDriveWithoutMsdosSys",
+                                 {"--boot-drive", "Z", "show"},
+                                 4,
+                                 "Z:\\MSDOS.SYS (/MSDOS.SYS) does not exist"}));
 
 using ExitStatusTest = CliTest;
 

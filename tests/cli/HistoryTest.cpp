@@ -145,7 +145,8 @@ TEST_F(HistoryTest, EveryWriteKeepsTheFileItReplaces) {
     EXPECT_NE(diff.out.find("\n+BootMenu=1\n"), std::string::npos) << diff.out;
     EXPECT_EQ(On(drive, {"history", "diff", "2", "2"}).out, "") << "no difference, no lines";
     const CliOutcome json = On(drive, {"history", "list", "--json"});
-    EXPECT_EQ(json.out.find("{\n  \"drive\": \"C\",\n  \"entries\": [\n    {\n      \"number\": 1,\n      \"date\": \""), 0u)
+    EXPECT_EQ(
+        json.out.find("{\n  \"drive\": \"C\",\n  \"entries\": [\n    {\n      \"number\": 1,\n      \"date\": \""), 0u)
         << json.out;
     EXPECT_NE(json.out.find("\"number\": 5,\n"), std::string::npos) << json.out;
 }

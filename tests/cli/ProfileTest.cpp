@@ -49,8 +49,7 @@ TEST_F(ProfileTest, DeletingAsksFirst) {
     ASSERT_EQ(Cli({"profile", "save", "Gone"}).status, 0);
     const CliOutcome refused = Cli({"profile", "delete", "Gone"});
     EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.err.find("[answered No: without --yes nothing is changed]"), std::string::npos)
-        << refused.err;
+    EXPECT_NE(refused.err.find("[answered No: without --yes nothing is changed]"), std::string::npos) << refused.err;
     EXPECT_EQ(Listed(), "Gone\n");
     const CliOutcome deleted = Cli({"profile", "delete", "Gone", "--yes"});
     EXPECT_EQ(deleted.status, 0) << deleted.err;
@@ -93,7 +92,9 @@ TEST_P(ProfileRefused, ChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProfileRefused,
     ::testing::Values(
-        RefusedCase{"LoadOfAMissingName", {"profile", "load", "Other"}, "there is no profile \"Other\"; the profiles are \"Kept\""},
+        RefusedCase{"LoadOfAMissingName",
+                    {"profile", "load", "Other"},
+                    "there is no profile \"Other\"; the profiles are \"Kept\""},
         RefusedCase{"ShowOfAMissingName", {"profile", "show", "Other"}, "there is no profile \"Other\""},
         RefusedCase{"DeleteOfAMissingName", {"profile", "delete", "Other", "--yes"}, "there is no profile \"Other\""},
         RefusedCase{"NameLongerThanTheDialogTakes",

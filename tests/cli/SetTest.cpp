@@ -50,14 +50,13 @@ INSTANTIATE_TEST_SUITE_P(
         TakenCase{"CheckBoxCleared", {"Logo=0", "BootMulti=0"}, {"Logo=0", "BootMulti=0", "BootMenu=0"}, ""},
         TakenCase{"KeysWithoutRegardToCase", {"bootmenu=1"}, {"BootMenu=1"}, ""},
         TakenCase{"Delay", {"BootMenuDelay=5"}, {"BootMenuDelay=5", "BootDelay=2"}, ""},
-        TakenCase{"DelayHeldToItsRange", {"--clamp", "BootDelay=150"}, {"BootDelay=99"}, "BootDelay=150 was held to 99"},
+        TakenCase{
+            "DelayHeldToItsRange", {"--clamp", "BootDelay=150"}, {"BootDelay=99"}, "BootDelay=150 was held to 99"},
         TakenCase{"NegativeDelayHeldToZero", {"BootMenuDelay=-5", "--clamp"}, {"BootMenuDelay=0"}, "was held to 0"},
         TakenCase{"DisabledDelayMovedByItsArrows", {"BootKeys=0", "BootDelay=7"}, {"BootKeys=0", "BootDelay=7"}, ""},
         TakenCase{"MenuEntry", {"BootMenuDefault=6"}, {"BootMenuDefault=6", "Network=1"}, ""},
-        TakenCase{"NetworkOffRenumbersTheEntry",
-                  {"BootMenuDefault=5", "Network=0"},
-                  {"BootMenuDefault=4", "Network=0"},
-                  ""},
+        TakenCase{
+            "NetworkOffRenumbersTheEntry", {"BootMenuDefault=5", "Network=0"}, {"BootMenuDefault=4", "Network=0"}, ""},
         TakenCase{"NetworkOnRenumbersTheEntry",
                   {"Network=0", "BootMenuDefault=4", "Network=1"},
                   {"BootMenuDefault=5", "Network=1"},
@@ -116,8 +115,9 @@ TEST_F(SetTest, DryRunPrintsTheFileApplyWritesAndWritesNothing) {
 // The keys the window does not show stay, after the section's own keys,
 // through one set after another.
 TEST_F(SetTest, KeysTheWindowDoesNotShowAreKeptThroughTwoSets) {
-    PutMsdosSys("[Options]\r\nAutoScan=0\r\nBootMenu=1\r\nWinVer=4.00.1111\r\n[Paths]\r\nUninstallDir=C:\\\r\n"
-                "WinDir=C:\\WINDOWS\r\n[Extra]\r\nKey=Value\r\n");
+    PutMsdosSys(
+        "[Options]\r\nAutoScan=0\r\nBootMenu=1\r\nWinVer=4.00.1111\r\n[Paths]\r\nUninstallDir=C:\\\r\n"
+        "WinDir=C:\\WINDOWS\r\n[Extra]\r\nKey=Value\r\n");
     ASSERT_EQ(Cli({"set", "Logo=0"}).status, 0);
     ASSERT_EQ(Cli({"set", "BootMenuDelay=5"}).status, 0);
     const std::string file = FileBytes("MSDOS.SYS").value_or("");
@@ -181,8 +181,7 @@ TEST_F(SetTest, AWriteThatFailsIsToldAndLeavesTheFile) {
     const CliOutcome set = Cli({"set", "BootMenu=1"});
     chmod(temp.DriveFolder().c_str(), 0755);
     EXPECT_EQ(set.status, 1);
-    EXPECT_NE(set.err.find("Error!: The changes could not be written to C:\\MSDOS.SYS"), std::string::npos)
-        << set.err;
+    EXPECT_NE(set.err.find("Error!: The changes could not be written to C:\\MSDOS.SYS"), std::string::npos) << set.err;
     EXPECT_EQ(FileBytes("MSDOS.SYS"), SampleMsdosSys());
 }
 

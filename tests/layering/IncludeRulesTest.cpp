@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 // routines show, the classic conversions and the result type; no control,
 // no window.
 const std::set<std::string> kModelToolkit = {"toolkit/Display.h", "toolkit/ClassicNumbers.h", "toolkit/Status.h",
-                                               "toolkit/Result.h"};
+                                             "toolkit/Result.h"};
 
 // The folder of src/ a file belongs to: the first part, or the first two
 // below windows/ and platform/ (a window, a room of the platform).

@@ -34,9 +34,11 @@ TEST_F(BootFailSafeTest, LinesThatMentionBootFailSafeAreTakenOut) {
          "[Options]\r\nBootSafe=0\r\nLogo=1\r\n\r\n[Paths]\r\nWinDir=C:\\WINDOWS\r\n"},
         {"other spellings stay", "[Options]\r\nBootSafe=1\r\nbootfailsafe=1\r\nBOOTFAILSAFE=1\r\nBootFailSafe=0\r\n",
          "[Options]\r\nBootSafe=1\r\nbootfailsafe=1\r\nBOOTFAILSAFE=1\r\n"},
-        {"anywhere in a line", "[Options]\r\nBootSafe=0\r\nXBootFailSafeX\r\n;x\r\n", "[Options]\r\nBootSafe=0\r\n;x\r\n"},
+        {"anywhere in a line", "[Options]\r\nBootSafe=0\r\nXBootFailSafeX\r\n;x\r\n",
+         "[Options]\r\nBootSafe=0\r\n;x\r\n"},
         {"Linux line ends", "[Options]\nBootSafe=0\nBootFailSafe=1\nLogo=1\n", "[Options]\r\nBootSafe=0\r\nLogo=1\r\n"},
-        {"lone CR line ends", "[Options]\rBootSafe=0\rBootFailSafe=1\rLogo=1\r", "[Options]\r\nBootSafe=0\r\nLogo=1\r\n"},
+        {"lone CR line ends", "[Options]\rBootSafe=0\rBootFailSafe=1\rLogo=1\r",
+         "[Options]\r\nBootSafe=0\r\nLogo=1\r\n"},
         {"no end on the last line", "[Options]\r\nBootSafe=0\r\nLogo=1", "[Options]\r\nBootSafe=0\r\nLogo=1\r\n"},
         {"blank lines kept", "\r\n[Options]\r\n\r\nBootSafe=0\r\nBootFailSafe=1\r\n\r\n",
          "\r\n[Options]\r\n\r\nBootSafe=0\r\n\r\n"},
@@ -124,9 +126,8 @@ TEST_F(BootFailSafeTest, AFailureLeavesMsdosSysCompleteAndTellsTheUser) {
         testsupport::ScriptedDisplay person;
         fresh.Put("MSDOS.SYS", file, kSystemAttributes);
         int calls = 0;
-        fresh.Files().SetFaultHook([&](FileOp op, std::string_view path) {
-            return op == c.op && path == c.path && ++calls >= c.failFrom;
-        });
+        fresh.Files().SetFaultHook(
+            [&](FileOp op, std::string_view path) { return op == c.op && path == c.path && ++calls >= c.failFrom; });
         CleanUpBootFailSafe(fresh.Platform(), person, "C");
         fresh.Files().SetFaultHook(nullptr);
         EXPECT_EQ(file, fresh.Bytes("MSDOS.SYS"));

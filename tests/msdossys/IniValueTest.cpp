@@ -20,7 +20,8 @@ protected:
 };
 
 TEST_F(IniValueTest, ReadTakesTheValueOrTheDefault) {
-    drive.Put("MSDOS.SYS", "[Options]\r\nBootGUI=0\r\nEmpty=\r\nWinDir=C:\\Fen\xEAtres\r\n[Paths]\r\nWinDir=C:\\WIN\r\n");
+    drive.Put("MSDOS.SYS",
+              "[Options]\r\nBootGUI=0\r\nEmpty=\r\nWinDir=C:\\Fen\xEAtres\r\n[Paths]\r\nWinDir=C:\\WIN\r\n");
     struct Case {
         const char* section;
         const char* key;

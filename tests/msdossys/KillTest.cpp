@@ -80,8 +80,8 @@ TEST(MsdosSysKill, AKilledWriterNeverLeavesMsdosSysIncomplete) {
 
     for (int round = 0; round < 30; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        const Killed killed = KillWriterAfter(drive.Temp().DriveFolder().string(),
-                                              std::chrono::microseconds(pauseMicroseconds(random)));
+        const Killed killed =
+            KillWriterAfter(drive.Temp().DriveFolder().string(), std::chrono::microseconds(pauseMicroseconds(random)));
         ASSERT_TRUE(killed.writing) << "the writer did not get going";
         ASSERT_TRUE(WIFSIGNALED(killed.status)) << "the writer stopped by itself, status " << killed.status;
 
@@ -117,8 +117,7 @@ TEST(MsdosSysKill, OnADiskImageTheNextStartAlwaysFindsACompleteMsdosSys) {
     constexpr int kRounds = 12;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        const Killed killed =
-            KillWriterAfter(drive.Where(), std::chrono::microseconds(pauseMicroseconds(random)));
+        const Killed killed = KillWriterAfter(drive.Where(), std::chrono::microseconds(pauseMicroseconds(random)));
         ASSERT_TRUE(killed.writing) << "the writer did not get going";
         ASSERT_TRUE(WIFSIGNALED(killed.status)) << "the writer stopped by itself, status " << killed.status;
         ASSERT_TRUE(drive.WaitUntilFree());

@@ -21,13 +21,15 @@ msdossys::MsdosSysValues Values(const OptionValues& options, const OptionValues&
 const platform::LocalTime kJuly4th{1996, 7, 4, 14, 5, 9};
 
 OptionValues DefaultOptions() {
-    return {{"BootDelay", "2"},     {"BootWarn", "1"},        {"BootSafe", "0"},      {"BootWin", "1"},
-            {"BootGUI", "1"},       {"DoubleBuffer", "0"},    {"BootKeys", "1"},      {"DBLSpace", "1"},
-            {"BootMenu", "0"},      {"DRVSpace", "1"},        {"BootMenuDefault", "1"}, {"LoadTop", "1"},
-            {"BootMenuDelay", "30"}, {"Logo", "1"},           {"BootMulti", "0"},     {"Network", "0"}};
+    return {{"BootDelay", "2"},      {"BootWarn", "1"},     {"BootSafe", "0"},        {"BootWin", "1"},
+            {"BootGUI", "1"},        {"DoubleBuffer", "0"}, {"BootKeys", "1"},        {"DBLSpace", "1"},
+            {"BootMenu", "0"},       {"DRVSpace", "1"},     {"BootMenuDefault", "1"}, {"LoadTop", "1"},
+            {"BootMenuDelay", "30"}, {"Logo", "1"},         {"BootMulti", "0"},       {"Network", "0"}};
 }
 
-OptionValues WindowsPaths() { return {{"WinDir", "C:\\WINDOWS"}, {"WinBootDir", "C:\\WINDOWS"}, {"HostWinBootDrv", "C"}}; }
+OptionValues WindowsPaths() {
+    return {{"WinDir", "C:\\WINDOWS"}, {"WinBootDir", "C:\\WINDOWS"}, {"HostWinBootDrv", "C"}};
+}
 
 std::string Joined(const std::vector<std::string>& lines) {
     std::string text;
@@ -37,7 +39,8 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 // Lines 23 to 47 never depend on the options.
 std::string Trailer(const std::string& line25) {
-    std::string text = "\r\n;\r\n" + line25 + "\r\n;\r\n"
+    std::string text = "\r\n;\r\n" + line25 +
+                       "\r\n;\r\n"
                        ";The following lines are required for compatibility with other programs.\r\n"
                        ";Do not remove them (MSDOS.SYS needs to be >1024 bytes).\r\n";
     for (char c = 'a'; c <= 's'; ++c)
@@ -90,7 +93,10 @@ TEST(MsdosSysLines, ValueCases) {
         {"empty WinBootDir", {}, {}, 21, "WinBootDir="},
         {"empty HostWinBootDrv", {}, {}, 22, "HostWinBootDrv="},
         {"path trimmed", {}, {{"WinBootDir", " D:\\WIN95  "}}, 21, "WinBootDir=D:\\WIN95"},
-        {"UTF-8 path written in the ANSI code page", {}, {{"WinDir", "C:\\FEN\xC3\x8ATRES"}}, 20,
+        {"UTF-8 path written in the ANSI code page",
+         {},
+         {{"WinDir", "C:\\FEN\xC3\x8ATRES"}},
+         20,
          "WinDir=C:\\FEN\xCATRES"},
         {"the last option line", {{"Network", "1"}}, {}, 17, "Network=1"},
     };

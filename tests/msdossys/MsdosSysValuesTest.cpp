@@ -14,10 +14,10 @@ using msdossys::MsdosSysValues;
 using msdossystest::TestDrive;
 
 const std::pair<const char*, const char*> kDefaults[] = {
-    {"BootDelay", "2"}, {"BootWarn", "1"},  {"BootSafe", "0"},        {"BootWin", "1"},  {"BootGUI", "1"},
-    {"DoubleBuffer", "0"}, {"BootKeys", "1"}, {"DBLSpace", "1"},      {"BootMenu", "0"}, {"DRVSpace", "1"},
-    {"BootMenuDefault", "1"}, {"LoadTop", "1"}, {"BootMenuDelay", "30"}, {"Logo", "1"}, {"BootMulti", "0"},
-    {"Network", "0"},
+    {"BootDelay", "2"},      {"BootWarn", "1"},     {"BootSafe", "0"},        {"BootWin", "1"},
+    {"BootGUI", "1"},        {"DoubleBuffer", "0"}, {"BootKeys", "1"},        {"DBLSpace", "1"},
+    {"BootMenu", "0"},       {"DRVSpace", "1"},     {"BootMenuDefault", "1"}, {"LoadTop", "1"},
+    {"BootMenuDelay", "30"}, {"Logo", "1"},         {"BootMulti", "0"},       {"Network", "0"},
 };
 
 TEST(MsdosSysValues, AMissingKeySectionOrFileReadsItsDefault) {

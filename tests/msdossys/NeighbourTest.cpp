@@ -129,8 +129,9 @@ struct SwapCase {
 // still holds the previous file where the name took the neighbour's.
 TEST(WorkingFileSwapped, IsToldAsAFailureAndChangesNothingOutside) {
     const std::string changed = "Another program changed the drive's files during the write";
-    const std::string notNew = "C:\\MSDOS.SYS does not hold the new settings: another program changed it during "
-                               "the write. C:\\MSDOS.OLD holds its previous settings.";
+    const std::string notNew =
+        "C:\\MSDOS.SYS does not hold the new settings: another program changed it during "
+        "the write. C:\\MSDOS.OLD holds its previous settings.";
     const std::string previousKept = "C:\\MSDOS.SYS still holds its previous settings.";
     const std::vector<SwapCase> cases = {
         {"a link to a file outside, at the rename", Swap::ForALink, FileOp::Rename, true, changed.c_str(),

@@ -280,8 +280,7 @@ TEST(ReplaceMsdosSysFaults, MsdosSysNeverLosesItsAttributes) {
 TEST(ReplaceMsdosSysFaults, TheCleanUpsRewriteFailsTheSameWay) {
     for (const FaultCase& fault : kFaults) {
         const std::string_view path = fault.path;
-        if (path == "C:\\MSDOS.OLD" || path == "C:\\MSDOS.$$O" || fault.op == FileOp::Open ||
-            fault.op == FileOp::Read)
+        if (path == "C:\\MSDOS.OLD" || path == "C:\\MSDOS.$$O" || fault.op == FileOp::Open || fault.op == FileOp::Read)
             continue;  // no MSDOS.OLD is made, the old file is not read
         SCOPED_TRACE(fault.name);
         TestDrive drive;
@@ -331,9 +330,9 @@ TEST(ReplaceMsdosSysFaults, AWorkingFileThatCannotBeRemovedStopsTheWrite) {
 TEST(FinishInterruptedWrite, CleansUpOrFinishesTheReplacement) {
     struct Case {
         const char* name;
-        bool sys;               // MSDOS.SYS there
+        bool sys;                 // MSDOS.SYS there
         win::BYTE tmpAttributes;  // of a working MSDOS.$$$ with the new content
-        bool finished;          // the new content is MSDOS.SYS afterwards
+        bool finished;            // the new content is MSDOS.SYS afterwards
     };
     const Case cases[] = {
         {"MSDOS.SYS whole: the working files go", true, kSystemAttributes, false},
@@ -342,27 +341,27 @@ TEST(FinishInterruptedWrite, CleansUpOrFinishesTheReplacement) {
         {"MSDOS.SYS missing, the new file only read-only: it goes", false, win::ATTR_READONLY, false},
     };
     for (const Case& c : cases) {
-      for (const bool onImage : {false, true}) {
-        SCOPED_TRACE(std::string(c.name) + (onImage ? ", on an image" : ""));
-        const auto made = MakeDrive(onImage);
-        TestDrive& drive = *made;
-        if (c.sys) drive.Put("MSDOS.SYS", kPrevious, kSystemAttributes);
-        drive.Put("MSDOS.OLD", kOlder, 0);
-        drive.Put("MSDOS.$$$", Content(NewLines()), c.tmpAttributes);
-        drive.Put("MSDOS.$$O", kPrevious, 0);
-        EXPECT_EQ("", testsupport::FailureOf(msdossys::FinishInterruptedWrite(drive.Files(), 'C')));
-        std::set<std::string> names{"MSDOS.OLD"};
-        if (c.sys || c.finished) names.insert("MSDOS.SYS");
-        EXPECT_EQ(names, drive.RootNames());
-        EXPECT_EQ(kOlder, drive.Bytes("MSDOS.OLD"));
-        if (c.sys) {
-            EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.SYS"));
+        for (const bool onImage : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (onImage ? ", on an image" : ""));
+            const auto made = MakeDrive(onImage);
+            TestDrive& drive = *made;
+            if (c.sys) drive.Put("MSDOS.SYS", kPrevious, kSystemAttributes);
+            drive.Put("MSDOS.OLD", kOlder, 0);
+            drive.Put("MSDOS.$$$", Content(NewLines()), c.tmpAttributes);
+            drive.Put("MSDOS.$$O", kPrevious, 0);
+            EXPECT_EQ("", testsupport::FailureOf(msdossys::FinishInterruptedWrite(drive.Files(), 'C')));
+            std::set<std::string> names{"MSDOS.OLD"};
+            if (c.sys || c.finished) names.insert("MSDOS.SYS");
+            EXPECT_EQ(names, drive.RootNames());
+            EXPECT_EQ(kOlder, drive.Bytes("MSDOS.OLD"));
+            if (c.sys) {
+                EXPECT_EQ(kPrevious, drive.Bytes("MSDOS.SYS"));
+            }
+            if (c.finished) {
+                EXPECT_EQ(Content(NewLines()), drive.Bytes("MSDOS.SYS"));
+                EXPECT_EQ(kSystemAttributes, drive.Attributes("MSDOS.SYS"));
+            }
         }
-        if (c.finished) {
-            EXPECT_EQ(Content(NewLines()), drive.Bytes("MSDOS.SYS"));
-            EXPECT_EQ(kSystemAttributes, drive.Attributes("MSDOS.SYS"));
-        }
-      }
     }
 }
 

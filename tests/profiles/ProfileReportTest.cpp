@@ -18,7 +18,8 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 class ProfileReportTest : public ::testing::Test {
 protected:
     void Store(const Pairs& values, const std::string& name = "Work") {
-        for (const auto& [key, value] : values) (void)store.WriteStoreValue("Tarvik 95", "Profiles\\" + name, key, value);
+        for (const auto& [key, value] : values)
+            (void)store.WriteStoreValue("Tarvik 95", "Profiles\\" + name, key, value);
     }
     std::vector<std::string> Report(const std::string& name = "Work") {
         return profiles::ProfileReport(store, platform.Files(), "Tarvik 95", name, 'C');
@@ -56,8 +57,8 @@ const std::vector<std::string> kDefaultReport = {
 };
 
 const Pairs kSixteenDefaults = {
-    {"BootDelay", "2"}, {"BootGUI", "1"},       {"BootSafe", "0"},      {"BootWarn", "1"},
-    {"BootWin", "1"},   {"BootKeys", "1"},       {"BootMenu", "0"},      {"BootMulti", "0"},
+    {"BootDelay", "2"},      {"BootGUI", "1"},         {"BootSafe", "0"}, {"BootWarn", "1"},
+    {"BootWin", "1"},        {"BootKeys", "1"},        {"BootMenu", "0"}, {"BootMulti", "0"},
     {"BootMenuDelay", "30"}, {"BootMenuDefault", "1"}, {"DBLSpace", "1"}, {"DRVSpace", "1"},
     {"DoubleBuffer", "0"},   {"LoadTop", "1"},         {"Logo", "1"},     {"Network", "0"},
 };
@@ -102,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
         Variant{"switch 2 is set", {{"BootMulti", "2"}}, 3, "  DOS multi-boot keys (F4 and F8) are active"},
         Variant{"switch with spaces", {{"BootSafe", " 1 "}}, 4, "  Windows will boot in \"Safe\" Mode"},
         Variant{"switch not a number", {{"BootGUI", "yes"}}, 11, "  The system boots to a DOS command prompt"},
-        Variant{"switch begins with a number", {{"BootWin", "0x1"}}, 12,
+        Variant{"switch begins with a number",
+                {{"BootWin", "0x1"}},
+                12,
                 "  Windows is the not the default operating system"},
         Variant{"boot keys off", {{"BootKeys", "0"}}, 5, "  The boot keys F4, F5, F6 and F8 are not allowed"},
         Variant{"menu number as stored", {{"BootMenuDefault", " 10"}}, 6, "  The default boot menu option is  10"},
@@ -111,13 +114,20 @@ INSTANTIATE_TEST_SUITE_P(
         Variant{"time-out 0", {{"BootMenuDelay", "0"}}, 7, "  The boot menu times out immediately"},
         Variant{"time-out no digits", {{"BootMenuDelay", "soon"}}, 7, "  The boot menu times out immediately"},
         Variant{"time-out 15", {{"BootMenuDelay", " 15"}}, 7, "  The boot menu times out after 15 seconds"},
-        Variant{"boot keys 0, delay 5", {{"BootKeys", "0"}, {"BootDelay", "5"}}, 8,
+        Variant{"boot keys 0, delay 5",
+                {{"BootKeys", "0"}, {"BootDelay", "5"}},
+                8,
                 kStarting + " message will not display because boot keys are disabled"},
-        Variant{"boot keys 0, delay 1", {{"BootKeys", "0"}, {"BootDelay", "1"}}, 8,
+        Variant{"boot keys 0, delay 1",
+                {{"BootKeys", "0"}, {"BootDelay", "1"}},
+                8,
                 kStarting + " message will not display because boot keys are disabled"},
-        Variant{"boot keys with a space", {{"BootKeys", "1 "}, {"BootDelay", "5"}}, 8,
+        Variant{"boot keys with a space",
+                {{"BootKeys", "1 "}, {"BootDelay", "5"}},
+                8,
                 kStarting + " message will not display because boot keys are disabled"},
-        Variant{"delay 1", {{"BootKeys", "1"}, {"BootDelay", "1"}}, 8, kStarting + " message is displayed for 1 second"},
+        Variant{
+            "delay 1", {{"BootKeys", "1"}, {"BootDelay", "1"}}, 8, kStarting + " message is displayed for 1 second"},
         Variant{"delay 1 with spaces", {{"BootDelay", " 1 "}}, 8, kStarting + " message is displayed for 1 second"},
         Variant{"delay 0", {{"BootDelay", "0"}}, 8, kStarting + " message does not display"},
         Variant{"delay 45 with spaces", {{"BootDelay", " 45 "}}, 8, kStarting + " message is displayed for 45 seconds"},
@@ -126,9 +136,12 @@ INSTANTIATE_TEST_SUITE_P(
         Variant{"double-buffering", {{"DoubleBuffer", "1"}}, 20, "  Double-buffering for SCSI devices is supported"},
         Variant{"no DriveSpace", {{"DRVSpace", "0"}}, 21, "  The DriveSpace device driver will not be loaded"},
         Variant{"no DoubleSpace", {{"DBLSpace", "0"}}, 22, "  The DoubleSpace device driver will not be loaded"},
-        Variant{"no boot warning", {{"BootWarn", "0"}}, 23,
+        Variant{"no boot warning",
+                {{"BootWarn", "0"}},
+                23,
                 "  Boot warning messages will not be displayed for \"Safe\" mode"},
-        Variant{"low memory", {{"LoadTop", "0"}}, 15, "  DOS components will not be loaded at the top of memory (high)"}));
+        Variant{
+            "low memory", {{"LoadTop", "0"}}, 15, "  DOS components will not be loaded at the top of memory (high)"}));
 
 // Only an ordinary LOGO.SYS in the boot drive's root is the user's logo.
 TEST_F(ProfileReportTest, TheLogoSentenceLooksForAnOrdinaryLogoSysOnTheBootDrive) {

@@ -95,7 +95,8 @@ TEST_F(SettingsStoreTest, TheRegistryHoldsTheAnsiCodePage) {
     (void)store->WriteStoreValue("Tarvik 95", "Profiles\\Caf\xC3\xA9", "WinDir", "C:\\Fen\xC3\xAAtres");
     win::HKEY key = nullptr;
     const std::string path = std::string(kRoot) + "\\Tarvik 95\\Profiles\\Caf\xE9";
-    ASSERT_EQ(win::ERROR_SUCCESS, platform->RegOpenKeyExA(win::HKEY_CURRENT_USER, path.c_str(), 0, win::KEY_READ, &key));
+    ASSERT_EQ(win::ERROR_SUCCESS,
+              platform->RegOpenKeyExA(win::HKEY_CURRENT_USER, path.c_str(), 0, win::KEY_READ, &key));
     char data[64] = {};
     win::DWORD type = 0, size = sizeof data;
     EXPECT_EQ(win::ERROR_SUCCESS,
@@ -133,7 +134,8 @@ TEST_F(SettingsStoreTest, EnumerationListsEveryProfileOnce) {
 }
 
 TEST_F(SettingsStoreTest, DeletionRemovesOneSectionWithItsValues) {
-    for (const char* name : {"Games", "Work"}) (void)store->WriteStoreValue("Tarvik 95", std::string("Profiles\\") + name, "Logo", "0");
+    for (const char* name : {"Games", "Work"})
+        (void)store->WriteStoreValue("Tarvik 95", std::string("Profiles\\") + name, "Logo", "0");
     (void)store->DeleteStoreSection("Tarvik 95", "Profiles\\games");
     EXPECT_EQ((std::vector<std::string>{"Work"}), store->EnumProfileNames());
     EXPECT_EQ("<default>", Read("Tarvik 95", "Profiles\\Games", "Logo"));
@@ -147,7 +149,8 @@ TEST_F(SettingsStoreTest, DeletionRemovesOneSectionWithItsValues) {
 }
 
 TEST_F(SettingsStoreTest, ASectionWithoutANameOfItsOwnIsNeverDeleted) {
-    for (const char* name : {"Games", "Work"}) (void)store->WriteStoreValue("Tarvik 95", std::string("Profiles\\") + name, "Logo", "0");
+    for (const char* name : {"Games", "Work"})
+        (void)store->WriteStoreValue("Tarvik 95", std::string("Profiles\\") + name, "Logo", "0");
     (void)store->WriteStoreValue("Tarvik 95", "Settings", "Boot Drive", "D");
     for (const char* section : {"Profiles\\", "Profiles\\\\Games", "\\Profiles", "", "\\"}) {
         SCOPED_TRACE(section);
@@ -161,7 +164,8 @@ TEST_F(SettingsStoreTest, AValueThatIsNotTextReadsAsTheDefault) {
     (void)store->WriteStoreValue("Tarvik 95", "Settings", "Top", "120");
     win::HKEY key = nullptr;
     const std::string path = std::string(kRoot) + "\\Tarvik 95\\Settings";
-    ASSERT_EQ(win::ERROR_SUCCESS, platform->RegOpenKeyExA(win::HKEY_CURRENT_USER, path.c_str(), 0, win::KEY_ALL_ACCESS, &key));
+    ASSERT_EQ(win::ERROR_SUCCESS,
+              platform->RegOpenKeyExA(win::HKEY_CURRENT_USER, path.c_str(), 0, win::KEY_ALL_ACCESS, &key));
     const win::DWORD number = 7;
     const win::LONG set = platform->RegSetValueExA(key, "Left", 0, 4 /* REG_DWORD */,
                                                    reinterpret_cast<const win::BYTE*>(&number), sizeof number);

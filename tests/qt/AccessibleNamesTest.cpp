@@ -25,11 +25,12 @@ TEST_F(AccessibleNamesTest, EveryInputControlReadsAsTheLabelThatStandsForIt) {
     const QString menuDelay = "Boot Menu Timeout Value In Seconds (0 to 30)";
     const QString bootDelay = "Seconds To Display \"Starting Windows 95\" (0 to 99)";
     const std::vector<Case> cases = {Case{&Main().cmbBootMenuOption, "Default Boot Menu Option:"},
-                          Case{&Main().txtBootMenuDelay, menuDelay},
-                          Case{&Main().vscBootMenuDelay, menuDelay},
-                          Case{&Main().txtBootDelay, bootDelay},
-                          Case{&Main().vscBootDelay, bootDelay},
-                          Case{&Main().drvBootDrive, "Boot Drive:"}, Case{&Main().lstProfiles, "Profiles"}};
+                                     Case{&Main().txtBootMenuDelay, menuDelay},
+                                     Case{&Main().vscBootMenuDelay, menuDelay},
+                                     Case{&Main().txtBootDelay, bootDelay},
+                                     Case{&Main().vscBootDelay, bootDelay},
+                                     Case{&Main().drvBootDrive, "Boot Drive:"},
+                                     Case{&Main().lstProfiles, "Profiles"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control->Name());
         EXPECT_EQ(ReadName(*c.control), c.name);

@@ -89,7 +89,9 @@ void ExpectInsideOutlines(const QWidget& w, const QRect& text) {
 // drawn again with nothing to cut it off, in a picture with room all round,
 // against a grab of the label.
 void ExpectGlyphsShown(QLabel& l) {
-    if (l.text().isEmpty() || !l.isEnabled() || !qtui::IsBitmapStrike(l.font()) || (l.wordWrap() && !l.property("movedCaption").isValid())) return;
+    if (l.text().isEmpty() || !l.isEnabled() || !qtui::IsBitmapStrike(l.font()) ||
+        (l.wordWrap() && !l.property("movedCaption").isValid()))
+        return;
     constexpr int kAround = 8;
     const QVariant moved = l.property("movedCaption");
     const QRect at = (moved.isValid() ? moved.toRect() : l.contentsRect()).translated(kAround, kAround);
@@ -101,7 +103,8 @@ void ExpectGlyphsShown(QLabel& l) {
         QPainter p(&whole);
         p.setFont(l.font());
         const QString glyphs = l.buddy() != nullptr ? qtui::ShownCaption(l.text()) : l.text();
-        l.style()->drawItemText(&p, at, int(l.alignment()) | Qt::TextDontClip, l.palette(), true, glyphs, l.foregroundRole());
+        l.style()->drawItemText(&p, at, int(l.alignment()) | Qt::TextDontClip, l.palette(), true, glyphs,
+                                l.foregroundRole());
     }
     const QImage shown = l.grab().toImage().convertToFormat(QImage::Format_RGB32);
     int lost = 0;

@@ -59,9 +59,9 @@ TEST(FitFontTest, GivesWhatTryingEverySizeGivesFromAFewMeasurements) {
         const char* caption;
         const QFont* font;
     };
-    for (const Case& c : {Case{"&Default Boot Menu Option:", &regular}, Case{"Restore &Original Configuration", &bold},
-                          Case{"&Boot Drive:", &regular}, Case{"Enable Boot &Keys (F4, F5, F6 and F8)", &regular},
-                          Case{"OK", &bold}}) {
+    for (const Case& c :
+         {Case{"&Default Boot Menu Option:", &regular}, Case{"Restore &Original Configuration", &bold},
+          Case{"&Boot Drive:", &regular}, Case{"Enable Boot &Keys (F4, F5, F6 and F8)", &regular}, Case{"OK", &bold}}) {
         const QString shown = qtui::ShownCaption(c.caption);
         Counted line{[&](const QFont& f) { return QSize(QFontMetrics(f).horizontalAdvance(shown), 0); }};
         const int widest = line.need(*c.font).width();

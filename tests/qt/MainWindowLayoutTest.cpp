@@ -84,8 +84,8 @@ TEST_F(MainWindowLayoutTest, DropDownListsShowAWhiteField) {
         const QImage picture = WindowPicture(window);
         QWidget& w = Widget(*c.list);
         ASSERT_FALSE(w.hasFocus());
-        const QPoint origin = w.mapTo(&window, QPoint(0, 0)) + QPoint(qtui::kDialogFrame,
-                                                                      qtui::kDialogFrame + qtui::kDialogCaption);
+        const QPoint origin =
+            w.mapTo(&window, QPoint(0, 0)) + QPoint(qtui::kDialogFrame, qtui::kDialogFrame + qtui::kDialogCaption);
         // Inside the sunken frame, clear of the text and the arrow button.
         for (const QPoint at : {QPoint(3, 3), QPoint(w.width() / 2, 3), QPoint(w.width() - 24, w.height() / 2)}) {
             EXPECT_EQ(QColor(picture.pixel(origin + at)).name().toStdString(), "#ffffff") << at.x() << "," << at.y();
@@ -148,11 +148,12 @@ TEST_F(MainWindowLayoutTest, NoCaptionIsCutOffOrRunsIntoAnotherControl) {
                 if (w.parentWidget() == &Window(Main()) && other == &Widget(Main().tabTarvik)) continue;
                 // Against another caption: where its text (and box) is; else the whole control.
                 const std::optional<QRect> otherText = CaptionRect(*other);
-                const QRect covered = otherText ? otherText->united(QRect(0, otherText->top(), 1, otherText->height()))
-                                                      .translated(other->pos())
-                                                : other->geometry();
-                EXPECT_FALSE(inParent.intersects(covered)) << "runs into " << other->metaObject()->className() << " "
-                                                           << ShownText(*other);
+                const QRect covered =
+                    otherText
+                        ? otherText->united(QRect(0, otherText->top(), 1, otherText->height())).translated(other->pos())
+                        : other->geometry();
+                EXPECT_FALSE(inParent.intersects(covered))
+                    << "runs into " << other->metaObject()->className() << " " << ShownText(*other);
             }
         }
     }
@@ -183,7 +184,7 @@ TEST_F(MainWindowLayoutTest, CaptionsAndStatesAreThoseOfTheLayout) {
         SCOPED_TRACE(c.control->Name());
         QWidget& w = Widget(*c.control);
         const QString text = qobject_cast<QAbstractButton*>(&w) ? qobject_cast<QAbstractButton*>(&w)->text()
-                                                                 : qobject_cast<QLabel*>(&w)->text();
+                                                                : qobject_cast<QLabel*>(&w)->text();
         EXPECT_EQ(text, QString::fromUtf8(c.text));
         EXPECT_EQ(w.isEnabled(), c.enabled);
     }

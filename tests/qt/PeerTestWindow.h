@@ -14,7 +14,7 @@ struct PeerTestWindow : tk::Form {
         SetCaption("Peer Test");
         SetFont(tk::Font{"MS Sans Serif", 8.25f, true});
         for (tk::Control* c : std::initializer_list<tk::Control*>{&lblName, &txtName, &chkTick, &optA, &optB, &lstItems,
-                                                                   &cmbChoice, &drvDrive, &lblLong, &chkLong}) {
+                                                                  &cmbChoice, &drvDrive, &lblLong, &chkLong}) {
             c->SetFont(tk::Font{"MS Sans Serif", 8.25f, false});
         }
         txtName.SetMaxLength(5);

@@ -74,9 +74,9 @@ TEST_F(PeerTest, CaptionsShowWithTheirAccessKeys) {
         const char* caption;
         const char* shown;
     };
-    for (const Case& c : {Case{"&Tick Me && You", "Tick Me & You"},
-                          Case{"Shut Down && &Restart", "Shut Down & Restart"}, Case{"Plain", "Plain"},
-                          Case{"Trailing&", "Trailing&"}}) {
+    for (const Case& c :
+         {Case{"&Tick Me && You", "Tick Me & You"}, Case{"Shut Down && &Restart", "Shut Down & Restart"},
+          Case{"Plain", "Plain"}, Case{"Trailing&", "Trailing&"}}) {
         EXPECT_EQ(qtui::ShownCaption(c.caption), c.shown) << c.caption;
     }
 }
@@ -150,8 +150,8 @@ TEST_F(PeerTest, ClicksReachTheControlsAsTheUsers) {
     QTest::mouseClick(&Tabs(), Qt::LeftButton, {}, Tabs().tabRect(1).center());
     EXPECT_EQ(form->tabPages.SelectedIndex(), 1);
 
-    const std::vector<std::string> users = {"chkTick.Click", "chkTick.Click", "optB.Click", "cmdOK.Click",
-                                            "lstItems.Click", "tabPages.Click"};
+    const std::vector<std::string> users = {"chkTick.Click", "chkTick.Click",  "optB.Click",
+                                            "cmdOK.Click",   "lstItems.Click", "tabPages.Click"};
     EXPECT_EQ(form->fromUser, users);
 }
 
@@ -256,8 +256,8 @@ TEST_F(PeerTest, SpinArrowsFollowTheToolkitsDirection) {
         int expected;
     };
     auto& bar = WidgetAs<QScrollBar>(form->vscSpin);
-    for (const Case& c : {Case{5, true, 6}, Case{5, false, 4}, Case{10, true, 10}, Case{0, false, 0},
-                          Case{0, true, 1}, Case{10, false, 9}}) {
+    for (const Case& c : {Case{5, true, 6}, Case{5, false, 4}, Case{10, true, 10}, Case{0, false, 0}, Case{0, true, 1},
+                          Case{10, false, 9}}) {
         SCOPED_TRACE(testing::Message() << c.start << (c.upper ? " upper" : " lower"));
         ASSERT_TRUE(form->vscSpin.SetValue(c.start).ok());
         form->ResetCounts();
@@ -484,10 +484,10 @@ TEST_F(PeerTest, ColoursAreThoseOfTheToolkit) {
         tk::Color color;
         QRgb rgb;
     };
-    for (const Case& c : {Case{tk::kSysButtonFace, 0xC0C0C0}, Case{tk::kSysButtonText, 0x000000},
-                          Case{tk::kSysGrayText, 0x808080}, Case{tk::kSysButtonHighlight, 0xFFFFFF},
-                          Case{tk::kSysWindow, 0xFFFFFF}, Case{tk::kSysWindowText, 0x000000},
-                          Case{0x00123456, 0x123456}}) {
+    for (const Case& c :
+         {Case{tk::kSysButtonFace, 0xC0C0C0}, Case{tk::kSysButtonText, 0x000000}, Case{tk::kSysGrayText, 0x808080},
+          Case{tk::kSysButtonHighlight, 0xFFFFFF}, Case{tk::kSysWindow, 0xFFFFFF}, Case{tk::kSysWindowText, 0x000000},
+          Case{0x00123456, 0x123456}}) {
         EXPECT_EQ(qtui::ToQColor(c.color).rgb() & 0xFFFFFF, c.rgb) << std::hex << c.color;
     }
 }

@@ -45,8 +45,8 @@ TEST(PictureIconTest, DrawsAsQtsOwnIconOfTheSameFiles) {
             EXPECT_EQ(ours.pixmap(size, size, mode).toImage(), qts.pixmap(size, size, mode).toImage()) << mode;
         }
     }
-    EXPECT_EQ(qtui::PicturePixmap(tk::Picture{"tarvik95"}).toImage(), QImage(kSmall).convertToFormat(
-                                                                          qts.pixmap(32, 32).toImage().format()));
+    EXPECT_EQ(qtui::PicturePixmap(tk::Picture{"tarvik95"}).toImage(),
+              QImage(kSmall).convertToFormat(qts.pixmap(32, 32).toImage().format()));
 }
 
 }  // namespace

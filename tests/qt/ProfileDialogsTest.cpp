@@ -55,41 +55,45 @@ TEST_F(ProfileDialogsTest, BothDialogsShowWholeInTheWindows95Look) {
     ClickTab(kProfilesTab);
     ClickItem(0);
     bool saveSeen = false, reportSeen = false;
-    WhenShown<windows::frmSaveProfile>([this] { return SaveDialog(); }, [&](windows::frmSaveProfile& d, QWidget& w) {
-        SaveScreenshot(WindowPicture(w), "frmSaveProfile");
-        EXPECT_EQ(w.windowTitle(), "Save Profile");
-        EXPECT_TRUE(w.windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
-        EXPECT_FALSE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
-        EXPECT_TRUE(w.windowFlags() & Qt::WindowCloseButtonHint);
-        EXPECT_EQ(w.windowModality(), Qt::ApplicationModal);
-        auto& text = WidgetAs<QLineEdit>(d.txtProfileDescription);
-        EXPECT_EQ(text.text(), "Work");
-        EXPECT_EQ(text.selectedText(), "Work") << "the whole name selected";
-        EXPECT_EQ(QAccessible::queryAccessibleInterface(&text)->text(QAccessible::Name),
-                  "Profile Description (Maximum of 30 characters):");
-        EXPECT_EQ(w.size(), QSize(5055 / 15, 1155 / 15));
-        EXPECT_TRUE(WidgetAs<QPushButton>(d.cmdOK).isDefault());
-        ExpectWhole(d);
-        saveSeen = true;
-        QTest::keyClick(&w, Qt::Key_Escape);
-    });
+    WhenShown<windows::frmSaveProfile>([this] { return SaveDialog(); },
+                                       [&](windows::frmSaveProfile& d, QWidget& w) {
+                                           SaveScreenshot(WindowPicture(w), "frmSaveProfile");
+                                           EXPECT_EQ(w.windowTitle(), "Save Profile");
+                                           EXPECT_TRUE(w.windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
+                                           EXPECT_FALSE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
+                                           EXPECT_TRUE(w.windowFlags() & Qt::WindowCloseButtonHint);
+                                           EXPECT_EQ(w.windowModality(), Qt::ApplicationModal);
+                                           auto& text = WidgetAs<QLineEdit>(d.txtProfileDescription);
+                                           EXPECT_EQ(text.text(), "Work");
+                                           EXPECT_EQ(text.selectedText(), "Work") << "the whole name selected";
+                                           EXPECT_EQ(
+                                               QAccessible::queryAccessibleInterface(&text)->text(QAccessible::Name),
+                                               "Profile Description (Maximum of 30 characters):");
+                                           EXPECT_EQ(w.size(), QSize(5055 / 15, 1155 / 15));
+                                           EXPECT_TRUE(WidgetAs<QPushButton>(d.cmdOK).isDefault());
+                                           ExpectWhole(d);
+                                           saveSeen = true;
+                                           QTest::keyClick(&w, Qt::Key_Escape);
+                                       });
     QTest::mouseClick(&Widget(Main().cmdSaveProfile), Qt::LeftButton);
     EXPECT_TRUE(saveSeen);
     EXPECT_EQ(SaveDialog(), nullptr) << "Esc pressed Cancel";
 
     ClickItem(0);
-    WhenShown<windows::frmDisplayProfile>([this] { return Report(); }, [&](windows::frmDisplayProfile& d, QWidget& w) {
-        SaveScreenshot(WindowPicture(w), "frmDisplayProfile");
-        EXPECT_EQ(w.windowTitle(), "Work - Display");
-        EXPECT_EQ(QAccessible::queryAccessibleInterface(&Widget(d.lstProfileSettings))->text(QAccessible::Name),
-                  "Work - Display")
-            << "no label: the window's caption";
-        EXPECT_EQ(w.size(), QSize((6510 - 90) / 15, (5280 - 375) / 15)) << "the controls fit the given size";
-        EXPECT_EQ(w.windowModality(), Qt::ApplicationModal);
-        ExpectWhole(d);
-        reportSeen = true;
-        QTest::mouseClick(&Widget(d.cmdCancel), Qt::LeftButton);
-    });
+    WhenShown<windows::frmDisplayProfile>(
+        [this] { return Report(); },
+        [&](windows::frmDisplayProfile& d, QWidget& w) {
+            SaveScreenshot(WindowPicture(w), "frmDisplayProfile");
+            EXPECT_EQ(w.windowTitle(), "Work - Display");
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(&Widget(d.lstProfileSettings))->text(QAccessible::Name),
+                      "Work - Display")
+                << "no label: the window's caption";
+            EXPECT_EQ(w.size(), QSize((6510 - 90) / 15, (5280 - 375) / 15)) << "the controls fit the given size";
+            EXPECT_EQ(w.windowModality(), Qt::ApplicationModal);
+            ExpectWhole(d);
+            reportSeen = true;
+            QTest::mouseClick(&Widget(d.cmdCancel), Qt::LeftButton);
+        });
     QTest::mouseClick(&Widget(Main().cmdDisplayProfile), Qt::LeftButton);
     EXPECT_TRUE(reportSeen);
     EXPECT_EQ(Report(), nullptr);
@@ -115,11 +119,12 @@ TEST_F(ProfileDialogsTest, SaveSelectReadTheReportAndLoadWithRealEvents) {
     // Changed in the store meanwhile: the report reads the store, the load too.
     (void)run.Program().Store().WriteStoreValue("Tarvik 95", "Profiles\\Work", "BootMenu", "0");
     QStringList entries;
-    WhenShown<windows::frmDisplayProfile>([this] { return Report(); }, [&](windows::frmDisplayProfile& d, QWidget&) {
-        auto& list = WidgetAs<QListWidget>(d.lstProfileSettings);
-        for (int i = 0; i < list.count(); ++i) entries << list.item(i)->text();
-        QTest::mouseClick(&Widget(d.cmdLoadProfile), Qt::LeftButton);
-    });
+    WhenShown<windows::frmDisplayProfile>([this] { return Report(); },
+                                          [&](windows::frmDisplayProfile& d, QWidget&) {
+                                              auto& list = WidgetAs<QListWidget>(d.lstProfileSettings);
+                                              for (int i = 0; i < list.count(); ++i) entries << list.item(i)->text();
+                                              QTest::mouseClick(&Widget(d.cmdLoadProfile), Qt::LeftButton);
+                                          });
     QTest::mouseClick(&Widget(Main().cmdDisplayProfile), Qt::LeftButton);
     ASSERT_EQ(entries.size(), 23);
     EXPECT_EQ(entries[0], "Boot Options:");
@@ -144,14 +149,16 @@ TEST_F(ProfileDialogsTest, SaveSelectReadTheReportAndLoadWithRealEvents) {
 TEST_F(ProfileDialogsTest, ABackslashIsRefusedWithTheDialogKeptOpen) {
     ClickTab(kProfilesTab);
     bool kept = false;
-    WhenShown<windows::frmSaveProfile>([this] { return SaveDialog(); }, [&](windows::frmSaveProfile& d, QWidget& w) {
-        QWidget& text = Widget(d.txtProfileDescription);
-        QTest::keyClicks(&text, "A\\B");
-        QTest::keyClick(&text, Qt::Key_Return);
-        kept = d.IsVisible();
-        EXPECT_EQ(WidgetAs<QLineEdit>(d.txtProfileDescription).selectedText(), "A\\B");
-        QTest::keyClick(&w, Qt::Key_Escape);
-    });
+    WhenShown<windows::frmSaveProfile>([this] { return SaveDialog(); },
+                                       [&](windows::frmSaveProfile& d, QWidget& w) {
+                                           QWidget& text = Widget(d.txtProfileDescription);
+                                           QTest::keyClicks(&text, "A\\B");
+                                           QTest::keyClick(&text, Qt::Key_Return);
+                                           kept = d.IsVisible();
+                                           EXPECT_EQ(WidgetAs<QLineEdit>(d.txtProfileDescription).selectedText(),
+                                                     "A\\B");
+                                           QTest::keyClick(&w, Qt::Key_Escape);
+                                       });
     QTest::mouseClick(&Widget(Main().cmdSaveProfile), Qt::LeftButton);
     EXPECT_TRUE(kept);
     ASSERT_EQ(run.Display().Boxes().size(), 1u);

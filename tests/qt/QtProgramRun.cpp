@@ -1,6 +1,5 @@
 #include "QtProgramRun.h"
 
-
 #include "app/Main.h"
 #include "toolkit/Status.h"
 

@@ -50,8 +50,8 @@ TEST(WelcomeWindowTest, ShowsWholeOpensTheHelpAndEnterPressesOK) {
             SaveScreenshot(WindowPicture(h), "frmBootHelp");
             EXPECT_EQ(h.windowTitle(), "Boot Drive Help");
             EXPECT_FALSE(h.windowFlags() & Qt::WindowCloseButtonHint) << "only its OK closes it";
-            for (const tk::Label* text : {&help->lblWhatIsText, &help->lblUnderstandingText1,
-                                          &help->lblUnderstandingText2}) {
+            for (const tk::Label* text :
+                 {&help->lblWhatIsText, &help->lblUnderstandingText1, &help->lblUnderstandingText2}) {
                 EXPECT_TRUE(WidgetAs<QLabel>(*text).wordWrap()) << text->Name();
             }
             ExpectWhole(*help);

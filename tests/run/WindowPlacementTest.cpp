@@ -65,8 +65,8 @@ TEST(CenterOnScreen, CentresInFractionalTwipsWithoutClamping) {
     struct Case {
         tk::Twips width, height, left, top;
     };
-    for (const Case& c : {Case{5490, 6030, 3255, 1485}, Case{5491, 6031, 3254.5f, 1484.5f},
-                          Case{13000, 9000, -500, 0}}) {
+    for (const Case& c :
+         {Case{5490, 6030, 3255, 1485}, Case{5491, 6031, 3254.5f, 1484.5f}, Case{13000, 9000, -500, 0}}) {
         SCOPED_TRACE(c.width);
         testsupport::ScriptedDisplay display;
         tk::Form window(display, "window", {100, 100, c.width, c.height});

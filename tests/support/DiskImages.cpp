@@ -44,7 +44,8 @@ void Must(const std::vector<std::string>& argv, const fs::path& home = {}) {
 }
 
 void PutBigEndian(std::string& bytes, std::size_t at, std::uint64_t value, int size) {
-    for (int i = size - 1; i >= 0; --i, value >>= 8) bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value & 0xFF);
+    for (int i = size - 1; i >= 0; --i, value >>= 8)
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value & 0xFF);
 }
 
 // The 512-byte footer of a fixed VHD of that many bytes.
@@ -129,16 +130,27 @@ DiskImage::DiskImage(ImageKind kind) : kind_(kind) {
     fs::resize_file(file_, sectors * kSector);
     WriteBytes(folder_ / "mtoolsrc", "mtools_skip_check=1\ndrive p: file=\"" + file_.string() + "\" partition=1\n");
     Must({"mpartition", "-I", "p:"}, folder_);
-    std::vector<std::string> partition{"mpartition", "-c", "-a", "-t", std::to_string(cylinders), "-h",
-                                       std::to_string(kHeads), "-s", std::to_string(kTrack)};
+    std::vector<std::string> partition{
+        "mpartition",          "-c", "-a", "-t", std::to_string(cylinders), "-h", std::to_string(kHeads), "-s",
+        std::to_string(kTrack)};
     if (kind == ImageKind::Fat32Disk) partition.insert(partition.end(), {"-T", "0x0C"});
     partition.push_back("p:");
     Must(partition, folder_);
     offset_ = kTrack * kSector;
     volumeBytes_ = (sectors - kTrack) * kSector;
-    std::vector<std::string> format{"mformat", "-i", Image(), "-T", std::to_string(sectors - kTrack), "-h",
-                                    std::to_string(kHeads), "-s", std::to_string(kTrack), "-H",
-                                    std::to_string(kTrack), "-v", "WIN95"};
+    std::vector<std::string> format{"mformat",
+                                    "-i",
+                                    Image(),
+                                    "-T",
+                                    std::to_string(sectors - kTrack),
+                                    "-h",
+                                    std::to_string(kHeads),
+                                    "-s",
+                                    std::to_string(kTrack),
+                                    "-H",
+                                    std::to_string(kTrack),
+                                    "-v",
+                                    "WIN95"};
     if (kind == ImageKind::Fat32Disk) format.push_back("-F");
     format.push_back("::");
     Must(format, folder_);
@@ -214,7 +226,8 @@ void DiskImage::BreakChain(const std::string& name) const {
     image.seekg(static_cast<std::streamoff>(offset_));
     image.read(boot.data(), 512);
     const auto le16 = [&boot](std::size_t at) {
-        return static_cast<unsigned>(static_cast<unsigned char>(boot[at]) | static_cast<unsigned char>(boot[at + 1]) << 8);
+        return static_cast<unsigned>(static_cast<unsigned char>(boot[at]) | static_cast<unsigned char>(boot[at + 1])
+                                                                                << 8);
     };
     const std::uint64_t fatStart = offset_ + std::uint64_t{le16(14)} * le16(11);
     const std::uint64_t fatBytes = std::uint64_t{le16(22)} * le16(11);

@@ -45,7 +45,8 @@ void BecomeOrdinaryUserIfAsked() {
     (void)SampleMsdosSys();
     if (const std::string why = GiveUpRoot(id); !why.empty()) Give(why.c_str());
     UseWritableTemporaryFolder();
-    const std::filesystem::path home = std::filesystem::temp_directory_path() / ("tarvik-home-" + std::to_string(::getpid()));
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("tarvik-home-" + std::to_string(::getpid()));
     std::filesystem::create_directories(home);
     ::setenv("HOME", home.c_str(), 1);
     ::unsetenv("XDG_CONFIG_HOME");

@@ -47,8 +47,8 @@ ProgramRun::ProgramRun(Setup setup) {
         if (drive.ready) temp_.MakeDrive(drive.letter);
     platform::PlatformConfig config = temp_.Config(setup.arguments);
     for (const Setup::Drive& drive : setup.drives) {
-        const auto folder = drive.ready ? temp_.DriveFolder(drive.letter)
-                                        : temp_.Root() / (std::string("missing-") + drive.letter);
+        const auto folder =
+            drive.ready ? temp_.DriveFolder(drive.letter) : temp_.Root() / (std::string("missing-") + drive.letter);
         config.drives.Map(drive.letter, folder, drive.type);
     }
     MakeProgram(std::move(config));

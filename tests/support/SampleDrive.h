@@ -13,10 +13,10 @@ namespace testsupport {
 // missing, as its documentation gives them: what a test expects of the
 // defaults, stated here and not read from the program's table.
 inline const std::vector<std::pair<std::string, std::string>> kWindowsDefaults = {
-    {"BootDelay", "2"},       {"BootGUI", "1"},       {"BootSafe", "0"},      {"BootWarn", "1"},
-    {"BootWin", "1"},         {"BootKeys", "1"},      {"BootMenu", "0"},      {"BootMulti", "0"},
-    {"BootMenuDelay", "30"},  {"BootMenuDefault", "1"}, {"DBLSpace", "1"},    {"DRVSpace", "1"},
-    {"DoubleBuffer", "0"},    {"LoadTop", "1"},       {"Logo", "1"},          {"Network", "0"},
+    {"BootDelay", "2"},      {"BootGUI", "1"},         {"BootSafe", "0"}, {"BootWarn", "1"},
+    {"BootWin", "1"},        {"BootKeys", "1"},        {"BootMenu", "0"}, {"BootMulti", "0"},
+    {"BootMenuDelay", "30"}, {"BootMenuDefault", "1"}, {"DBLSpace", "1"}, {"DRVSpace", "1"},
+    {"DoubleBuffer", "0"},   {"LoadTop", "1"},         {"Logo", "1"},     {"Network", "0"},
 };
 
 // examples/drive-c/MSDOS.SYS, byte for byte.

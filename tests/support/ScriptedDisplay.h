@@ -20,7 +20,7 @@ public:
     struct Box {
         std::string text;
         int code;
-        std::string title;  // as shown: the product name when none was given
+        std::string title;    // as shown: the product name when none was given
         int beepsBefore = 0;  // the beeps sounded before the box was shown
     };
 

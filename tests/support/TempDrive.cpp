@@ -22,9 +22,7 @@ fs::path MadeTemporaryFolder() {
 
 }  // namespace
 
-TempDrive::TempDrive() : root_(MadeTemporaryFolder()), machine_(root_ / "machine") {
-    MakeDrive('C');
-}
+TempDrive::TempDrive() : root_(MadeTemporaryFolder()), machine_(root_ / "machine") { MakeDrive('C'); }
 
 TempDrive::~TempDrive() {
     std::error_code error;
@@ -93,7 +91,7 @@ fs::path RecordFolder(const fs::path& programFolder, const platform::DriveMap& d
 void PutRecordFile(const fs::path& programFolder, const platform::DriveMap& drives, char letter,
                    const std::string& name, const std::string& bytes) {
     const fs::path file = RecordFolder(programFolder, drives, letter) / name;
-    for (fs::path folder = programFolder; ; ) {
+    for (fs::path folder = programFolder;;) {
         fs::create_directory(folder);
         fs::permissions(folder, fs::perms::owner_all);
         const fs::path rest = file.parent_path().lexically_relative(folder);

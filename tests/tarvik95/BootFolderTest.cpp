@@ -177,9 +177,9 @@ TEST_F(BootFolderTest, TheFolderIsKeptOutsideTheProgramsSettings) {
     Remember(temp, temp.DriveFolder());
     platform::Platform platform(temp.Config());
     win::HKEY key = nullptr;
-    ASSERT_EQ(platform.RegOpenKeyExA(win::HKEY_CURRENT_USER, "Software\\Tarvik 95 Front End", 0, win::KEY_QUERY_VALUE,
-                                     &key),
-              win::ERROR_SUCCESS);
+    ASSERT_EQ(
+        platform.RegOpenKeyExA(win::HKEY_CURRENT_USER, "Software\\Tarvik 95 Front End", 0, win::KEY_QUERY_VALUE, &key),
+        win::ERROR_SUCCESS);
     platform.RegCloseKey(key);
     EXPECT_NE(platform.RegOpenKeyExA(win::HKEY_CURRENT_USER, "Software\\Program Settings\\Tarvik 95", 0,
                                      win::KEY_QUERY_VALUE, &key),

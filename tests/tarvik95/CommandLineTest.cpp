@@ -72,9 +72,9 @@ TEST(CommandLineTest, HelpAndVersionAreAskedFor) {
     }
     const std::string help = qtui::HelpText();
     EXPECT_NE(help.find("--drive C=/mnt/win95"), std::string::npos) << "an example of the drive map";
-    for (const char* says : {"a chooser asks for a folder or disk image", "remembered folder is not used", "when that folder is gone",
-                             "--open PATH",
-                             "HKEY_CURRENT_USER\\Software\\Tarvik 95 Front End", "-h, --help", "-v, --version"}) {
+    for (const char* says :
+         {"a chooser asks for a folder or disk image", "remembered folder is not used", "when that folder is gone",
+          "--open PATH", "HKEY_CURRENT_USER\\Software\\Tarvik 95 Front End", "-h, --help", "-v, --version"}) {
         EXPECT_NE(help.find(says), std::string::npos) << says;
     }
     EXPECT_EQ(qtui::VersionText(), "tarvik95 (Tarvik 95) 2.0.1\n");
@@ -86,9 +86,9 @@ TEST(CommandLineTest, ABadCommandLineSaysWhyInOneLine) {
         const char* says;
     };
     for (const Case& c : {Case{{"--frobnicate"}, "unknown option --frobnicate"}, Case{{"--drive"}, "--drive needs"},
-                          Case{{"--drive="}, "--drive needs"},
-                          Case{{"--open="}, "--open needs a folder or disk image"}, Case{{"--registry"}, "--registry needs"},
-                          Case{{"-platform"}, "-platform needs"}, Case{{"--help=yes"}, "takes no value"},
+                          Case{{"--drive="}, "--drive needs"}, Case{{"--open="}, "--open needs a folder or disk image"},
+                          Case{{"--registry"}, "--registry needs"}, Case{{"-platform"}, "-platform needs"},
+                          Case{{"--help=yes"}, "takes no value"},
                           // A word with a dash that nobody takes is no word of the program's line.
                           Case{{"-drive", "C=/tmp", "/OJ"}, "unknown option -drive; did you mean --drive?"},
                           Case{{"/OJ", "-x", "word"}, "unknown option -x ("}, Case{{"-"}, "unknown option - ("},

@@ -59,7 +59,8 @@ TEST_F(Buttons, OptionGroupKeepsExactlyOneSelected) {
     w.opt3.SetValue(true);  // already selected: nothing
     EXPECT_TRUE(w.opt2.UserClick());
     EXPECT_EQ(selected(), "01001");
-    EXPECT_EQ(clicks, (std::vector<std::string>{"opt1", "optB", "opt3", "opt2"})) << "only the newly selected one clicks";
+    EXPECT_EQ(clicks, (std::vector<std::string>{"opt1", "optB", "opt3", "opt2"}))
+        << "only the newly selected one clicks";
 
     // A user's click on the selected button clicks again, as on Windows.
     clicks.clear();

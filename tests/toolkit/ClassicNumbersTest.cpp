@@ -14,11 +14,29 @@ struct ValCase {
 
 TEST(Val, ReadsTheNumberATextBeginsWith) {
     const ValCase cases[] = {
-        {"", 0},          {"abc", 0},        {"150", 150},     {"  42", 42},     {"-3", -3},
-        {"+7", 7},        {"1 2 3", 123},    {"12abc", 12},    {"1.5", 1.5},     {".5", 0.5},
-        {"2.", 2},        {"1e2", 100},      {"1E+2x", 100},   {"2d1", 20},      {"5e", 5},
-        {"1.2.3", 1.2},   {"-", 0},          {".", 0},         {"- 5", -5},      {"\t9", 9},
-        {"3-4", 3},       {"1e999", DBL_MAX}, {"-1e999", -DBL_MAX},
+        {"", 0},
+        {"abc", 0},
+        {"150", 150},
+        {"  42", 42},
+        {"-3", -3},
+        {"+7", 7},
+        {"1 2 3", 123},
+        {"12abc", 12},
+        {"1.5", 1.5},
+        {".5", 0.5},
+        {"2.", 2},
+        {"1e2", 100},
+        {"1E+2x", 100},
+        {"2d1", 20},
+        {"5e", 5},
+        {"1.2.3", 1.2},
+        {"-", 0},
+        {".", 0},
+        {"- 5", -5},
+        {"\t9", 9},
+        {"3-4", 3},
+        {"1e999", DBL_MAX},
+        {"-1e999", -DBL_MAX},
     };
     for (const ValCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -32,9 +50,8 @@ TEST(ParseNumber, TakesOnlyAWholeTextThatIsANumber) {
         std::optional<double> value;
     };
     const Case cases[] = {
-        {"0", 0},        {" 1 ", 1},      {"1.5", 1.5},     {"-0.4", -0.4},      {"2e0", 2},
-        {"", {}},        {" ", {}},       {"abc", {}},      {"1a", {}},          {"1 2", {}},
-        {"-", {}},       {"1234.5", 1234.5},
+        {"0", 0},  {" 1 ", 1},  {"1.5", 1.5}, {"-0.4", -0.4}, {"2e0", 2}, {"", {}},
+        {" ", {}}, {"abc", {}}, {"1a", {}},   {"1 2", {}},    {"-", {}},  {"1234.5", 1234.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -48,8 +65,8 @@ TEST(ParseWholeNumber, TakesDigitsWithAnOptionalSign) {
         std::optional<long long> value;
     };
     const Case cases[] = {
-        {"0", 0},   {"99", 99},  {" 7 ", 7},  {"-3", -3},  {"+4", 4},  {"007", 7},
-        {"", {}},   {"-", {}},   {"1.5", {}}, {"1e2", {}}, {"5a", {}}, {"99999999999999999999", {}},
+        {"0", 0}, {"99", 99}, {" 7 ", 7},  {"-3", -3},  {"+4", 4},  {"007", 7},
+        {"", {}}, {"-", {}},  {"1.5", {}}, {"1e2", {}}, {"5a", {}}, {"99999999999999999999", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -58,7 +75,8 @@ TEST(ParseWholeNumber, TakesDigitsWithAnOptionalSign) {
 }
 
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
-    const std::pair<double, double> cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, -0}, {-1.5, -2}, {1.4, 1}, {1.6, 2}};
+    const std::pair<double, double> cases[] = {{0.5, 0},   {1.5, 2}, {2.5, 2}, {-0.5, -0},
+                                               {-1.5, -2}, {1.4, 1}, {1.6, 2}};
     for (const auto& [value, rounded] : cases) {
         SCOPED_TRACE(value);
         EXPECT_EQ(rounded, tk::RoundHalfEven(value));
@@ -77,8 +95,8 @@ TEST(NumberText, WritesTheDecimalTextOfANumber) {
 
 TEST(SingleText, IsTheShortestDecimalTextThatReadsBackTheSameFloat) {
     const std::pair<float, const char*> cases[] = {
-        {0.0f, "0"}, {-0.0f, "0"}, {1234.5f, "1234.5"}, {3255.0f, "3255"}, {-510.0f, "-510"},
-        {1e7f, "10000000"}, {0.1f, "0.1"}, {1484.25f, "1484.25"},
+        {0.0f, "0"},       {-0.0f, "0"},       {1234.5f, "1234.5"}, {3255.0f, "3255"},
+        {-510.0f, "-510"}, {1e7f, "10000000"}, {0.1f, "0.1"},       {1484.25f, "1484.25"},
     };
     for (const auto& [value, text] : cases) {
         SCOPED_TRACE(text);

@@ -20,48 +20,64 @@ std::vector<EventCase> Cases() {
     auto prepareLists = [](tk::ListControl& l) {
         for (const char* s : {"one", "two", "three"}) l.AddItem(s);
     };
-    return {
-        {"check box", [](TestWindow& w) -> auto& { return w.chk.Click; },
-         [](TestWindow& w) { return std::to_string(w.chk.Value()); },
-         [](TestWindow& w) { ASSERT_TRUE(w.chk.SetValue(1)); }, [](TestWindow& w) { return w.chk.UserClick(); }},
-        {"option button", [](TestWindow& w) -> auto& { return w.opt2.Click; },
-         [](TestWindow& w) { return std::to_string(w.opt2.Value()); }, [](TestWindow& w) { w.opt2.SetValue(true); },
-         [](TestWindow& w) {
-             w.opt3.SetValue(true);  // the others' Click does not run for opt2
-             return w.opt2.UserClick();
-         }},
-        {"list box", [](TestWindow& w) -> auto& { return w.lst.Click; },
-         [](TestWindow& w) { return w.lst.Text(); },
-         [prepareLists](TestWindow& w) {
-             prepareLists(w.lst);
-             ASSERT_TRUE(w.lst.SetListIndex(1));
-         },
-         [](TestWindow& w) { return w.lst.UserSelect(2); }},
-        {"combo box", [](TestWindow& w) -> auto& { return w.cmb.Click; },
-         [](TestWindow& w) { return w.cmb.Text(); },
-         [prepareLists](TestWindow& w) {
-             prepareLists(w.cmb);
-             ASSERT_TRUE(w.cmb.SetListIndex(0));
-         },
-         [](TestWindow& w) { return w.cmb.UserSelect(1); }},
-        {"text box", [](TestWindow& w) -> auto& { return w.txt.Change; },
-         [](TestWindow& w) { return w.txt.Text(); }, [](TestWindow& w) { w.txt.SetText("12"); },
-         [](TestWindow& w) { return w.txt.UserSetText("34"); }},
-        {"scroll bar", [](TestWindow& w) -> auto& { return w.vsc.Change; },
-         [](TestWindow& w) { return std::to_string(w.vsc.Value()); },
-         [](TestWindow& w) { ASSERT_TRUE(w.vsc.SetValue(5)); }, [](TestWindow& w) { return w.vsc.UserArrowDown(); }},
-        {"drive list", [](TestWindow& w) -> auto& { return w.drv.Change; },
-         [](TestWindow& w) { return w.drv.Drive(); },
-         [](TestWindow& w) {
-             w.drv.SetDrives({"a:", "c: [WIN95]", "d: [DATA]"});
-             ASSERT_TRUE(w.drv.SetDrive("C:\\"));
-         },
-         [](TestWindow& w) { return w.drv.UserSelectDrive(2); }},
-        {"tab strip", [](TestWindow& w) -> auto& { return w.tab.Click; },
-         [](TestWindow& w) { return std::to_string(w.tab.SelectedIndex()); },
-         [](TestWindow& w) { ASSERT_TRUE(w.tab.SetSelectedIndex(1)); },
-         [](TestWindow& w) { return w.tab.UserSelectTab(2); }},
-    };
+    return {{"check box", [](TestWindow & w) -> auto& {return w.chk.Click;
+}
+, [](TestWindow& w) { return std::to_string(w.chk.Value()); }, [](TestWindow& w) { ASSERT_TRUE(w.chk.SetValue(1)); },
+    [](TestWindow& w) { return w.chk.UserClick(); }
+}  // namespace
+, {"option button", [](TestWindow& w) -> auto& {return w.opt2.Click;
+}
+, [](TestWindow& w) { return std::to_string(w.opt2.Value()); }, [](TestWindow& w) { w.opt2.SetValue(true); },
+    [](TestWindow& w) {
+        w.opt3.SetValue(true);  // the others' Click does not run for opt2
+        return w.opt2.UserClick();
+    }
+}
+, {"list box", [](TestWindow& w) -> auto& {return w.lst.Click;
+}
+, [](TestWindow& w) { return w.lst.Text(); },
+    [prepareLists](TestWindow& w) {
+        prepareLists(w.lst);
+        ASSERT_TRUE(w.lst.SetListIndex(1));
+    },
+    [](TestWindow& w) { return w.lst.UserSelect(2); }
+}
+, {"combo box", [](TestWindow& w) -> auto& {return w.cmb.Click;
+}
+, [](TestWindow& w) { return w.cmb.Text(); },
+    [prepareLists](TestWindow& w) {
+        prepareLists(w.cmb);
+        ASSERT_TRUE(w.cmb.SetListIndex(0));
+    },
+    [](TestWindow& w) { return w.cmb.UserSelect(1); }
+}
+, {"text box", [](TestWindow& w) -> auto& {return w.txt.Change;
+}
+, [](TestWindow& w) { return w.txt.Text(); }, [](TestWindow& w) { w.txt.SetText("12"); },
+    [](TestWindow& w) { return w.txt.UserSetText("34"); }
+}
+, {"scroll bar", [](TestWindow& w) -> auto& {return w.vsc.Change;
+}
+, [](TestWindow& w) { return std::to_string(w.vsc.Value()); }, [](TestWindow& w) { ASSERT_TRUE(w.vsc.SetValue(5)); },
+    [](TestWindow& w) { return w.vsc.UserArrowDown(); }
+}
+, {"drive list", [](TestWindow& w) -> auto& {return w.drv.Change;
+}
+, [](TestWindow& w) { return w.drv.Drive(); },
+    [](TestWindow& w) {
+        w.drv.SetDrives({"a:", "c: [WIN95]", "d: [DATA]"});
+        ASSERT_TRUE(w.drv.SetDrive("C:\\"));
+    },
+    [](TestWindow& w) { return w.drv.UserSelectDrive(2); }
+}
+, {"tab strip", [](TestWindow& w) -> auto& {return w.tab.Click;
+}
+, [](TestWindow& w) { return std::to_string(w.tab.SelectedIndex()); },
+    [](TestWindow& w) { ASSERT_TRUE(w.tab.SetSelectedIndex(1)); }, [](TestWindow& w) { return w.tab.UserSelectTab(2); }
+}
+,
+}
+;
 }
 
 TEST(Events, RunInsideTheSetterOnlyWhenTheValueChanges) {

@@ -36,9 +36,9 @@ TEST_F(Peers, AttachingPushesTheWholeState) {
     w.EnsureLoaded();
 
     ASSERT_NE(w.Peer(), nullptr);
-    EXPECT_EQ(factory.For("frmTest"), (Calls{"Created()", "SetCaption(Test Window)", "SetIcon()",
-                                             "SetBounds(0,0,6000,4000)", "SetFont(MS Sans Serif 8.25)",
-                                             "SetBackColor(8000000f)"}));
+    EXPECT_EQ(factory.For("frmTest"),
+              (Calls{"Created()", "SetCaption(Test Window)", "SetIcon()", "SetBounds(0,0,6000,4000)",
+                     "SetFont(MS Sans Serif 8.25)", "SetBackColor(8000000f)"}));
     EXPECT_EQ(factory.For("chkOne"),
               (Calls{"Created(in frmTest)", "SetBounds(100,1200,2000,250)", "SetEnabled(0)", "SetVisible(1)",
                      "SetFont(MS Sans Serif 8.25)", "SetColors(80000012,8000000f)", "SetCaption(&One)", "SetValue(2)",
@@ -84,11 +84,19 @@ TEST_F(Peers, LaterChangesArePushedAsTheyHappen) {
         {"option moves", [&] { w.opt1.SetValue(true); }, {"opt2.SetValue(0)", "opt1.SetValue(1)"}},
         {"enabled", [&] { w.cmd.SetEnabled(false); }, {"cmdGo.SetEnabled(0)"}},
         {"caption", [&] { w.fra.SetCaption("New"); }, {"fraGroup.SetCaption(New)"}},
-        {"move", [&] { w.img.Move({1, 2, 3, 4}); }, {"imgIcon.SetBounds(1,2,3,4)"}},
+        {"move",
+         [&] {
+             w.img.Move({1, 2, 3, 4});
+         },
+         {"imgIcon.SetBounds(1,2,3,4)"}},
         {"front", [&] { w.tab.BringToFront(); }, {"tabPages.SetZOrder(1)"}},
         {"back", [&] { w.tab.SendToBack(); }, {"tabPages.SetZOrder(0)"}},
         {"list", [&] { w.cmb.AddItem("a"); }, {"cmbChoice.SetItems(a)", "cmbChoice.SetListIndex(-1)"}},
-        {"batch", [&] { w.lstSorted.AddItems({"b", "c"}); }, {"lstSorted.SetItems(b|c)", "lstSorted.SetListIndex(-1)"}},
+        {"batch",
+         [&] {
+             w.lstSorted.AddItems({"b", "c"});
+         },
+         {"lstSorted.SetItems(b|c)", "lstSorted.SetListIndex(-1)"}},
         {"text", [&] { w.txt.SetText("5"); }, {"txtField.SetText(5)", "txtField.SetSelection(0,0)"}},
         {"range", [&] { w.vsc.SetMax(-3); }, {"vscSpin.SetRange(0,-3)"}},
         {"window moved", [&] { w.Move(10, 20); }, {"frmTest.SetBounds(10,20,6000,4000)"}},

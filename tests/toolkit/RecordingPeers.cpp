@@ -106,7 +106,9 @@ struct ListRec : Rec<I> {
 
 struct ScrollBarRec : Rec<tk::ScrollBarPeer> {
     using Rec::Rec;
-    void SetRange(int min, int max) override { Add("SetRange(" + std::to_string(min) + "," + std::to_string(max) + ")"); }
+    void SetRange(int min, int max) override {
+        Add("SetRange(" + std::to_string(min) + "," + std::to_string(max) + ")");
+    }
     void SetValue(int v) override { Add("SetValue(" + std::to_string(v) + ")"); }
 };
 

@@ -3,7 +3,8 @@
 
 // One of every control, with option groups on the form and in a frame.
 struct TestWindow : tk::Form {
-    explicit TestWindow(tk::Display& d, std::string name = "frmTest") : tk::Form(d, std::move(name), {0, 0, 6000, 4000}) {}
+    explicit TestWindow(tk::Display& d, std::string name = "frmTest")
+        : tk::Form(d, std::move(name), {0, 0, 6000, 4000}) {}
 
     tk::Frame fra{*this, nullptr, "fraGroup", {100, 100, 2000, 1000}, "Group"};
     tk::OptionButton optA{*this, &fra, "optA", {50, 50, 900, 250}, "A"};

@@ -34,9 +34,9 @@ TEST_F(TextBoxes, TypingReplacesTheSelectionAndHoldsToMaxLength) {
     const std::vector<Case> cases = {
         {"99", 0, 65535, 3, "150", {"1", "15", "150"}, 3},  // the whole text selected
         {"99", 0, 65535, 3, "1234", {"1", "12", "123"}, 3},
-        {"abc", 1, 1, 3, "XY", {"aXc"}, 2},               // Y would make four
-        {"ab", 2, 0, 0, "cd", {"abc", "abcd"}, 4},          // no limit
-        {"abc", 3, 0, 0, "\b\b", {"ab", "a"}, 1},           // backspace
+        {"abc", 1, 1, 3, "XY", {"aXc"}, 2},                                 // Y would make four
+        {"ab", 2, 0, 0, "cd", {"abc", "abcd"}, 4},                          // no limit
+        {"abc", 3, 0, 0, "\b\b", {"ab", "a"}, 1},                           // backspace
         {"", 0, 0, 3, "h\xC3\xA9!x", {"h", "h\xC3\xA9", "h\xC3\xA9!"}, 3},  // counted in characters
         {"1", 0, 65535, 3, "12", {"12"}, 2},  // the same character over its selection moves on
     };

@@ -108,8 +108,7 @@ bool Within(const fs::path& inner, const fs::path& outer) {
     return true;
 }
 
-std::optional<fs::path> ResolveIn(const fs::path& driveRoot, const std::vector<std::string>& parts,
-                                  bool followLast) {
+std::optional<fs::path> ResolveIn(const fs::path& driveRoot, const std::vector<std::string>& parts, bool followLast) {
     Found found;
     return ResolveIn(found, driveRoot, parts, followLast);
 }

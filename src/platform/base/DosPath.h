@@ -70,7 +70,7 @@ public:
 private:
     struct Folder {
         std::map<std::string, Kind, std::less<>> entries;  // in byte order
-        bool complete = false;  // every entry read, not only those asked for
+        bool complete = false;                             // every entry read, not only those asked for
     };
     void Put(const std::filesystem::path& path, Kind kind);
     std::optional<Entry> Listed(const std::string& folder, Folder& known, const std::string& name);

@@ -17,11 +17,11 @@ namespace platform {
 class DriveMap {
 public:
     struct Drive {
-        char letter;                  // upper case
-        std::filesystem::path root;   // absolute: the folder, or the image file
-        win::UINT type;               // DRIVE_FIXED, DRIVE_REMOVABLE, ...
+        char letter;                 // upper case
+        std::filesystem::path root;  // absolute: the folder, or the image file
+        win::UINT type;              // DRIVE_FIXED, DRIVE_REMOVABLE, ...
         bool image = false;
-        int partition = 0;            // of an image: 1 to 4, or 0 for the active one
+        int partition = 0;  // of an image: 1 to 4, or 0 for the active one
     };
 
     DriveMap();  // Z: = "/" only

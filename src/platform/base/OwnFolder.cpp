@@ -75,10 +75,10 @@ bool OwnFolder::Fail(int error, std::string_view name, std::string_view what) co
     lastError_ = error;
     const std::string path = Describe(name);
     switch (error) {
-        case kLink: lastErrorText_ = path + " is a symbolic link, which the program does not follow"; break;
-        case kNotRegular: lastErrorText_ = path + " is not a regular file"; break;
-        case kBadName: lastErrorText_ = path + " is not a name of the program's own folder"; break;
-        default: lastErrorText_ = path + " could not be " + std::string(what) + ": " + std::strerror(error); break;
+    case kLink: lastErrorText_ = path + " is a symbolic link, which the program does not follow"; break;
+    case kNotRegular: lastErrorText_ = path + " is not a regular file"; break;
+    case kBadName: lastErrorText_ = path + " is not a name of the program's own folder"; break;
+    default: lastErrorText_ = path + " could not be " + std::string(what) + ": " + std::strerror(error); break;
     }
     return false;
 }

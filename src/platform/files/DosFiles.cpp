@@ -213,8 +213,7 @@ bool DosFiles::ReplaceFile(std::string_view from, std::string_view to, ReadOnlyT
     const bool landed = there && S_ISREG(now.st_mode) && FileId{now.st_dev, now.st_ino} == mine;
     if (renamed) *renamed = true;
     if (!landed) {
-        if (there && !S_ISREG(now.st_mode) && !S_ISDIR(now.st_mode) && ::unlink(target->c_str()) == 0)
-            Removed(*target);
+        if (there && !S_ISREG(now.st_mode) && !S_ISDIR(now.st_mode) && ::unlink(target->c_str()) == 0) Removed(*target);
         (void)fileio::SyncFolder(target->parent_path());
         return Failed(kChangedMeanwhile);
     }

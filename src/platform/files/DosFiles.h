@@ -17,8 +17,12 @@
 
 namespace platform {
 
-namespace dospath { class Found; }
-namespace fileio { class Fd; }
+namespace dospath {
+class Found;
+}
+namespace fileio {
+class Fd;
+}
 class ImageDrive;
 
 // Files on DOS paths ("C:\MSDOS.SYS"), resolved through the drive map:

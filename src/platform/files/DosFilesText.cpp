@@ -134,7 +134,7 @@ bool DosFiles::CreateNew(std::string_view dosPath, std::string_view content, std
     Made(*path);
     // Known by the file itself, so that a replace can tell it from one put
     // under its name by someone else.
-    if (struct stat info {}; holds_ > 0 && ::fstat(fd.get(), &info) == 0) {
+    if (struct stat info{}; holds_ > 0 && ::fstat(fd.get(), &info) == 0) {
         auto kept = std::make_shared<Fd>(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
         if (kept->ok()) madeFiles_[*path] = {{info.st_dev, info.st_ino}, std::move(kept)};
     }

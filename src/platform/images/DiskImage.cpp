@@ -37,7 +37,12 @@ std::string ReadAt(int fd, std::uint64_t offset, std::size_t size) {
 
 bool IsFatType(unsigned type) {
     switch (type & ~0x10u) {  // 0x1x: the same type, hidden
-    case 0x01: case 0x04: case 0x06: case 0x0B: case 0x0C: case 0x0E: return true;
+    case 0x01:
+    case 0x04:
+    case 0x06:
+    case 0x0B:
+    case 0x0C:
+    case 0x0E: return true;
     default: return false;
     }
 }
@@ -76,9 +81,11 @@ std::variant<int, Refusal> ChoosePartition(const std::array<Entry, 4>& entries, 
         const std::string n = std::to_string(asked);
         if (e.type == 0) return Refusal{"has no partition " + n};
         if (IsExtended(e.type))
-            return Refusal{"partition " + n + " is an extended partition, whose logical drives Tarvik 95 cannot reach; "
+            return Refusal{"partition " + n +
+                           " is an extended partition, whose logical drives Tarvik 95 cannot reach; "
                            "choose a primary FAT partition with @N"};
-        if (!IsFatType(e.type)) return Refusal{"partition " + n + " is not a FAT partition (type " + TypeText(e.type) + ")"};
+        if (!IsFatType(e.type))
+            return Refusal{"partition " + n + " is not a FAT partition (type " + TypeText(e.type) + ")"};
         return asked;
     }
     int active = 0, fat = 0, fatCount = 0;
@@ -125,8 +132,9 @@ std::optional<Refusal> Overlap(const std::array<Entry, 4>& entries) {
 
 Found InRawDisk(int fd, std::string_view first, std::uint64_t rawSize, int partition, bool vhd) {
     if (IsFatBootSector(first)) {
-        if (partition != 0) return Refusal{"is a FAT volume without a partition table, so it has no partition " +
-                                           std::to_string(partition) + "; leave out @" + std::to_string(partition)};
+        if (partition != 0)
+            return Refusal{"is a FAT volume without a partition table, so it has no partition " +
+                           std::to_string(partition) + "; leave out @" + std::to_string(partition)};
         if (VolumeBytes(first) > rawSize)
             return Refusal{"is damaged: its boot sector says the volume holds " + Bytes(VolumeBytes(first)) +
                            ", but the image holds only " + Bytes(rawSize) + " (it may have been cut short)"};
@@ -135,8 +143,9 @@ Found InRawDisk(int fd, std::string_view first, std::uint64_t rawSize, int parti
     const auto entries = PartitionTable(first);
     if (!entries) {
         if (vhd) return Refusal{"is a fixed VHD whose disk holds neither a FAT volume nor an MBR partition table"};
-        return Refusal{"is neither a folder nor a disk image Tarvik 95 can read (a FAT volume, an MBR hard disk "
-                       "image or a fixed VHD)"};
+        return Refusal{
+            "is neither a folder nor a disk image Tarvik 95 can read (a FAT volume, an MBR hard disk "
+            "image or a fixed VHD)"};
     }
     if (const auto overlap = Overlap(*entries)) return *overlap;
     const auto chosen = ChoosePartition(*entries, partition);
@@ -165,7 +174,8 @@ bool IsFatBootSector(std::string_view s) {
     if (Byte(s, 0) != 0xEB && Byte(s, 0) != 0xE9) return false;
     const unsigned bytesPerSector = Le16(s, 11);
     const unsigned perCluster = Byte(s, 13);
-    if (bytesPerSector != 512 && bytesPerSector != 1024 && bytesPerSector != 2048 && bytesPerSector != 4096) return false;
+    if (bytesPerSector != 512 && bytesPerSector != 1024 && bytesPerSector != 2048 && bytesPerSector != 4096)
+        return false;
     if (perCluster == 0 || (perCluster & (perCluster - 1)) != 0) return false;
     if (Le16(s, 14) == 0 || Byte(s, 16) == 0 || Byte(s, 16) > 2) return false;
     const unsigned media = Byte(s, 21);

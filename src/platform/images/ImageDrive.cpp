@@ -183,8 +183,7 @@ bool ImageDrive::FailedTooLarge(const Place& place, const std::string& name) {
 }
 
 bool ImageDrive::Fail(const mtools::Result& result) const {
-    if (result.spawnError == ENOENT)
-        return files_.FailedBecause("mtools (the Debian package mtools) is not installed");
+    if (result.spawnError == ENOENT) return files_.FailedBecause("mtools (the Debian package mtools) is not installed");
     if (result.spawnError != 0) return files_.Failed(result.spawnError);
     if (result.timedOut)
         return files_.FailedBecause("mtools did not finish within " + std::to_string(mtools::kTimeLimitSeconds) +
@@ -281,7 +280,8 @@ bool ImageDrive::Exists(std::string_view dosPath, bool includeHiddenSystem) {
     if (!place || !Usable(false)) return false;
     if (place->name.empty()) return Listing(place->folder) != nullptr;
     const Entry* entry = Find(*place);
-    return entry != nullptr && (includeHiddenSystem || (entry->attributes & (win::ATTR_HIDDEN | win::ATTR_SYSTEM)) == 0);
+    return entry != nullptr &&
+           (includeHiddenSystem || (entry->attributes & (win::ATTR_HIDDEN | win::ATTR_SYSTEM)) == 0);
 }
 
 std::optional<win::BYTE> ImageDrive::GetAttributes(std::string_view dosPath) {

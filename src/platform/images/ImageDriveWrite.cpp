@@ -47,7 +47,8 @@ bool ImageDrive::CheckChains(const Place& place) {
     if (listing == nullptr) return false;
     std::vector<std::string> asked;
     for (const Entry& entry : *listing)
-        if (!entry.folder && !chains_.contains(CacheKey(place, entry.name))) asked.push_back(InImage(place, entry.name));
+        if (!entry.folder && !chains_.contains(CacheKey(place, entry.name)))
+            asked.push_back(InImage(place, entry.name));
     if (asked.empty()) return true;
     // mshowfat goes on past a file it cannot show, and says so in its status.
     const mtools::Result shown = Run("mshowfat", asked);
@@ -257,10 +258,9 @@ bool ImageDrive::WriteAllAtomically(std::string_view dosPath, std::string_view c
     std::string workingPath = std::string(1, drive_.letter) + ":";
     for (const std::string& part : working.folder) workingPath += "\\" + part;
     workingPath += "\\" + working.name;
-    const bool done = PutBytes(dosPath, working, content, "s") &&
-                      (keep == win::ATTR_ARCHIVE || SetAttributes(workingPath, keep)) &&
-                      !files_.Faulted(FileOp::Rename, dosPath) &&
-                      Move(workingPath, dosPath, true, ReadOnlyTarget::Replace);
+    const bool done =
+        PutBytes(dosPath, working, content, "s") && (keep == win::ATTR_ARCHIVE || SetAttributes(workingPath, keep)) &&
+        !files_.Faulted(FileOp::Rename, dosPath) && Move(workingPath, dosPath, true, ReadOnlyTarget::Replace);
     return done || Undo(working, working.name);
 }
 

@@ -43,7 +43,8 @@ std::string Configuration(std::uint64_t offset) {
            "mtools_name_numeric_tail=1\n"
            "mtools_dotted_dir=0\n"
            "mtools_twenty_four_hour_clock=1\n"
-           "drive " + std::string(1, kDrive) + ": file=\"/proc/self/fd/" + std::to_string(kChildImageFd) +
+           "drive " +
+           std::string(1, kDrive) + ": file=\"/proc/self/fd/" + std::to_string(kChildImageFd) +
            "\" offset=" + std::to_string(offset) + "\n";
 }
 
@@ -109,7 +110,8 @@ bool Collect(Pipes& pipes, Result& result, std::size_t maxOut) {
     std::array<std::string*, 2> into{&result.out, &result.err};
     int open = 2;
     while (open > 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         const int ready = ::poll(ends.data(), ends.size(), static_cast<int>(left.count()));
         if (ready < 0) {

@@ -14,8 +14,8 @@
 namespace platform::mtools {
 
 struct Result {
-    int spawnError = 0;  // errno when the command could not be started
-    int status = -1;     // its exit status; -1 when it did not exit by itself
+    int spawnError = 0;     // errno when the command could not be started
+    int status = -1;        // its exit status; -1 when it did not exit by itself
     bool timedOut = false;  // killed after kTimeLimit
     bool cutShort = false;  // killed once its output passed the limit asked for
     std::string out, err;

@@ -101,8 +101,9 @@ void OpenImage::OpenThroughQemu(const DriveMap::Drive& drive, const qemu::Format
         return;
     }
     fd_.Reset(OpenHigh(export_->File(), readOnly_));
-    if (!fd_.ok()) problem_ = std::string("The disk image shown by qemu-storage-daemon could not be opened: ") +
-                              std::strerror(errno);
+    if (!fd_.ok())
+        problem_ =
+            std::string("The disk image shown by qemu-storage-daemon could not be opened: ") + std::strerror(errno);
 }
 
 namespace {

@@ -84,8 +84,7 @@ std::string DaemonSaid(const std::string& log) {
 
 std::string WhyNot(const std::string& log, const Format& format) {
     const auto says = [&log](std::string_view text) { return log.find(text) != std::string::npos; };
-    if (says("Failed to get") && says("\" lock"))
-        return kImageInUse;
+    if (says("Failed to get") && says("\" lock")) return kImageInUse;
     if (says("encrypt"))
         return "The disk image is encrypted, which Tarvik 95 cannot open (it has no way to ask for the key); "
                "make a decrypted copy with qemu-img convert and give that copy instead";

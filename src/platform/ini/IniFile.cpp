@@ -46,8 +46,7 @@ Line Classify(std::string_view text, std::size_t begin, std::size_t end, std::si
 // the scan passes it.
 class LineScanner {
 public:
-    explicit LineScanner(std::string_view text)
-        : text_(text), cr_(Find('\r', 0)), lf_(Find('\n', 0)) {}
+    explicit LineScanner(std::string_view text) : text_(text), cr_(Find('\r', 0)), lf_(Find('\n', 0)) {}
 
     bool Next(Line& line) {
         if (begin_ >= text_.size()) return false;
@@ -67,7 +66,8 @@ public:
 private:
     std::size_t Find(char c, std::size_t from) const {
         const void* found = std::memchr(text_.data() + from, c, text_.size() - from);
-        return found == nullptr ? text_.size() : static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
+        return found == nullptr ? text_.size()
+                                : static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
     }
 
     std::string_view text_;
@@ -111,9 +111,7 @@ std::string_view Unquote(std::string_view value) {
     return value;
 }
 
-bool EndsWithLineEnd(std::string_view text) {
-    return !text.empty() && (text.back() == '\n' || text.back() == '\r');
-}
+bool EndsWithLineEnd(std::string_view text) { return !text.empty() && (text.back() == '\n' || text.back() == '\r'); }
 
 std::string Spliced(std::string_view text, std::size_t from, std::size_t to, std::string_view insert) {
     std::string out(text.substr(0, from));
@@ -289,8 +287,8 @@ std::vector<EntryLine> EntryLines(std::string_view text) {
         if (line.kind == Kind::Other) continue;
         const bool header = line.kind == Kind::Section;
         if (header) section = line.name;
-        entries.push_back({header, section, header ? std::string_view() : line.name,
-                           text.substr(line.begin, line.end - line.begin)});
+        entries.push_back(
+            {header, section, header ? std::string_view() : line.name, text.substr(line.begin, line.end - line.begin)});
     }
     return entries;
 }

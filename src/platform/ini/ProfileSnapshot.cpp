@@ -72,8 +72,10 @@ const std::string* ProfileSnapshot::Text() const { return read_ ? &read_->text :
 
 win::DWORD ProfileSnapshot::GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
                                                      char* buffer, win::DWORD size) const {
-    if (section == nullptr) return CopyList(read_ ? read_->Index().SectionNames() : std::vector<std::string>{}, buffer, size);
-    if (key == nullptr) return CopyList(read_ ? read_->Index().KeyNames(section) : std::vector<std::string>{}, buffer, size);
+    if (section == nullptr)
+        return CopyList(read_ ? read_->Index().SectionNames() : std::vector<std::string>{}, buffer, size);
+    if (key == nullptr)
+        return CopyList(read_ ? read_->Index().KeyNames(section) : std::vector<std::string>{}, buffer, size);
     if (read_)
         if (const auto value = read_->Index().Lookup(section, key)) return CopyOut(*value, buffer, size);
     return CopyOut(TrailingBlanksOff(defaultValue == nullptr ? "" : defaultValue), buffer, size);

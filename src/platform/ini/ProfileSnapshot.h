@@ -26,8 +26,8 @@ public:
 
     // GetPrivateProfileStringA without the file name: the value, the default
     // or (section or key null) the list of names, cut to the buffer.
-    win::DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
-                                        char* buffer, win::DWORD size) const;
+    win::DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue, char* buffer,
+                                        win::DWORD size) const;
 
 private:
     struct Read;

@@ -51,8 +51,8 @@ int OpenDb(const std::string& name, int flags, sqlite::Db& db) {
 std::string UriOf(const fs::path& file, const char* query) {
     std::string uri = "file:";
     for (const unsigned char c : file.string()) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                           c == '-' || c == '.' || c == '_' || c == '~';
         if (plain) {
             uri += static_cast<char>(c);
         } else {
@@ -117,9 +117,9 @@ bool Registry::Impl::Start(const fs::path& file, MissingFolder missing) {
     }
     fs::create_directories(folder, failed);
     if (!failed) return FromFile(file, true);
-    return InMemory(file, Hindrance::FolderReadOnly,
-                    name + " cannot be made: its folder " + folder.string() + " cannot be made (" + failed.message() +
-                        ").");
+    return InMemory(
+        file, Hindrance::FolderReadOnly,
+        name + " cannot be made: its folder " + folder.string() + " cannot be made (" + failed.message() + ").");
 }
 
 bool Registry::Impl::FromFile(const fs::path& file, bool create) {
@@ -131,8 +131,8 @@ bool Registry::Impl::FromFile(const fs::path& file, bool create) {
         const Hindrance why = create ? HindranceOf(code, file) : Hindrance::None;
         if (why != Hindrance::None) return InMemory(file, why, Problem(why, file));
         const int system = sqlite3_system_errno(db.get());
-        error = name + " cannot be opened (" + (system != 0 ? SystemReason(system) : sqlite::Why(db.get(), code)) +
-                ").";
+        error =
+            name + " cannot be opened (" + (system != 0 ? SystemReason(system) : sqlite::Why(db.get(), code)) + ").";
         return false;
     }
     // SQLite opens a file it may not write for reading only, without a word.
@@ -153,8 +153,8 @@ bool Registry::Impl::FromFile(const fs::path& file, bool create) {
 
 Registry::Impl::Hindrance Registry::Impl::HindranceOf(int code, const fs::path& file) const {
     const int primary = code & 0xFF;
-    if (primary != SQLITE_READONLY && primary != SQLITE_CANTOPEN && primary != SQLITE_IOERR &&
-        primary != SQLITE_FULL && primary != SQLITE_PERM)
+    if (primary != SQLITE_READONLY && primary != SQLITE_CANTOPEN && primary != SQLITE_IOERR && primary != SQLITE_FULL &&
+        primary != SQLITE_PERM)
         return Hindrance::None;
     const int system = db ? sqlite3_system_errno(db.get()) : 0;
     if (primary == SQLITE_FULL || system == ENOSPC || system == EDQUOT) return Hindrance::DiskFull;
@@ -177,18 +177,16 @@ std::string Registry::Impl::Problem(Hindrance why, const fs::path& file) const {
     const std::string name = NameOf(file);
     const fs::path folder = FolderOf(file);
     switch (why) {
-    case Hindrance::FileReadOnly:
-        return name + " is read-only (" + WriteRefusal(file) + ").";
+    case Hindrance::FileReadOnly: return name + " is read-only (" + WriteRefusal(file) + ").";
     case Hindrance::FolderReadOnly:
-        return name + " cannot be written: its folder " + folder.string() + " is read-only (" +
-               WriteRefusal(folder) + ").";
+        return name + " cannot be written: its folder " + folder.string() + " is read-only (" + WriteRefusal(folder) +
+               ").";
     case Hindrance::DiskFull: {
         const int system = db ? sqlite3_system_errno(db.get()) : 0;
         return name + " cannot be written: the disk is full (" + SystemReason(system == EDQUOT ? EDQUOT : ENOSPC) +
                ").";
     }
-    case Hindrance::None:
-        break;
+    case Hindrance::None: break;
     }
     return name + " cannot be written.";
 }
@@ -207,8 +205,9 @@ bool Registry::Impl::InMemory(const fs::path& file, Hindrance why, const std::st
     }
     const std::string product = version::kProductName;
     if (fresh) {
-        notice = problem + " " + product + " starts with its default settings, and changes made to them in this "
-                                           "session will not be kept.";
+        notice = problem + " " + product +
+                 " starts with its default settings, and changes made to them in this "
+                 "session will not be kept.";
     } else {
         const bool itsOwnFault = why == Hindrance::FileReadOnly;
         notice = problem + (itsOwnFault ? " " : " The file itself is fine: ") + product +

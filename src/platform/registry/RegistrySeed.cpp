@@ -33,8 +33,12 @@ int AddText(sqlite3* db, std::int64_t key, std::string_view name, const std::str
     sqlite::Statement insert(db, "INSERT INTO vals(key, name, folded, type, data) VALUES (?1, ?2, ?3, ?4, ?5)", code);
     if (code != SQLITE_OK) return code;
     const std::string data = text + '\0';
-    code = insert.Bind(1, key).BindBytes(2, name).BindBytes(3, dospath::Fold(name)).Bind(4, win::REG_SZ)
-               .BindBytes(5, data).Run();
+    code = insert.Bind(1, key)
+               .BindBytes(2, name)
+               .BindBytes(3, dospath::Fold(name))
+               .Bind(4, win::REG_SZ)
+               .BindBytes(5, data)
+               .Run();
     return code == SQLITE_DONE ? SQLITE_OK : code;
 }
 

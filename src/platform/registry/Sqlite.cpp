@@ -4,8 +4,7 @@ namespace platform::sqlite {
 
 Statement::Statement(sqlite3* db, std::string_view sql, int& code) {
     sqlite3_stmt* stmt = nullptr;
-    code = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
-                              nullptr);
+    code = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     stmt_.reset(stmt);
 }
 

@@ -68,8 +68,8 @@ ExitAnswer LogOff(sd_bus* bus) {
     if (const char* id = std::getenv("XDG_SESSION_ID"); id != nullptr && *id != '\0')
         return Answer(Call(bus, kManagerPath, kManager, "TerminateSession", nullptr, "s", id));
     Message reply;
-    if (auto refusal = Call(bus, kManagerPath, kManager, "GetSessionByPID", &reply, "u",
-                            static_cast<std::uint32_t>(getpid())))
+    if (auto refusal =
+            Call(bus, kManagerPath, kManager, "GetSessionByPID", &reply, "u", static_cast<std::uint32_t>(getpid())))
         return Answer(refusal);
     const char* session = nullptr;
     if (sd_bus_message_read(reply.get(), "o", &session) < 0 || session == nullptr)

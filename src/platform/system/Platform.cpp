@@ -26,11 +26,10 @@ std::optional<char> RootLetter(const char* rootPath) {
 Platform::Platform(PlatformConfig config)
     : config_(std::move(config)),
       files_(config_.drives),
-      ownFiles_(config_.programFolder,
-                [this](FileOp op, std::string_view path) { return files_.Faulted(op, path); }),
-      registry_(std::make_unique<Registry>(
-          config_.registryFile, config_.makeRegistryFolder ? MissingFolder::Make : MissingFolder::Refuse,
-          config_.programFolder)),
+      ownFiles_(config_.programFolder, [this](FileOp op, std::string_view path) { return files_.Faulted(op, path); }),
+      registry_(std::make_unique<Registry>(config_.registryFile,
+                                           config_.makeRegistryFolder ? MissingFolder::Make : MissingFolder::Refuse,
+                                           config_.programFolder)),
       clock_(std::make_shared<SystemClock>()),
       exitHandler_(LoginManagerExitHandler()) {}
 

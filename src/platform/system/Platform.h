@@ -155,9 +155,9 @@ public:
     const std::vector<std::string>& Arguments() const { return config_.arguments; }
     // The program's own folder as a DOS path without a trailing backslash.
     std::string AppPath() const;
-    int VersionMajor() const;     // 2
-    int VersionMinor() const;     // 0
-    int VersionRevision() const;  // 1
+    int VersionMajor() const;         // 2
+    int VersionMinor() const;         // 0
+    int VersionRevision() const;      // 1
     std::string ProductName() const;  // "Tarvik 95"
     LocalTime Now() const { return clock_->Now(); }
 

@@ -10,8 +10,8 @@ win::LONG Platform::RegOpenKeyExA(win::HKEY key, const char* subKey, win::DWORD 
 }
 
 win::LONG Platform::RegCreateKeyExA(win::HKEY key, const char* subKey, win::DWORD /*reserved*/, char* /*keyClass*/,
-                                    win::DWORD /*options*/, win::REGSAM access, void* /*security*/,
-                                    win::HKEY* result, win::DWORD* disposition) {
+                                    win::DWORD /*options*/, win::REGSAM access, void* /*security*/, win::HKEY* result,
+                                    win::DWORD* disposition) {
     return registry_->CreateKey(key, subKey, access, result, disposition);
 }
 

@@ -19,8 +19,7 @@ frmAbout::frmAbout(run::Program& program)
       program_(program),
       imgTarvik(*this, nullptr, "imgTarvik", {315, 360, 480, 480}),
       lblFullVersionInfo(*this, nullptr, "lblFullVersionInfo", TextRow(260)),
-      lblDescription(*this, nullptr, "lblDescription", TextRow(495),
-                     "A Windows 95 Boot/Startup management utility."),
+      lblDescription(*this, nullptr, "lblDescription", TextRow(495), "A Windows 95 Boot/Startup management utility."),
       lblCopyright(*this, nullptr, "lblCopyright", TextRow(765), "Copyright \u00a9 2026 the Tarvik 95 developers"),
       lblThisProductIsLicensedTo(*this, nullptr, "lblThisProductIsLicensedTo", TextRow(1500),
                                  "This product is licensed to:"),
@@ -31,15 +30,13 @@ frmAbout::frmAbout(run::Program& program)
       lblPhysicalMemoryLabel(*this, nullptr, "lblPhysicalMemoryLabel", {1185, 2520, 2820, 195},
                              "Physical Memory Available to Windows:"),
       lblPhysicalMemory(*this, nullptr, "lblPhysicalMemory", {4010, 2520, 930, 195}),
-      lblSystemResourcesLabel(*this, nullptr, "lblSystemResourcesLabel", {1180, 2880, 2820, 195},
-                              "System Resources:"),
+      lblSystemResourcesLabel(*this, nullptr, "lblSystemResourcesLabel", {1180, 2880, 2820, 195}, "System Resources:"),
       lblSystemResources(*this, nullptr, "lblSystemResources", {4010, 2880, 930, 195}),
       cmdOK(*this, nullptr, "cmdOK", {3735, 3375, 1230, 375}, "&OK"),
       cmdCredits(*this, nullptr, "cmdCredits", {1125, 3375, 1230, 375}, "&Credits"),
       cmdDisclaimer(*this, nullptr, "cmdDisclaimer", {2430, 3375, 1230, 375}, "&Disclaimer"),
       frmCredits([this] { return std::make_unique<windows::frmCredits>(GetDisplay(), program_.ProductName()); }),
-      frmDisclaimer(
-          [this] { return std::make_unique<windows::frmDisclaimer>(GetDisplay(), program_.ProductName()); }) {
+      frmDisclaimer([this] { return std::make_unique<windows::frmDisclaimer>(GetDisplay(), program_.ProductName()); }) {
     MakeFixedDialog();
     SetShowInTaskbar(false);
     SetFont(kLabelFont);

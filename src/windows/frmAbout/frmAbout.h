@@ -7,7 +7,9 @@
 #include "windows/frmCredits/frmCredits.h"
 #include "windows/frmDisclaimer/frmDisclaimer.h"
 
-namespace run { class Program; }
+namespace run {
+class Program;
+}
 
 namespace windows {
 

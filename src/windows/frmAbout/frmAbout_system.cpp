@@ -39,8 +39,7 @@ std::string frmAbout::RegistrationValue(const char* name) const {
     win::DWORD size = kBufferSize;
     win::DWORD type = 0;
     auto query = [&] {
-        return platform.RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<win::BYTE*>(buffer.data()),
-                                         &size);
+        return platform.RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<win::BYTE*>(buffer.data()), &size);
     };
     win::LONG result = query();
     std::string text;

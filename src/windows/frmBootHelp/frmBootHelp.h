@@ -1,7 +1,9 @@
 #pragma once
 #include "toolkit/Toolkit.h"
 
-namespace run { class Program; }
+namespace run {
+class Program;
+}
 
 namespace windows {
 

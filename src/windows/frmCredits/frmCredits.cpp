@@ -5,13 +5,11 @@
 namespace windows {
 namespace {
 
-const char* const kTesters =
-    "Everyone who tests Tarvik 95 and reports its faults on the project's issue tracker.";
+const char* const kTesters = "Everyone who tests Tarvik 95 and reports its faults on the project's issue tracker.";
 const char* const kBuiltOn =
     "Tarvik 95 is built on free software: the Qt toolkit, the SQLite database engine, and "
     "GoogleTest and Google Benchmark for its tests. Our thanks to the people who make them.";
-const char* const kFeedback =
-    "Comments and suggestions are welcome on the issue tracker of the Tarvik 95 project.";
+const char* const kFeedback = "Comments and suggestions are welcome on the issue tracker of the Tarvik 95 project.";
 
 }  // namespace
 

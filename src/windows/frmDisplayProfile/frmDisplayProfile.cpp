@@ -33,8 +33,8 @@ frmDisplayProfile::frmDisplayProfile(run::Program& program, std::string profileN
 
 void frmDisplayProfile::OnLoad() {
     SetCaption(profileName_ + " - Display");
-    const auto lines = profiles::ProfileReport(program_.Store(), program_.GetPlatform().Files(),
-                                               program_.ProductName(), profileName_, program_.BootDriveLetter());
+    const auto lines = profiles::ProfileReport(program_.Store(), program_.GetPlatform().Files(), program_.ProductName(),
+                                               profileName_, program_.BootDriveLetter());
     for (const std::string& line : lines) lstProfileSettings.AddItem(line);
 }
 

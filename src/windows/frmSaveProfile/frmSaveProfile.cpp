@@ -60,7 +60,8 @@ tk::Result<void> frmSaveProfile::TypeName(const std::string& name) {
     (void)txtProfileDescription.UserFocus();
     (void)txtProfileDescription.UserTypeText(name);
     if (txtProfileDescription.Text() != name)
-        return tk::Fail("the name is longer than the " + std::to_string(kMaxNameLength) + " characters the dialog takes");
+        return tk::Fail("the name is longer than the " + std::to_string(kMaxNameLength) +
+                        " characters the dialog takes");
     return tk::Ok();
 }
 

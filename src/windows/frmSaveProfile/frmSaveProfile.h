@@ -5,7 +5,9 @@
 #include "toolkit/Result.h"
 #include "toolkit/Toolkit.h"
 
-namespace run { class Program; }
+namespace run {
+class Program;
+}
 
 namespace windows {
 

@@ -41,9 +41,7 @@ void frmTarvik::KeepOriginalOfBootDrive(const std::string& cause) {
     (void)msdossys::KeepOriginalIfNone(program_.GetPlatform(), program_.BootDriveLetter(), cause);
 }
 
-void frmTarvik::SetDriveCaption() {
-    SetCaption(BootMsdosSys() + " - " + program_.ProductName());
-}
+void frmTarvik::SetDriveCaption() { SetCaption(BootMsdosSys() + " - " + program_.ProductName()); }
 
 std::string frmTarvik::ListedDriveLetter() const {
     const std::string& drive = drvBootDrive.Drive();
@@ -52,8 +50,6 @@ std::string frmTarvik::ListedDriveLetter() const {
     return letter ? std::string(1, *letter) : std::string();
 }
 
-std::string frmTarvik::BootMsdosSys() const {
-    return msdossys::MsdosSysPath(program_.BootDriveLetter());
-}
+std::string frmTarvik::BootMsdosSys() const { return msdossys::MsdosSysPath(program_.BootDriveLetter()); }
 
 }  // namespace windows

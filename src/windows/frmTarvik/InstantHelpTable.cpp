@@ -100,9 +100,7 @@ const std::vector<Entry>& Table() {
         {"SaveProfile",
          {Q, "Save", Q, " Button"},
          {"Click this button to save the current settings to a Tarvik 95 profile."}},
-        {"LoadProfile",
-         {Q, "Load", Q, " Button"},
-         {"Click this button to load the settings of the selected profile."}},
+        {"LoadProfile", {Q, "Load", Q, " Button"}, {"Click this button to load the settings of the selected profile."}},
         {"RestoreOriginal",
          {Q, "Restore Original Configuration", Q, " Button"},
          {"This button restores the original backup copy of MSDOS.SYS ", "that you made the first time you ran ",
@@ -116,9 +114,7 @@ const std::vector<Entry>& Table() {
          {"BootMenuDelay (Default=30)"},
          {"Sets the number of seconds to Display the Windows Startup menu before running the default menu item.",
           "NOTE: Any user intervention (i.e. keyboard input) cancels the delay."}},
-        {"Profiles",
-         {"Profile List"},
-         {"Left-click to select the profile from the profiles shown in the list."}},
+        {"Profiles", {"Profile List"}, {"Left-click to select the profile from the profiles shown in the list."}},
         {"Boot Drive",
          {"Boot Drive (Default=C:)"},
          {"Use the drivebox to set the drive that your computer boots from.", kCrLf, kCrLf,
@@ -166,10 +162,10 @@ std::string Compose(const std::vector<Piece>& pieces, const std::string& quote, 
     std::string composed;
     for (const Piece& piece : pieces) {
         switch (piece.kind) {
-            case Piece::Words: composed += piece.words; break;
-            case Piece::Quote: composed += quote; break;
-            case Piece::ProductName: composed += productName; break;
-            case Piece::CrLf: composed += "\r\n"; break;
+        case Piece::Words: composed += piece.words; break;
+        case Piece::Quote: composed += quote; break;
+        case Piece::ProductName: composed += productName; break;
+        case Piece::CrLf: composed += "\r\n"; break;
         }
     }
     return composed;

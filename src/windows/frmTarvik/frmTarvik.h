@@ -18,9 +18,14 @@
 #include "windows/frmDisplayProfile/frmDisplayProfile.h"
 #include "windows/frmSaveProfile/frmSaveProfile.h"
 
-namespace run { class Program; }
+namespace run {
+class Program;
+}
 
-namespace msdossys { struct MsdosSysCheck; struct WriteFailure; }
+namespace msdossys {
+struct MsdosSysCheck;
+struct WriteFailure;
+}  // namespace msdossys
 
 namespace windows {
 
@@ -235,7 +240,7 @@ public:
     // it is disabled, after its spin arrows were clicked towards the number).
     struct DelayTyped {
         std::string shown;
-        int upper = 0;        // the field's range is 0 to this
+        int upper = 0;  // the field's range is 0 to this
         bool disabled = false;
     };
     // The upper end of a delay field's range; 0 for a key that is no delay.
@@ -265,8 +270,7 @@ public:
     [[nodiscard]] tk::Result<profiles::ProfileDeletion> PressDeleteProfile();
 
     // The boot drive help, opened from the Configuration page.
-    tk::FormSlot<windows::frmBootHelp> frmBootHelp{
-        [this] { return std::make_unique<windows::frmBootHelp>(program_); }};
+    tk::FormSlot<windows::frmBootHelp> frmBootHelp{[this] { return std::make_unique<windows::frmBootHelp>(program_); }};
 
     // The About box; declared after the controls.
     tk::FormSlot<windows::frmAbout> frmAbout;

@@ -11,10 +11,10 @@
 namespace windows {
 void frmTarvik::SaveWindowSettings() {
     const std::string listed = ListedDriveLetter();
-    profiles::SaveWindowSettings(program_.Store(), program_.ProductName(),
-                                 {tk::SingleText(Top()), tk::SingleText(Left()),
-                                  listed.empty() ? program_.BootDrive() : listed,
-                                  std::to_string(chkShowInstantHelp.Value())});
+    profiles::SaveWindowSettings(
+        program_.Store(), program_.ProductName(),
+        {tk::SingleText(Top()), tk::SingleText(Left()), listed.empty() ? program_.BootDrive() : listed,
+         std::to_string(chkShowInstantHelp.Value())});
 }
 
 // A failed or refused write keeps everything as it was, so the user can try
@@ -47,8 +47,8 @@ bool frmTarvik::BootDriveBootsThisComputer() const {
 void frmTarvik::TellRestartTheBootingMachine() {
     const char letter = program_.BootDriveLetter();
     const bool image = program_.GetPlatform().Drives().IsImage(letter);
-    const std::string what = image ? "is the disk image of a virtual machine"
-                                   : "is not a partition of one of this computer's own disks";
+    const std::string what =
+        image ? "is the disk image of a virtual machine" : "is not a partition of one of this computer's own disks";
     const std::string restart = image ? "the virtual machine" : "the machine that boots from this drive";
     program_.GetDisplay().MsgBox("The boot drive " + std::string(1, letter) + ": " + what +
                                      ", so this computer is not restarted.\r\n\r\nRestart " + restart +
@@ -69,8 +69,7 @@ bool frmTarvik::WriteOverMsdosSys() {
         return false;
     }
     const platform::DosFiles::Hold hold(program_.GetPlatform().Files());
-    const msdossys::MsdosSysRead current =
-        msdossys::ReadMsdosSys(program_.GetPlatform(), program_.BootDriveLetter());
+    const msdossys::MsdosSysRead current = msdossys::ReadMsdosSys(program_.GetPlatform(), program_.BootDriveLetter());
     if (!MsdosSysCanBeReplaced(current.check)) return false;
     return WriteMsdosSys(current.file.Text());
 }

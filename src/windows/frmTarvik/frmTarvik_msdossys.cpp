@@ -63,8 +63,8 @@ bool frmTarvik::MsdosSysCanBeReplaced(const msdossys::MsdosSysCheck& check) {
     const std::string text =
         check.found == msdossys::MsdosSysCheck::Found::Missing
             ? "There is no MSDOS.SYS on " + drive + " to change:\r\n" + described + " was not found."
-            : "The MSDOS.SYS on " + drive + " cannot be changed:\r\n" + described + " could not be read: " +
-                  check.reason + ".";
+            : "The MSDOS.SYS on " + drive + " cannot be changed:\r\n" + described +
+                  " could not be read: " + check.reason + ".";
     program_.GetDisplay().MsgBox(text + "\r\n\r\nNothing was written.", tk::vbCritical, kConfigurationError);
     return false;
 }

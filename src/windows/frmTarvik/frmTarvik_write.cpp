@@ -16,12 +16,8 @@ msdossys::MsdosSysValues frmTarvik::ShownValues() const {
         case msdossys::OptionForm::CheckBox:
             values.options[i] = std::to_string(OptionCheckBox(option.key)->Value());
             break;
-        case msdossys::OptionForm::Delay:
-            values.options[i] = OptionDelayText(option.key).Text();
-            break;
-        case msdossys::OptionForm::MenuNumber:
-            values.options[i] = lblBootMenuDefault.Caption();
-            break;
+        case msdossys::OptionForm::Delay: values.options[i] = OptionDelayText(option.key).Text(); break;
+        case msdossys::OptionForm::MenuNumber: values.options[i] = lblBootMenuDefault.Caption(); break;
         }
     }
     values["WinDir"] = program_.WinDir();

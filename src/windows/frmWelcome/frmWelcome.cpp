@@ -46,8 +46,8 @@ frmWelcome::frmWelcome(run::Program& program)
       program_(program) {
     MakeFixedDialog();
     SetFont(kWindowFont);
-    for (tk::Label* label : {&lblWelcomeTitle, &lblDescription, &lblOwnership, &lblWelcome, &lblWelcome1,
-                             &lblWelcome2, &lblWelcome3, &lblWelcome4}) {
+    for (tk::Label* label : {&lblWelcomeTitle, &lblDescription, &lblOwnership, &lblWelcome, &lblWelcome1, &lblWelcome2,
+                             &lblWelcome3, &lblWelcome4}) {
         label->SetFont(kWindowFont);
         label->SetAlignment(tk::Alignment::Center);
         label->SetWordWrap(true);
@@ -82,8 +82,9 @@ void frmWelcome::OnOKClick() {
     platform::Platform& platform = program_.GetPlatform();
     if (const auto backup = msdossys::BackUpMsdosSys(platform, letter[0]); !backup) {
         program_.GetDisplay().MsgBox("The backup of the MSDOS.SYS configuration file could not be made:\r\n" +
-                                         backup.reason() + ".\r\n\r\nNothing has been stored: please select the Boot "
-                                                  "Drive again, or Cancel.",
+                                         backup.reason() +
+                                         ".\r\n\r\nNothing has been stored: please select the Boot "
+                                         "Drive again, or Cancel.",
                                      tk::vbCritical, "Configuration Error");
         return;
     }

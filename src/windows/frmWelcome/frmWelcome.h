@@ -8,7 +8,9 @@
 #include "toolkit/Toolkit.h"
 #include "windows/frmBootHelp/frmBootHelp.h"
 
-namespace run { class Program; }
+namespace run {
+class Program;
+}
 
 namespace windows {
 

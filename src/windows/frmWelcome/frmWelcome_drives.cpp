@@ -101,9 +101,11 @@ std::string frmWelcome::ListedLetter() const {
 tk::Result<void> frmWelcome::ChooseBootDrive(char letter) {
     const int index = drvBootDrive.IndexOfLetter(letter);
     if (index < 0) return tk::Fail(std::string("the wizard lists no drive ") + letter + ":");
-    if (!drvBootDrive.UserSelectDrive(index)) return tk::Fail(std::string("the drive ") + letter + ": cannot be chosen now");
+    if (!drvBootDrive.UserSelectDrive(index))
+        return tk::Fail(std::string("the drive ") + letter + ": cannot be chosen now");
     // A drive whose warning was answered No is not kept.
-    if (ListedLetter() != std::string(1, letter)) return tk::Fail(std::string("the drive ") + letter + ": was not taken");
+    if (ListedLetter() != std::string(1, letter))
+        return tk::Fail(std::string("the drive ") + letter + ": was not taken");
     return tk::Ok();
 }
 
@@ -120,4 +122,3 @@ void frmWelcome::PressCancel() {
 }
 
 }  // namespace windows
-

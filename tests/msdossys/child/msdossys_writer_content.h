@@ -10,8 +10,10 @@ namespace msdossyschild {
 
 inline std::vector<std::string> WriterLines(int turn) {
     const bool odd = turn % 2 != 0;
-    const msdossys::MsdosSysValues values{{"BootMenu", odd ? "1" : "0"}, {"BootDelay", odd ? "5" : "2"},
-                                          {"WinDir", "C:\\WINDOWS"},  {"WinBootDir", "C:\\WINDOWS"},
+    const msdossys::MsdosSysValues values{{"BootMenu", odd ? "1" : "0"},
+                                          {"BootDelay", odd ? "5" : "2"},
+                                          {"WinDir", "C:\\WINDOWS"},
+                                          {"WinBootDir", "C:\\WINDOWS"},
                                           {"HostWinBootDrv", "C"}};
     return msdossys::BuildMsdosSysLines(values, "Tarvik 95", "2.0.1", {1996, 7, 4, odd ? 14 : 9, 5, 9});
 }

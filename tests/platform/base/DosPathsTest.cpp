@@ -42,7 +42,8 @@ TEST_F(DosPaths, AMissingLastPartIsMadeInUpperCase) {
 TEST_F(DosPaths, DotsStayInsideTheDrive) {
     temp.WriteFile("A/B/FILE.TXT", "x");
     EXPECT_EQ(Resolve("C:\\A\\.\\B\\..\\B\\FILE.TXT"), In("A/B/FILE.TXT"));
-    for (const char* escape : {"C:\\..", "C:\\..\\drive-C\\FILE.TXT", "C:\\A\\..\\..\\registry.db", "C:\\A\\B\\..\\..\\.."}) {
+    for (const char* escape :
+         {"C:\\..", "C:\\..\\drive-C\\FILE.TXT", "C:\\A\\..\\..\\registry.db", "C:\\A\\B\\..\\..\\.."}) {
         SCOPED_TRACE(escape);
         EXPECT_EQ(Resolve(escape), std::nullopt);
     }
@@ -78,8 +79,8 @@ TEST_F(DosPaths, WithoutADriveThereIsNoPath) {
 TEST_F(DosPaths, NamesWithControlBytesAreRefused) {
     temp.WriteFile("DIR/FILE.TXT", "x");
     const std::vector<std::string> refused = {
-        "C:\\TAB\tNAME.TXT", "C:\\LINE\nEND.TXT", "C:\\CR\rNAME.TXT", "C:\\\x01.TXT",
-        "C:\\NAME\x1f", "C:\\DIR\tX\\FILE.TXT", "C:\\DIR\\FILE.TXT\n", std::string("C:\\A\0B", 6),
+        "C:\\TAB\tNAME.TXT", "C:\\LINE\nEND.TXT",    "C:\\CR\rNAME.TXT",    "C:\\\x01.TXT",
+        "C:\\NAME\x1f",      "C:\\DIR\tX\\FILE.TXT", "C:\\DIR\\FILE.TXT\n", std::string("C:\\A\0B", 6),
     };
     for (const auto& bad : refused) {
         SCOPED_TRACE(::testing::PrintToString(bad));

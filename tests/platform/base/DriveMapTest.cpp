@@ -57,8 +57,8 @@ TEST(DriveMap, SaysWhatIsWrongWithABadOption) {
         const char* mentions;
     };
     const std::vector<Case> cases = {
-        {"1=/mnt", "A to Z"},     {"=/mnt", "A to Z"},        {"CC=/mnt", "A to Z"}, {"/mnt/win95", "A to Z"},
-        {"C=", "folder"},          {"C=:cdrom", "folder"},     {"C=/mnt:floppy", "floppy"},
+        {"1=/mnt", "A to Z"}, {"=/mnt", "A to Z"},    {"CC=/mnt", "A to Z"},       {"/mnt/win95", "A to Z"},
+        {"C=", "folder"},     {"C=:cdrom", "folder"}, {"C=/mnt:floppy", "floppy"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.option);

@@ -38,7 +38,7 @@ TEST(Encoding, WhatTheCodePageLacksBecomesAQuestionMark) {
     EXPECT_EQ(Utf8ToAnsi("\u4e2d x \U0001F600"), "? x ?");
     EXPECT_EQ(Utf8ToAnsi("bad \xc3 end"), "bad ? end");
     EXPECT_EQ(Utf8ToAnsi("\xe2\x82"), "??");
-    EXPECT_EQ(Utf8ToAnsi("\xc0\xaf"), "??");  // an overlong "/" is no "/"
+    EXPECT_EQ(Utf8ToAnsi("\xc0\xaf"), "??");       // an overlong "/" is no "/"
     EXPECT_EQ(Utf8ToAnsi("\xed\xa0\x80"), "???");  // a lone surrogate
 }
 

@@ -22,8 +22,8 @@ TEST_F(FileOps, HiddenAndSystemFilesAreSeenOnlyWhenAskedFor) {
         bool plainSees;
     };
     temp.WriteFile("MSDOS.SYS", "x");
-    for (const auto& c : std::vector<Case>{{0x00, true}, {0x01, true}, {0x20, true}, {0x02, false}, {0x04, false},
-                                           {0x07, false}}) {
+    for (const auto& c :
+         std::vector<Case>{{0x00, true}, {0x01, true}, {0x20, true}, {0x02, false}, {0x04, false}, {0x07, false}}) {
         SCOPED_TRACE(static_cast<int>(c.bits));
         ASSERT_TRUE(temp.SetDosAttributes("MSDOS.SYS", c.bits));
         EXPECT_TRUE(files.Exists("C:\\msdos.sys"));
@@ -215,8 +215,9 @@ TEST_F(FileOps, AFileOverTheReadLimitIsRefusedWithItsSize) {
             continue;
         }
         EXPECT_EQ(platform::DosFiles::kTooLarge, files.LastError());
-        EXPECT_EQ("File too large: " + std::to_string(c.size) + " bytes, more than the 16 MiB the program reads of a file",
-                  files.LastErrorText());
+        EXPECT_EQ(
+            "File too large: " + std::to_string(c.size) + " bytes, more than the 16 MiB the program reads of a file",
+            files.LastErrorText());
     }
 }
 

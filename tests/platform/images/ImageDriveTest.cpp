@@ -31,7 +31,7 @@ platform::DriveMap::Drive ImageAsC(const fs::path& file, int partition = 0) {
 
 struct Refused {
     std::string name;
-    std::string format;    // for WriteForeignImage; empty: the bytes below
+    std::string format;  // for WriteForeignImage; empty: the bytes below
     std::string bytes;
     std::string mentions;  // in the one line
 };
@@ -55,17 +55,17 @@ TEST_P(OtherFiles, AreRefusedInOneLineThatSaysWhatTheyAre) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OtherFiles,
-    ::testing::Values(Refused{"qcow2", "QCOW2", "", "the QCOW2 disk image could not be opened by qemu-storage-daemon: "},
-                      Refused{"vdi", "VDI", "", "the VDI disk image could not be opened"},
-                      Refused{"vmdk", "VMDK", "", "the VMDK disk image could not be opened"},
-                      Refused{"vhdx", "VHDX", "", "the VHDX disk image could not be opened"},
-                      Refused{"vhd", "dynamic VHD", "", "the dynamic VHD disk image could not be opened"},
-                      Refused{"differencing", "differencing VHD", "",
-                              "is a differencing VHD, which Tarvik 95 cannot open: QEMU would read it without its "
-                              "parent disk"},
-                      Refused{"text", "", std::string(4096, 'x'),
-                              "is neither a folder nor a disk image Tarvik 95 can read"},
-                      Refused{"empty", "", "", "is neither a folder nor a disk image Tarvik 95 can read"}),
+    ::testing::Values(
+        Refused{"qcow2", "QCOW2", "", "the QCOW2 disk image could not be opened by qemu-storage-daemon: "},
+        Refused{"vdi", "VDI", "", "the VDI disk image could not be opened"},
+        Refused{"vmdk", "VMDK", "", "the VMDK disk image could not be opened"},
+        Refused{"vhdx", "VHDX", "", "the VHDX disk image could not be opened"},
+        Refused{"vhd", "dynamic VHD", "", "the dynamic VHD disk image could not be opened"},
+        Refused{"differencing", "differencing VHD", "",
+                "is a differencing VHD, which Tarvik 95 cannot open: QEMU would read it without its "
+                "parent disk"},
+        Refused{"text", "", std::string(4096, 'x'), "is neither a folder nor a disk image Tarvik 95 can read"},
+        Refused{"empty", "", "", "is neither a folder nor a disk image Tarvik 95 can read"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(DiskImagePartitions, TheActiveOneOrTheOneAskedForIsUsed) {
@@ -147,7 +147,9 @@ TEST(ImageWrites, KeepTheListingAsAFreshLookFindsIt) {
          }},
         {"set attributes", [](DosFiles& f) { return f.SetAttributes("C:\\MSDOS.$$$", kSystem); }},
         {"replace a read-only file",
-         [](DosFiles& f) { return f.ReplaceFile("C:\\MSDOS.$$$", "C:\\MSDOS.SYS", DosFiles::ReadOnlyTarget::Replace); }},
+         [](DosFiles& f) {
+             return f.ReplaceFile("C:\\MSDOS.$$$", "C:\\MSDOS.SYS", DosFiles::ReadOnlyTarget::Replace);
+         }},
         {"rename", [](DosFiles& f) { return f.Rename("C:\\A.TXT", "C:\\C.TXT"); }},
         {"write over", [](DosFiles& f) { return f.WriteAll("C:\\B.TXT", "shorter"); }},
         {"write a new file", [](DosFiles& f) { return f.WriteAll("C:\\D.TXT", "d"); }},
@@ -161,8 +163,7 @@ TEST(ImageWrites, KeepTheListingAsAFreshLookFindsIt) {
     platform::DriveMap drives;
     drives.MapImage('C', image.File());
     DosFiles files(drives);
-    const std::vector<std::string> names = {"MSDOS.SYS", "MSDOS.OLD", "MSDOS.$$$", "A.TXT",
-                                            "B.TXT",     "C.TXT",     "D.TXT"};
+    const std::vector<std::string> names = {"MSDOS.SYS", "MSDOS.OLD", "MSDOS.$$$", "A.TXT", "B.TXT", "C.TXT", "D.TXT"};
     for (const WriteStep& step : steps) {
         SCOPED_TRACE(step.what);
         ASSERT_TRUE(step.run(files)) << files.LastErrorText();

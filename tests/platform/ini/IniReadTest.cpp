@@ -61,8 +61,8 @@ TEST_P(IniRead, GivesTheValueAsWindowsDoes) {
     temp.WriteFile("TEST.INI", c.file);
     const platform::Platform platform(temp.Config());
     std::string buffer(255, '\x01');
-    const win::DWORD count = platform.GetPrivateProfileStringA(c.section, c.key, c.defaultValue, buffer.data(),
-                                                               255, "C:\\TEST.INI");
+    const win::DWORD count =
+        platform.GetPrivateProfileStringA(c.section, c.key, c.defaultValue, buffer.data(), 255, "C:\\TEST.INI");
     EXPECT_EQ(buffer.substr(0, count), c.expected);
     EXPECT_EQ(buffer[count], '\0');
 }
@@ -75,9 +75,11 @@ TEST_P(IniRead, ASnapshotAnswersAsTheCallDoes) {
     const platform::Platform platform(temp.Config());
     const platform::ProfileSnapshot snapshot = platform.ReadProfileSnapshot("C:\\TEST.INI");
     std::string buffer(255, '\x01');
-    for (const char* other : {"A", "B", "Options"}) snapshot.GetPrivateProfileStringA(other, "L", "", buffer.data(), 255);
+    for (const char* other : {"A", "B", "Options"})
+        snapshot.GetPrivateProfileStringA(other, "L", "", buffer.data(), 255);
     for (int round = 0; round < 2; ++round) {
-        const win::DWORD count = snapshot.GetPrivateProfileStringA(c.section, c.key, c.defaultValue, buffer.data(), 255);
+        const win::DWORD count =
+            snapshot.GetPrivateProfileStringA(c.section, c.key, c.defaultValue, buffer.data(), 255);
         EXPECT_EQ(buffer.substr(0, count), c.expected);
         EXPECT_EQ(buffer[count], '\0');
     }

@@ -21,7 +21,8 @@ struct WriteCase {
 void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.what; }
 
 const std::string kMsdos =
-    ";FORMAT\r\n[Paths]\r\nWinDir=C:\\WINDOWS\r\n\r\n[Options]\r\nBootGUI = 1\r\n  Logo=\"1\"\r\n;end of options\r\n\r\n"
+    ";FORMAT\r\n[Paths]\r\nWinDir=C:\\WINDOWS\r\n\r\n[Options]\r\nBootGUI = 1\r\n  Logo=\"1\"\r\n;end of "
+    "options\r\n\r\n"
     "[Other]\r\nX=1\r\n";
 
 const std::vector<WriteCase> kWrites = {
@@ -38,8 +39,7 @@ const std::vector<WriteCase> kWrites = {
      "[A]\r\nK=v\r\n;only a comment\r\n[B]\r\n"},
     {"new key after a last line without an end", "[A]\r\nX=1", "A", "Y", "2", "[A]\r\nX=1\r\nY=2\r\n"},
     {"new section at the end", "[A]\r\nX=1\r\n", "New", "K", "v", "[A]\r\nX=1\r\n[New]\r\nK=v\r\n"},
-    {"new section after a last line without an end", "[A]\r\nX=1", "New", "K", "v",
-     "[A]\r\nX=1\r\n[New]\r\nK=v\r\n"},
+    {"new section after a last line without an end", "[A]\r\nX=1", "New", "K", "v", "[A]\r\nX=1\r\n[New]\r\nK=v\r\n"},
     {"new section after a lone LF", "[A]\nX=1\n", "New", "K", "v", "[A]\nX=1\n[New]\r\nK=v\r\n"},
     {"empty file", "", "A", "K", "v", "[A]\r\nK=v\r\n"},
     {"other line ends kept", "[A]\nX=1\nY=2\rZ=3", "A", "Y", "5", "[A]\nX=1\nY=5\rZ=3"},

@@ -122,9 +122,9 @@ TEST_P(RegistryBadFile, IsReportedRefusedAndLeftAsItWas) {
         EXPECT_EQ(platform.RegOpenKeyExA(win::HKEY_CURRENT_USER, "Software", 0, win::KEY_READ, &key), win::ERROR_BADDB);
         std::array<char, 16> name{};
         win::DWORD length = name.size();
-        EXPECT_EQ(platform.RegEnumKeyExA(win::HKEY_CURRENT_USER, 0, name.data(), &length, nullptr, nullptr, nullptr,
-                                         nullptr),
-                  win::ERROR_BADDB);
+        EXPECT_EQ(
+            platform.RegEnumKeyExA(win::HKEY_CURRENT_USER, 0, name.data(), &length, nullptr, nullptr, nullptr, nullptr),
+            win::ERROR_BADDB);
         EXPECT_EQ(platform.RegDeleteKeyA(win::HKEY_CURRENT_USER, "Software"), win::ERROR_BADDB);
     }
     EXPECT_EQ(temp.ReadFile(temp.RegistryFile()), before);

@@ -22,9 +22,9 @@ win::LONG SetText(platform::Platform& platform, win::HKEY root, const std::strin
     win::LONG result = platform.RegCreateKeyExA(root, path.c_str(), 0, nullptr, win::REG_OPTION_NON_VOLATILE,
                                                 win::KEY_WRITE, nullptr, &key, nullptr);
     if (result != win::ERROR_SUCCESS) return result;
-    result = platform.RegSetValueExA(key, name.c_str(), 0, win::REG_SZ,
-                                     reinterpret_cast<const win::BYTE*>(value.c_str()),
-                                     static_cast<win::DWORD>(value.size() + 1));
+    result =
+        platform.RegSetValueExA(key, name.c_str(), 0, win::REG_SZ, reinterpret_cast<const win::BYTE*>(value.c_str()),
+                                static_cast<win::DWORD>(value.size() + 1));
     platform.RegCloseKey(key);
     return result;
 }
@@ -39,8 +39,8 @@ std::optional<std::string> GetText(platform::Platform& platform, win::HKEY root,
     if (platform.RegQueryValueExA(key, name.c_str(), nullptr, nullptr, nullptr, &size) == win::ERROR_SUCCESS &&
         size > 0) {
         std::string buffer(size, '\0');
-        if (platform.RegQueryValueExA(key, name.c_str(), nullptr, nullptr,
-                                      reinterpret_cast<win::BYTE*>(buffer.data()), &size) == win::ERROR_SUCCESS)
+        if (platform.RegQueryValueExA(key, name.c_str(), nullptr, nullptr, reinterpret_cast<win::BYTE*>(buffer.data()),
+                                      &size) == win::ERROR_SUCCESS)
             text = buffer.substr(0, size - 1);
     }
     platform.RegCloseKey(key);

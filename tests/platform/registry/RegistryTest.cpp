@@ -110,19 +110,19 @@ TEST_F(Registry, TextValuesKeepTheirBytesAndGainTheirNul) {
         {"Windows-1252 bytes", "Caf\xe9 \x80\x9f\xff", std::string("Caf\xe9 \x80\x9f\xff\0", 9)},
     };
     win::HKEY key = nullptr;
-    ASSERT_EQ(platform.RegCreateKeyExA(win::HKEY_CURRENT_USER, kApp, 0, nullptr, 0, win::KEY_ALL_ACCESS, nullptr,
-                                       &key, nullptr),
+    ASSERT_EQ(platform.RegCreateKeyExA(win::HKEY_CURRENT_USER, kApp, 0, nullptr, 0, win::KEY_ALL_ACCESS, nullptr, &key,
+                                       nullptr),
               win::ERROR_SUCCESS);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(platform.RegSetValueExA(key, "Value", 0, win::REG_SZ,
-                                          reinterpret_cast<const win::BYTE*>(c.stored.data()),
-                                          static_cast<win::DWORD>(c.stored.size())),
-                  win::ERROR_SUCCESS);
+        ASSERT_EQ(
+            platform.RegSetValueExA(key, "Value", 0, win::REG_SZ, reinterpret_cast<const win::BYTE*>(c.stored.data()),
+                                    static_cast<win::DWORD>(c.stored.size())),
+            win::ERROR_SUCCESS);
         std::array<char, 64> buffer{};
         win::DWORD size = buffer.size();
-        ASSERT_EQ(platform.RegQueryValueExA(key, "Value", nullptr, nullptr,
-                                            reinterpret_cast<win::BYTE*>(buffer.data()), &size),
+        ASSERT_EQ(platform.RegQueryValueExA(key, "Value", nullptr, nullptr, reinterpret_cast<win::BYTE*>(buffer.data()),
+                                            &size),
                   win::ERROR_SUCCESS);
         EXPECT_EQ(std::string(buffer.data(), size), c.read);
     }
@@ -138,9 +138,9 @@ TEST_F(Registry, TheDefaultValueHasNoName) {
         return made;
     }();
     const char text[] = "unnamed";
-    ASSERT_EQ(platform.RegSetValueExA(key, nullptr, 0, win::REG_SZ, reinterpret_cast<const win::BYTE*>(text),
-                                      sizeof text),
-              win::ERROR_SUCCESS);
+    ASSERT_EQ(
+        platform.RegSetValueExA(key, nullptr, 0, win::REG_SZ, reinterpret_cast<const win::BYTE*>(text), sizeof text),
+        win::ERROR_SUCCESS);
     win::DWORD size = 0;
     EXPECT_EQ(platform.RegQueryValueExA(key, "", nullptr, nullptr, nullptr, &size), win::ERROR_SUCCESS);
     EXPECT_EQ(size, sizeof text);
@@ -151,7 +151,8 @@ TEST_F(Registry, EnumerationFollowsCreationOrderAndEndsPastTheLastKey) {
     const std::string profiles = std::string(kApp) + "\\Profiles";
     for (const char* name : {"Zeta", "alpha", "Mid Way"})
         ASSERT_EQ(SetText(platform, win::HKEY_CURRENT_USER, profiles + "\\" + name, "Logo", "1"), win::ERROR_SUCCESS);
-    EXPECT_EQ(Subkeys(platform, win::HKEY_CURRENT_USER, profiles), (std::vector<std::string>{"Zeta", "alpha", "Mid Way"}));
+    EXPECT_EQ(Subkeys(platform, win::HKEY_CURRENT_USER, profiles),
+              (std::vector<std::string>{"Zeta", "alpha", "Mid Way"}));
 
     const win::HKEY key = Open(profiles, win::KEY_ENUMERATE_SUB_KEYS);
     std::array<char, 256> name{};
@@ -244,12 +245,12 @@ TEST_F(Registry, ValuesOutliveThePlatformAndTheMachineBranchIsApart) {
     platform::Platform reopened(temp.Config());
     EXPECT_EQ(reopened.RegistryError(), "");
     EXPECT_EQ(GetText(reopened, win::HKEY_CURRENT_USER, kApp, "First Run"), "No");
-    EXPECT_EQ(GetText(reopened, win::HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion",
-                      "RegisteredOwner"),
-              "Ann");
-    EXPECT_EQ(GetText(reopened, win::HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion",
-                      "RegisteredOwner"),
-              std::nullopt);
+    EXPECT_EQ(
+        GetText(reopened, win::HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", "RegisteredOwner"),
+        "Ann");
+    EXPECT_EQ(
+        GetText(reopened, win::HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion", "RegisteredOwner"),
+        std::nullopt);
 }
 
 TEST_F(Registry, ANewRegistryKnowsTheRegisteredOwner) {

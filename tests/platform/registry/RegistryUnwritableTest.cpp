@@ -114,45 +114,54 @@ void ReadOnly(const fs::path& path) { fs::permissions(path, fs::perms::owner_wri
 
 INSTANTIATE_TEST_SUITE_P(
     Places, RegistryUnwritable,
-    ::testing::Values(
-        Hindered{"read-only file", "{root}/registry.db",
-                 [](const testsupport::TempDrive& t) {
-                     MakeRegistry(t, t.RegistryFile());
-                     ReadOnly(t.RegistryFile());
-                 },
-                 {"is read-only (Permission denied).", "uses the settings it holds"}, true},
-        Hindered{"read-only folder", "{root}/config/registry.db",
-                 [](const testsupport::TempDrive& t) {
-                     MakeRegistry(t, t.Root() / "config" / "registry.db");
-                     ReadOnly(t.Root() / "config");
-                 },
-                 {"its folder {root}/config is read-only (Permission denied).", "The file itself is fine",
-                  "uses the settings it holds"},
-                 true},
-        Hindered{"read-only folder without the file", "{root}/config/registry.db",
-                 [](const testsupport::TempDrive& t) {
-                     fs::create_directory(t.Root() / "config");
-                     ReadOnly(t.Root() / "config");
-                 },
-                 {"its folder {root}/config is read-only (Permission denied).", "starts with its default settings"},
-                 false},
-        Hindered{"empty file in a read-only folder", "{root}/config/registry.db",
-                 [](const testsupport::TempDrive& t) {
-                     t.WriteFile(t.Root() / "config" / "registry.db", "");
-                     ReadOnly(t.Root() / "config");
-                 },
-                 {"is read-only (Permission denied).", "starts with its default settings"}, false},
-        Hindered{"home folder that cannot be written", "{root}/home/.config/tarvik95/registry.db",
-                 [](const testsupport::TempDrive& t) {
-                     fs::create_directory(t.Root() / "home");
-                     ReadOnly(t.Root() / "home");
-                 },
-                 {"its folder {root}/home/.config/tarvik95 cannot be made (Permission denied).",
-                  "starts with its default settings"},
-                 false},
-        Hindered{"file where its folder would be", "{root}/home/.config/tarvik95/registry.db",
-                 [](const testsupport::TempDrive& t) { t.WriteFile(t.Root() / "home" / ".config", "x"); },
-                 {"cannot be made (Not a directory).", "starts with its default settings"}, false}),
+    ::testing::Values(Hindered{"read-only file",
+                               "{root}/registry.db",
+                               [](const testsupport::TempDrive& t) {
+                                   MakeRegistry(t, t.RegistryFile());
+                                   ReadOnly(t.RegistryFile());
+                               },
+                               {"is read-only (Permission denied).", "uses the settings it holds"},
+                               true},
+                      Hindered{"read-only folder",
+                               "{root}/config/registry.db",
+                               [](const testsupport::TempDrive& t) {
+                                   MakeRegistry(t, t.Root() / "config" / "registry.db");
+                                   ReadOnly(t.Root() / "config");
+                               },
+                               {"its folder {root}/config is read-only (Permission denied).", "The file itself is fine",
+                                "uses the settings it holds"},
+                               true},
+                      Hindered{"read-only folder without the file",
+                               "{root}/config/registry.db",
+                               [](const testsupport::TempDrive& t) {
+                                   fs::create_directory(t.Root() / "config");
+                                   ReadOnly(t.Root() / "config");
+                               },
+                               {"its folder {root}/config is read-only (Permission denied).",
+                                "starts with its default settings"},
+                               false},
+                      Hindered{"empty file in a read-only folder",
+                               "{root}/config/registry.db",
+                               [](const testsupport::TempDrive& t) {
+                                   t.WriteFile(t.Root() / "config" / "registry.db", "");
+                                   ReadOnly(t.Root() / "config");
+                               },
+                               {"is read-only (Permission denied).", "starts with its default settings"},
+                               false},
+                      Hindered{"home folder that cannot be written",
+                               "{root}/home/.config/tarvik95/registry.db",
+                               [](const testsupport::TempDrive& t) {
+                                   fs::create_directory(t.Root() / "home");
+                                   ReadOnly(t.Root() / "home");
+                               },
+                               {"its folder {root}/home/.config/tarvik95 cannot be made (Permission denied).",
+                                "starts with its default settings"},
+                               false},
+                      Hindered{"file where its folder would be",
+                               "{root}/home/.config/tarvik95/registry.db",
+                               [](const testsupport::TempDrive& t) { t.WriteFile(t.Root() / "home" / ".config", "x"); },
+                               {"cannot be made (Not a directory).", "starts with its default settings"},
+                               false}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& c : name)

@@ -14,7 +14,8 @@ TEST(ProcessFacts, CommandLineJoinsTheArguments) {
         std::vector<std::string> arguments;
         std::string line;
     };
-    for (const auto& c : std::vector<Case>{{{}, ""}, {{"/OJ"}, "/OJ"}, {{"/OJ", "x"}, "/OJ x"}, {{"a", "", "b"}, "a  b"}}) {
+    for (const auto& c :
+         std::vector<Case>{{{}, ""}, {{"/OJ"}, "/OJ"}, {{"/OJ", "x"}, "/OJ x"}, {{"a", "", "b"}, "a  b"}}) {
         SCOPED_TRACE(c.line);
         const platform::Platform platform(temp.Config(c.arguments));
         EXPECT_EQ(platform.CommandLine(), c.line);

@@ -53,11 +53,14 @@ TEST_F(WindowsFunctions, DriveTypesComeFromTheMap) {
         win::UINT type;
     };
     const std::vector<Case> cases = {
-        {"C:\\", win::DRIVE_FIXED},  {"c:\\", win::DRIVE_FIXED},    {"C:", win::DRIVE_FIXED},
-        {"A:\\", win::DRIVE_REMOVABLE}, {"D:\\", win::DRIVE_CDROM}, {"N:\\", win::DRIVE_REMOTE},
-        {"r:", win::DRIVE_RAMDISK},  {"Z:\\", win::DRIVE_FIXED},    {"Q:\\", win::DRIVE_NO_ROOT_DIR},
-        {"C:\\WINDOWS", win::DRIVE_NO_ROOT_DIR}, {"C:/", win::DRIVE_NO_ROOT_DIR}, {"C", win::DRIVE_NO_ROOT_DIR},
-        {"", win::DRIVE_NO_ROOT_DIR}, {"1:\\", win::DRIVE_NO_ROOT_DIR}, {nullptr, win::DRIVE_NO_ROOT_DIR},
+        {"C:\\", win::DRIVE_FIXED},        {"c:\\", win::DRIVE_FIXED},
+        {"C:", win::DRIVE_FIXED},          {"A:\\", win::DRIVE_REMOVABLE},
+        {"D:\\", win::DRIVE_CDROM},        {"N:\\", win::DRIVE_REMOTE},
+        {"r:", win::DRIVE_RAMDISK},        {"Z:\\", win::DRIVE_FIXED},
+        {"Q:\\", win::DRIVE_NO_ROOT_DIR},  {"C:\\WINDOWS", win::DRIVE_NO_ROOT_DIR},
+        {"C:/", win::DRIVE_NO_ROOT_DIR},   {"C", win::DRIVE_NO_ROOT_DIR},
+        {"", win::DRIVE_NO_ROOT_DIR},      {"1:\\", win::DRIVE_NO_ROOT_DIR},
+        {nullptr, win::DRIVE_NO_ROOT_DIR},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.root == nullptr ? "(null)" : c.root);
@@ -171,7 +174,7 @@ TEST_F(WindowsFunctions, TheDigitGroupSeparatorIsTheLocales) {
         const char* separator;
     };
     const Case cases[] = {
-        {"C", ","},             // none of its own
+        {"C", ","},  // none of its own
         {"C.UTF-8", ","},
         {"de_DE.UTF-8", "."},
         {"de_CH.UTF-8", "\x92"},  // the right single quotation mark, in the code page

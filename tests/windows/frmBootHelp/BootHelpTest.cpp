@@ -55,9 +55,8 @@ TEST(BootHelp, OpensCentredOverTheMainWindowFromTheConfigurationPage) {
     ASSERT_TRUE(run.StartWith(TypicalMsdosSys()));
     auto& w = run.Window();
     int openings = 0;
-    run.Display().OnModal("frmBootHelp", [&](tk::Form& help) {
-        ExpectHelpOver(w, static_cast<windows::frmBootHelp&>(help), openings);
-    });
+    run.Display().OnModal(
+        "frmBootHelp", [&](tk::Form& help) { ExpectHelpOver(w, static_cast<windows::frmBootHelp&>(help), openings); });
     ASSERT_TRUE(w.tabTarvik.UserSelectTab(5));
     EXPECT_TRUE(w.cmdHelp.UserClick());
     EXPECT_EQ(1, openings);

@@ -29,9 +29,8 @@ TEST(Credits, ThanksTheTestersAndTheSoftwareAndPointsToTheIssueTracker) {
 TEST(Credits, OKIsTheDefaultButtonAndUnloadsTheDialog) {
     testsupport::ScriptedDisplay display;
     windows::frmCredits credits(display, "Tarvik 95");
-    display.OnModal("frmCredits", [](tk::Form& form) {
-        EXPECT_TRUE(dynamic_cast<windows::frmCredits&>(form).cmdOK.UserClick());
-    });
+    display.OnModal("frmCredits",
+                    [](tk::Form& form) { EXPECT_TRUE(dynamic_cast<windows::frmCredits&>(form).cmdOK.UserClick()); });
     credits.Show(true);
     EXPECT_TRUE(credits.cmdOK.IsDefault());
     EXPECT_FALSE(credits.IsLoaded());

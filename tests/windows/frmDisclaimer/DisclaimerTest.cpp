@@ -35,9 +35,8 @@ TEST(Disclaimer, StatesTheTermsAndNamesTheLicenseFileThatComesWithTheProgram) {
 TEST(Disclaimer, OKIsTheDefaultButtonAndUnloadsTheDialog) {
     testsupport::ScriptedDisplay display;
     windows::frmDisclaimer disclaimer(display, "Tarvik 95");
-    display.OnModal("frmDisclaimer", [](tk::Form& form) {
-        EXPECT_TRUE(dynamic_cast<windows::frmDisclaimer&>(form).cmdOK.UserClick());
-    });
+    display.OnModal("frmDisclaimer",
+                    [](tk::Form& form) { EXPECT_TRUE(dynamic_cast<windows::frmDisclaimer&>(form).cmdOK.UserClick()); });
     disclaimer.Show(true);
     EXPECT_TRUE(disclaimer.cmdOK.IsDefault());
     EXPECT_FALSE(disclaimer.IsLoaded());

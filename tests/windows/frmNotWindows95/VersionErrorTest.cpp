@@ -27,8 +27,7 @@ TEST_P(VersionGate, OnlyWindows4OrLaterReachesTheMainWindow) {
         shown = true;
         EXPECT_EQ("Fatal Application Error", f.Caption());
         EXPECT_EQ("Windows Version Error!", f.lblTitle.Caption());
-        EXPECT_EQ(0u, f.lblMessage.Caption().find(
-                          "This program cannot run on any platform other than Windows 95. "));
+        EXPECT_EQ(0u, f.lblMessage.Caption().find("This program cannot run on any platform other than Windows 95. "));
         EXPECT_EQ((12000 - 4380) / 2.0f, f.Left());
         EXPECT_EQ((9000 - 2130) / 2.0f, f.Top());
         EXPECT_EQ(1u, run.Display().LoadedForms().size()) << "nothing but the message is loaded";

@@ -24,8 +24,8 @@ protected:
 
 // The typical drive shows BootMulti, BootMenu and Network ticked, Logo clear.
 const StoredPairs kTypicalShown = {
-    {"BootDelay", "2"}, {"BootGUI", "1"},         {"BootSafe", "0"},      {"BootWarn", "1"},
-    {"BootWin", "1"},   {"BootKeys", "1"},         {"BootMenu", "1"},      {"BootMulti", "1"},
+    {"BootDelay", "2"},      {"BootGUI", "1"},         {"BootSafe", "0"}, {"BootWarn", "1"},
+    {"BootWin", "1"},        {"BootKeys", "1"},        {"BootMenu", "1"}, {"BootMulti", "1"},
     {"BootMenuDelay", "30"}, {"BootMenuDefault", "1"}, {"DBLSpace", "1"}, {"DRVSpace", "1"},
     {"DoubleBuffer", "0"},   {"LoadTop", "1"},         {"Logo", "0"},     {"Network", "1"},
 };
@@ -66,9 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SaveCase{"as shown", [](windows::frmTarvik&) {}, "Plain", "Plain", kTypicalShown},
         SaveCase{"a name with spaces around it", [](windows::frmTarvik&) {}, "  Work  ", "Work", kTypicalShown},
-        SaveCase{"a delay with spaces",
-                 [](windows::frmTarvik& w) { ASSERT_TRUE(w.txtBootDelay.UserSetText(" 5 ")); }, "Delay", "Delay",
-                 With(kTypicalShown, {{"BootDelay", "5"}})},
+        SaveCase{"a delay with spaces", [](windows::frmTarvik& w) { ASSERT_TRUE(w.txtBootDelay.UserSetText(" 5 ")); },
+                 "Delay", "Delay", With(kTypicalShown, {{"BootDelay", "5"}})},
         SaveCase{"a menu delay with spaces",
                  [](windows::frmTarvik& w) { ASSERT_TRUE(w.txtBootMenuDelay.UserSetText("12 ")); }, "Menu delay",
                  "Menu delay", With(kTypicalShown, {{"BootMenuDelay", "12"}})},
@@ -77,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                  With(kTypicalShown, {{"BootMenuDefault", "6"}})},
         SaveCase{"options switched",
                  [](windows::frmTarvik& w) {
-                     for (auto [tab, box] : {std::pair{2, &w.chkLogo}, std::pair{0, &w.chkBootKeys},
-                                             std::pair{3, &w.chkDoubleBuffer}}) {
+                     for (auto [tab, box] :
+                          {std::pair{2, &w.chkLogo}, std::pair{0, &w.chkBootKeys}, std::pair{3, &w.chkDoubleBuffer}}) {
                          ASSERT_TRUE(w.tabTarvik.UserSelectTab(tab));
                          ASSERT_TRUE(box->UserClick());
                      }

@@ -54,8 +54,8 @@ TEST_F(Leaving, TheForceBoxFollowsTheRestartChoice) {
         bool enabled;
         int value;
     };
-    const Step steps[] = {{2, false, true, 1}, {0, false, false, 0}, {1, true, true, 0}, {3, false, true, 1},
-                          {0, false, false, 0}, {3, false, true, 1}};
+    const Step steps[] = {{2, false, true, 1}, {0, false, false, 0}, {1, true, true, 0},
+                          {3, false, true, 1}, {0, false, false, 0}, {3, false, true, 1}};
     for (const Step& s : steps) {
         SCOPED_TRACE(Option(s.option).Name());
         ASSERT_TRUE(Option(s.option).UserClick());
@@ -202,20 +202,20 @@ TEST_P(BootDriveMount, DecidesWhetherOKRestartsThisComputer) {
     EXPECT_TRUE(run.ExitRequests().empty());
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ(tk::vbExclamation, boxes[0].code);
-    EXPECT_EQ("The boot drive C: is not a partition of one of this computer's own disks, so this computer is not "
-              "restarted.\r\n\r\nRestart the machine that boots from this drive for the new options to take effect.",
-              boxes[0].text);
+    EXPECT_EQ(
+        "The boot drive C: is not a partition of one of this computer's own disks, so this computer is not "
+        "restarted.\r\n\r\nRestart the machine that boots from this drive for the new options to take effect.",
+        boxes[0].text);
 }
 
 using testsupport::MountSource;
-INSTANTIATE_TEST_SUITE_P(
-    Mounts, BootDriveMount,
-    ::testing::Values(MountCase{"PartitionOfALocalDisk", MountSource::LocalPartition, true, true},
-                      MountCase{"LoopDevice", MountSource::LoopDevice, true, false},
-                      MountCase{"Fuse", MountSource::Fuse, true, false},
-                      MountCase{"Nfs", MountSource::Nfs, true, false},
-                      MountCase{"FolderInsideAMount", MountSource::LocalPartition, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Mounts, BootDriveMount,
+                         ::testing::Values(MountCase{"PartitionOfALocalDisk", MountSource::LocalPartition, true, true},
+                                           MountCase{"LoopDevice", MountSource::LoopDevice, true, false},
+                                           MountCase{"Fuse", MountSource::Fuse, true, false},
+                                           MountCase{"Nfs", MountSource::Nfs, true, false},
+                                           MountCase{"FolderInsideAMount", MountSource::LocalPartition, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace programtest

@@ -8,9 +8,7 @@ namespace {
 const char* const kAdvancedTabReason = "chkNetwork lies on the Advanced page";
 
 struct Started {
-    explicit Started(const std::string& sys) {
-        EXPECT_TRUE(run.StartWith(sys));
-    }
+    explicit Started(const std::string& sys) { EXPECT_TRUE(run.StartWith(sys)); }
     windows::frmTarvik& w() { return run.Window(); }
     ProgramRun run;
 };
@@ -26,8 +24,8 @@ class NetworkSwitch : public ::testing::TestWithParam<SwitchCase> {};
 
 TEST_P(NetworkSwitch, TheNumberMovesWithItsEntry) {
     const SwitchCase& c = GetParam();
-    Started s(MsdosSysWith({{"Network", c.networkBefore ? "1" : "0"},
-                            {"BootMenuDefault", std::to_string(c.numberBefore)}}));
+    Started s(
+        MsdosSysWith({{"Network", c.networkBefore ? "1" : "0"}, {"BootMenuDefault", std::to_string(c.numberBefore)}}));
     auto& w = s.w();
     w.cmdApply.SetEnabled(false);
     ASSERT_TRUE(w.tabTarvik.UserSelectTab(3)) << kAdvancedTabReason;
@@ -38,24 +36,24 @@ TEST_P(NetworkSwitch, TheNumberMovesWithItsEntry) {
     EXPECT_TRUE(w.cmdApply.Enabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    On, NetworkSwitch,
-    ::testing::Values(SwitchCase{false, 1, 1, "1 - Normal"}, SwitchCase{false, 2, 2, "2 - Logged (\\bootlog.txt)"},
-                      SwitchCase{false, 3, 3, "3 - Safe mode"},
-                      SwitchCase{false, 4, 5, "5 - Step-by-step confirmation"},
-                      SwitchCase{false, 5, 6, "6 - Command prompt only"},
-                      SwitchCase{false, 6, 7, "7 - Safe mode command prompt only"},
-                      SwitchCase{false, 7, 8, "8 - Previous version of MS-DOS"}));
+INSTANTIATE_TEST_SUITE_P(On, NetworkSwitch,
+                         ::testing::Values(SwitchCase{false, 1, 1, "1 - Normal"},
+                                           SwitchCase{false, 2, 2, "2 - Logged (\\bootlog.txt)"},
+                                           SwitchCase{false, 3, 3, "3 - Safe mode"},
+                                           SwitchCase{false, 4, 5, "5 - Step-by-step confirmation"},
+                                           SwitchCase{false, 5, 6, "6 - Command prompt only"},
+                                           SwitchCase{false, 6, 7, "7 - Safe mode command prompt only"},
+                                           SwitchCase{false, 7, 8, "8 - Previous version of MS-DOS"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Off, NetworkSwitch,
-    ::testing::Values(SwitchCase{true, 1, 1, "1 - Normal"}, SwitchCase{true, 2, 2, "2 - Logged (\\bootlog.txt)"},
-                      SwitchCase{true, 3, 3, "3 - Safe mode"},
-                      SwitchCase{true, 4, 4, "4 - Step-by-step confirmation"},
-                      SwitchCase{true, 5, 4, "4 - Step-by-step confirmation"},
-                      SwitchCase{true, 6, 5, "5 - Command prompt only"},
-                      SwitchCase{true, 7, 6, "6 - Safe mode command prompt only"},
-                      SwitchCase{true, 8, 7, "7 - Previous version of MS-DOS"}));
+INSTANTIATE_TEST_SUITE_P(Off, NetworkSwitch,
+                         ::testing::Values(SwitchCase{true, 1, 1, "1 - Normal"},
+                                           SwitchCase{true, 2, 2, "2 - Logged (\\bootlog.txt)"},
+                                           SwitchCase{true, 3, 3, "3 - Safe mode"},
+                                           SwitchCase{true, 4, 4, "4 - Step-by-step confirmation"},
+                                           SwitchCase{true, 5, 4, "4 - Step-by-step confirmation"},
+                                           SwitchCase{true, 6, 5, "5 - Command prompt only"},
+                                           SwitchCase{true, 7, 6, "6 - Safe mode command prompt only"},
+                                           SwitchCase{true, 8, 7, "7 - Previous version of MS-DOS"}));
 
 TEST(NetworkSwitch, OnAndOffAgainComesBackToTheSameEntry) {
     Started s(MsdosSysWith({{"Network", "0"}}));
@@ -97,9 +95,9 @@ TEST(BootMenuList, ALoadShowsTheStoredNumberInTheListOfTheStoredNetworkSetting) 
         int count;
         const char* entry;
     };
-    for (const Case& c : {Case{"1", "5", 8, "5 - Step-by-step confirmation"},
-                          Case{"0", "6", 7, "6 - Safe mode command prompt only"},
-                          Case{"1", "4", 8, "4 - Safe mode with network support"}}) {
+    for (const Case& c :
+         {Case{"1", "5", 8, "5 - Step-by-step confirmation"}, Case{"0", "6", 7, "6 - Safe mode command prompt only"},
+          Case{"1", "4", 8, "4 - Safe mode with network support"}}) {
         SCOPED_TRACE(std::string(c.network) + "/" + c.number);
         Started s(MsdosSysWith({{"Network", c.network}, {"BootMenuDefault", c.number}}));
         EXPECT_EQ(c.count, s.w().cmbBootMenuOption.ListCount());

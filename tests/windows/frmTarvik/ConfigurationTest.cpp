@@ -36,12 +36,13 @@ TEST_F(ConfigurationPage, DefaultsAreSetInPlaceAndEverythingElseStays) {
     Start(";top\r\n[Options]\r\nBootGUI=0\r\nUnknownKey=5\r\n; a comment\r\n\r\n" + kPaths);
     ChangeSomething();
     ASSERT_TRUE(w().cmdReset.UserClick());
-    EXPECT_EQ(";top\r\n[Options]\r\nBootGUI=1\r\nUnknownKey=5\r\nBootDelay=2\r\nBootWarn=1\r\nBootSafe=0\r\n"
-              "BootWin=1\r\nDoubleBuffer=0\r\nBootKeys=1\r\nDBLSpace=1\r\nBootMenu=0\r\nDRVSpace=1\r\n"
-              "BootMenuDefault=1\r\nLoadTop=1\r\nBootMenuDelay=30\r\nLogo=1\r\nBootMulti=0\r\nNetwork=0\r\n"
-              "; a comment\r\n\r\n" +
-                  kPaths,
-              run.FileBytes("C:\\MSDOS.SYS"));
+    EXPECT_EQ(
+        ";top\r\n[Options]\r\nBootGUI=1\r\nUnknownKey=5\r\nBootDelay=2\r\nBootWarn=1\r\nBootSafe=0\r\n"
+        "BootWin=1\r\nDoubleBuffer=0\r\nBootKeys=1\r\nDBLSpace=1\r\nBootMenu=0\r\nDRVSpace=1\r\n"
+        "BootMenuDefault=1\r\nLoadTop=1\r\nBootMenuDelay=30\r\nLogo=1\r\nBootMulti=0\r\nNetwork=0\r\n"
+        "; a comment\r\n\r\n" +
+            kPaths,
+        run.FileBytes("C:\\MSDOS.SYS"));
     EXPECT_EQ(kSystemAttributes, run.Attributes("C:\\MSDOS.SYS"));
     EXPECT_FALSE(run.FileBytes("C:\\MSDOS.OLD")) << "no MSDOS.OLD";
     EXPECT_EQ(1, w().chkBootGUI.Value());

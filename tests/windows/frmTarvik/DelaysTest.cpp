@@ -7,9 +7,7 @@ namespace {
 
 class DelayFields : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(run.StartWith(MsdosSysWith({{"BootDelay", "2"}, {"BootMenuDelay", "30"}})));
-    }
+    void SetUp() override { ASSERT_TRUE(run.StartWith(MsdosSysWith({{"BootDelay", "2"}, {"BootMenuDelay", "30"}}))); }
     windows::frmTarvik& w() { return run.Window(); }
     ProgramRun run;
 };
@@ -22,10 +20,10 @@ struct TypedCase {
 };
 
 const TypedCase kTyped[] = {
-    {true, "150", "99", 99},  {true, "45", "45", 45},   {true, "0", "0", 0},
-    {true, "7", "7", 7},      {true, "99", "99", 99},   {true, "1.5", "1.5", 1}, {true, "5a", "5a", 5},
-    {false, "45", "30", 30},  {false, "-5", "0", 0},    {false, "12", "12", 12}, {false, "-", "-", 8},
-    {false, "3x", "3x", 3},   {false, "30", "30", 30},  {false, "0", "0", 0},
+    {true, "150", "99", 99}, {true, "45", "45", 45},  {true, "0", "0", 0},   {true, "7", "7", 7},
+    {true, "99", "99", 99},  {true, "1.5", "1.5", 1}, {true, "5a", "5a", 5}, {false, "45", "30", 30},
+    {false, "-5", "0", 0},   {false, "12", "12", 12}, {false, "-", "-", 8},  {false, "3x", "3x", 3},
+    {false, "30", "30", 30}, {false, "0", "0", 0},
 };
 
 TEST_F(DelayFields, TypedTextIsHeldToTheRange) {

@@ -213,9 +213,10 @@ TEST(ImageBootDrive, OKRestartsNothingAndTellsToRestartTheVirtualMachine) {
         if (restart) {
             ASSERT_EQ(1u, boxes.size());
             EXPECT_EQ(tk::vbExclamation, boxes[0].code);
-            EXPECT_EQ("The boot drive C: is the disk image of a virtual machine, so this computer is not "
-                      "restarted.\r\n\r\nRestart the virtual machine for the new options to take effect.",
-                      boxes[0].text);
+            EXPECT_EQ(
+                "The boot drive C: is the disk image of a virtual machine, so this computer is not "
+                "restarted.\r\n\r\nRestart the virtual machine for the new options to take effect.",
+                boxes[0].text);
         } else {
             EXPECT_TRUE(boxes.empty());
         }

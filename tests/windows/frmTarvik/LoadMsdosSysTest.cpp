@@ -23,8 +23,8 @@ struct CheckBoxCase {
 };
 
 TEST(LoadMsdosSys, CheckBoxValuesRoundHalfToEven) {
-    const CheckBoxCase cases[] = {{"0", 0},  {"1", 1},     {"2", 2},       {"1.5", 2}, {"0.5", 0},
-                                  {"2.5", 2}, {" 1 ", 1},  {"-0.4", 0},    {"1e0", 1}, {"0.51", 1}};
+    const CheckBoxCase cases[] = {{"0", 0},   {"1", 1},   {"2", 2},    {"1.5", 2}, {"0.5", 0},
+                                  {"2.5", 2}, {" 1 ", 1}, {"-0.4", 0}, {"1e0", 1}, {"0.51", 1}};
     for (const CheckBoxCase& c : cases) {
         SCOPED_TRACE(c.value);
         LoadedFrom load(MsdosSysWith({{"BootGUI", c.value}, {"Logo", "0"}}));
@@ -44,12 +44,12 @@ struct DelayCase {
 
 TEST(LoadMsdosSys, DelaysTakeTheNumberTheValueBeginsWithAndClamp) {
     const DelayCase cases[] = {
-        {"BootDelay", "abc", "0", 0},      {"BootDelay", "150", "99", 99},  {"BootDelay", " 12 ", "12", 12},
-        {"BootDelay", "-4", "0", 0},       {"BootDelay", "5x", "5", 5},     {"BootDelay", "0", "0", 0},
-        {"BootDelay", "1.5", "1.5", 99},   {"BootDelay", "1e1", "10", 10},  {"BootDelay", "", "0", 0},
-        {"BootMenuDelay", "-3", "0", 0},   {"BootMenuDelay", "45", "30", 30}, {"BootMenuDelay", "", "0", 0},
-        {"BootMenuDelay", "7", "7", 7},    {"BootMenuDelay", "2.25", "2.25", 30},
-        {"BootMenuDelay", "99", "30", 30}, {"BootDelay", "99", "99", 99},  // the text as laid out
+        {"BootDelay", "abc", "0", 0},    {"BootDelay", "150", "99", 99},        {"BootDelay", " 12 ", "12", 12},
+        {"BootDelay", "-4", "0", 0},     {"BootDelay", "5x", "5", 5},           {"BootDelay", "0", "0", 0},
+        {"BootDelay", "1.5", "1.5", 99}, {"BootDelay", "1e1", "10", 10},        {"BootDelay", "", "0", 0},
+        {"BootMenuDelay", "-3", "0", 0}, {"BootMenuDelay", "45", "30", 30},     {"BootMenuDelay", "", "0", 0},
+        {"BootMenuDelay", "7", "7", 7},  {"BootMenuDelay", "2.25", "2.25", 30}, {"BootMenuDelay", "99", "30", 30},
+        {"BootDelay", "99", "99", 99},  // the text as laid out
     };
     for (const DelayCase& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
@@ -63,8 +63,8 @@ TEST(LoadMsdosSys, DelaysTakeTheNumberTheValueBeginsWithAndClamp) {
 
 TEST(LoadMsdosSys, BootMenuDefaultBelowOneBecomesOne) {
     const std::pair<const char*, const char*> cases[] = {
-        {"", "1"},   {"0", "1"},     {"12", "12"}, {"-2", "1"}, {".5", "1"},
-        {"10", "10"}, {"abc", "abc"}, {"1", "1"},  {"4", "4"}, {"!2", "1"},
+        {"", "1"},    {"0", "1"},     {"12", "12"}, {"-2", "1"}, {".5", "1"},
+        {"10", "10"}, {"abc", "abc"}, {"1", "1"},   {"4", "4"},  {"!2", "1"},
     };
     for (const auto& [value, caption] : cases) {
         SCOPED_TRACE(value);
@@ -81,8 +81,8 @@ void ExpectDefaults(windows::frmTarvik& w) {
     EXPECT_EQ(30, w.vscBootMenuDelay.Value());
     EXPECT_EQ("1", w.lblBootMenuDefault.Caption());
     const std::pair<tk::CheckBox*, int> boxes[] = {
-        {&w.chkBootWarn, 1}, {&w.chkBootSafe, 0}, {&w.chkBootWin, 1},  {&w.chkBootGUI, 1},   {&w.chkDoubleBuffer, 0},
-        {&w.chkBootKeys, 1}, {&w.chkDBLSpace, 1}, {&w.chkBootMenu, 0}, {&w.chkDRVSpace, 1},  {&w.chkLoadTop, 1},
+        {&w.chkBootWarn, 1}, {&w.chkBootSafe, 0},  {&w.chkBootWin, 1},  {&w.chkBootGUI, 1},  {&w.chkDoubleBuffer, 0},
+        {&w.chkBootKeys, 1}, {&w.chkDBLSpace, 1},  {&w.chkBootMenu, 0}, {&w.chkDRVSpace, 1}, {&w.chkLoadTop, 1},
         {&w.chkLogo, 1},     {&w.chkBootMulti, 0}, {&w.chkNetwork, 0},
     };
     for (const auto& [box, value] : boxes) EXPECT_EQ(value, box->Value()) << box->Name();
@@ -172,9 +172,11 @@ TEST_P(UnshownCheckBoxValue, ShowsTheDefaultReadsTheOtherKeysAndTellsTheUser) {
     ASSERT_EQ(1u, load.run.Display().Boxes().size());
     const auto& box = load.run.Display().Boxes()[0];
     EXPECT_EQ(tk::vbExclamation, box.code);
-    EXPECT_EQ("This key in C:\\MSDOS.SYS holds a value that cannot be shown, so its default is shown instead:\r\n"
-              "\r\n\"BootGUI\" holds \"" + std::string(GetParam()) + "\" (default \"1\")",
-              box.text);
+    EXPECT_EQ(
+        "This key in C:\\MSDOS.SYS holds a value that cannot be shown, so its default is shown instead:\r\n"
+        "\r\n\"BootGUI\" holds \"" +
+            std::string(GetParam()) + "\" (default \"1\")",
+        box.text);
     EXPECT_FALSE(w.cmdApply.Enabled());
 
     const std::string written = WrittenMsdosSys(load.run);
@@ -183,8 +185,7 @@ TEST_P(UnshownCheckBoxValue, ShowsTheDefaultReadsTheOtherKeysAndTellsTheUser) {
         ExpectLine(written, line);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, UnshownCheckBoxValue,
-                         ::testing::Values("", "abc", "3", "7", "-1", "2.6", "1x"));
+INSTANTIATE_TEST_SUITE_P(Values, UnshownCheckBoxValue, ::testing::Values("", "abc", "3", "7", "-1", "2.6", "1x"));
 
 TEST(LoadMsdosSys, EveryValueThatCannotBeShownIsToldInOneMessage) {
     LoadedFrom load(MsdosSysWith({{"BootWarn", "x"}, {"BootGUI", ""}, {"Logo", "9"}, {"Network", "1"}}));
@@ -195,11 +196,12 @@ TEST(LoadMsdosSys, EveryValueThatCannotBeShownIsToldInOneMessage) {
     EXPECT_EQ(1, w.chkLogo.Value());
     EXPECT_EQ(1, w.chkNetwork.Value());
     ASSERT_EQ(1u, load.run.Display().Boxes().size());
-    EXPECT_EQ("These keys in C:\\MSDOS.SYS hold values that cannot be shown, so their defaults are shown instead:\r\n"
-              "\r\n\"BootWarn\" holds \"x\" (default \"1\")"
-              "\r\n\"BootGUI\" holds \"\" (default \"1\")"
-              "\r\n\"Logo\" holds \"9\" (default \"1\")",
-              load.run.Display().Boxes()[0].text);
+    EXPECT_EQ(
+        "These keys in C:\\MSDOS.SYS hold values that cannot be shown, so their defaults are shown instead:\r\n"
+        "\r\n\"BootWarn\" holds \"x\" (default \"1\")"
+        "\r\n\"BootGUI\" holds \"\" (default \"1\")"
+        "\r\n\"Logo\" holds \"9\" (default \"1\")",
+        load.run.Display().Boxes()[0].text);
     const std::string written = WrittenMsdosSys(load.run);
     for (const char* line : {"BootWarn=1", "BootGUI=1", "Logo=1", "Network=1", "BootMenuDelay=30"})
         ExpectLine(written, line);

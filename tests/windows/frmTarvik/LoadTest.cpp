@@ -181,10 +181,9 @@ TEST_F(LoadedWindow, EveryOptionCheckBoxEnablesApply) {
         int page;
         tk::CheckBox* box;
     };
-    const Box boxes[] = {{0, &w().chkBootMenu},  {0, &w().chkBootMulti},    {0, &w().chkBootSafe},
-                         {0, &w().chkBootKeys},  {1, &w().chkBootGUI},      {1, &w().chkBootWin},
-                         {2, &w().chkLoadTop},   {2, &w().chkLogo},         {3, &w().chkNetwork},
-                         {3, &w().chkDoubleBuffer}, {3, &w().chkDRVSpace},  {3, &w().chkDBLSpace},
+    const Box boxes[] = {{0, &w().chkBootMenu}, {0, &w().chkBootMulti},    {0, &w().chkBootSafe}, {0, &w().chkBootKeys},
+                         {1, &w().chkBootGUI},  {1, &w().chkBootWin},      {2, &w().chkLoadTop},  {2, &w().chkLogo},
+                         {3, &w().chkNetwork},  {3, &w().chkDoubleBuffer}, {3, &w().chkDRVSpace}, {3, &w().chkDBLSpace},
                          {3, &w().chkBootWarn}};
     for (const Box& b : boxes) {
         SCOPED_TRACE(b.box->Name());

@@ -48,16 +48,17 @@ TEST_P(ProfileLoadConversions, PlaceTheStoredTexts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ProfileLoadConversions,
-    ::testing::Values(Conversion{"as stored", {{"BootDelay", "7"}, {"BootMenuDelay", "12"}, {"BootMenuDefault", "3"}},
-                                 "7", "12", "3"},
-                      Conversion{"150 held to 99", {{"BootDelay", "150"}}, "99", "30", "1"},
-                      Conversion{"45 held to 30", {{"BootMenuDelay", "45"}}, "2", "30", "1"},
-                      Conversion{"no digits give 0", {{"BootDelay", "soon"}, {"BootMenuDelay", "x9"}}, "0", "0", "1"},
-                      Conversion{"the number a text begins with", {{"BootDelay", " 8 s"}}, "8", "30", "1"},
-                      Conversion{"menu number 0 gives 1", {{"BootMenuDefault", "0"}}, "2", "30", "1"},
-                      Conversion{"empty menu number gives 1", {{"BootMenuDefault", ""}}, "2", "30", "1"},
-                      Conversion{"menu number after a space gives 1", {{"BootMenuDefault", " 4"}}, "2", "30", "1"},
-                      Conversion{"10 stays 10: texts compared", {{"BootMenuDefault", "10"}}, "2", "30", "10"}));
+    ::testing::Values(
+        Conversion{
+            "as stored", {{"BootDelay", "7"}, {"BootMenuDelay", "12"}, {"BootMenuDefault", "3"}}, "7", "12", "3"},
+        Conversion{"150 held to 99", {{"BootDelay", "150"}}, "99", "30", "1"},
+        Conversion{"45 held to 30", {{"BootMenuDelay", "45"}}, "2", "30", "1"},
+        Conversion{"no digits give 0", {{"BootDelay", "soon"}, {"BootMenuDelay", "x9"}}, "0", "0", "1"},
+        Conversion{"the number a text begins with", {{"BootDelay", " 8 s"}}, "8", "30", "1"},
+        Conversion{"menu number 0 gives 1", {{"BootMenuDefault", "0"}}, "2", "30", "1"},
+        Conversion{"empty menu number gives 1", {{"BootMenuDefault", ""}}, "2", "30", "1"},
+        Conversion{"menu number after a space gives 1", {{"BootMenuDefault", " 4"}}, "2", "30", "1"},
+        Conversion{"10 stays 10: texts compared", {{"BootMenuDefault", "10"}}, "2", "30", "10"}));
 
 TEST_F(ProfileLoad, TheDelaysMoveTheirSpinArrows) {
     Load({{"BootDelay", "150"}, {"BootMenuDelay", "12"}});
@@ -144,9 +145,10 @@ TEST_F(ProfileLoad, AValueACheckBoxCannotShowGivesTheDefaultAndIsToldOnce) {
     EXPECT_EQ(tk::vbUnchecked, w().chkBootMulti.Value()) << "the load went on";
     EXPECT_EQ("9", w().txtBootDelay.Text());
     ASSERT_EQ(2u, Boxes().size());
-    EXPECT_EQ("These keys in the profile \"Work\" hold values that cannot be shown, so their defaults are shown "
-              "instead:\r\n\r\n\"BootGUI\" holds \"yes\" (default \"1\")\r\n\"Logo\" holds \"7\" (default \"1\")",
-              Boxes()[0].text);
+    EXPECT_EQ(
+        "These keys in the profile \"Work\" hold values that cannot be shown, so their defaults are shown "
+        "instead:\r\n\r\n\"BootGUI\" holds \"yes\" (default \"1\")\r\n\"Logo\" holds \"7\" (default \"1\")",
+        Boxes()[0].text);
     EXPECT_EQ(tk::vbExclamation, Boxes()[0].code);
     ExpectLoadedMessage();
     EXPECT_TRUE(w().cmdApply.Enabled());

@@ -71,7 +71,9 @@ TEST_F(ProfilesPageStates, FollowEveryWayThePageIsUsed) {
          "000", ""},
         {"a load", true, [](ProfilesPage& p) { ASSERT_TRUE(p.w().cmdLoadProfile.UserClick()); }, "111", "Work"},
         {"the report left by Cancel", true,
-         [](ProfilesPage& p) { p.Display([](windows::frmDisplayProfile& d) { ASSERT_TRUE(d.cmdCancel.UserClick()); }); },
+         [](ProfilesPage& p) {
+             p.Display([](windows::frmDisplayProfile& d) { ASSERT_TRUE(d.cmdCancel.UserClick()); });
+         },
          "111", "Work"},
         {"the report left by Load", true,
          [](ProfilesPage& p) {

@@ -42,9 +42,7 @@ void MakeUnusable(ProgramRun& run, Spoil spoil) {
     fs::remove_all(sys);
     switch (spoil) {
     case Spoil::Missing: break;
-    case Spoil::Folder:
-        fs::create_directory(sys);
-        break;
+    case Spoil::Folder: fs::create_directory(sys); break;
     case Spoil::NoReadPermission:
         run.PutMsdosSys(MsdosSysWith({{"BootDelay", "7"}}));
         fs::permissions(sys, fs::perms::none);

@@ -21,9 +21,7 @@ std::size_t LineCount(const std::string& text) {
 
 class Writing : public ::testing::Test {
 protected:
-    void StartWith(const std::string& sys) {
-        ASSERT_TRUE(run.StartWith(sys));
-    }
+    void StartWith(const std::string& sys) { ASSERT_TRUE(run.StartWith(sys)); }
     windows::frmTarvik& w() { return run.Window(); }
     ProgramRun run;
 };
@@ -32,11 +30,12 @@ TEST_F(Writing, DefaultsAreWrittenInTheWritersOrder) {
     StartWith("[Paths]\r\nWinDir=C:\\WINDOWS\r\nWinBootDir=C:\\WINDOWS\r\nHostWinBootDrv=C\r\n");
     run.Program().SetSettingsChanged(true);
     ASSERT_TRUE(w().WriteMsdosSys());
-    EXPECT_EQ("[Options]\r\nBootDelay=2\r\nBootGUI=1\r\nBootSafe=0\r\nBootWarn=1\r\nBootWin=1\r\nBootKeys=1\r\n"
-              "BootMenu=0\r\nBootMulti=0\r\nBootMenuDelay=30\r\nBootMenuDefault=1\r\nDBLSpace=1\r\nDRVSpace=1\r\n"
-              "DoubleBuffer=0\r\nLoadTop=1\r\nLogo=1\r\nNetwork=0\r\n\r\n[Paths]\r\nWinDir=C:\\WINDOWS\r\n"
-              "WinBootDir=C:\\WINDOWS\r\nHostWinBootDrv=C\r\n\r\n",
-              OptionsAndPaths(run.FileBytes("C:\\MSDOS.SYS").value_or("")));
+    EXPECT_EQ(
+        "[Options]\r\nBootDelay=2\r\nBootGUI=1\r\nBootSafe=0\r\nBootWarn=1\r\nBootWin=1\r\nBootKeys=1\r\n"
+        "BootMenu=0\r\nBootMulti=0\r\nBootMenuDelay=30\r\nBootMenuDefault=1\r\nDBLSpace=1\r\nDRVSpace=1\r\n"
+        "DoubleBuffer=0\r\nLoadTop=1\r\nLogo=1\r\nNetwork=0\r\n\r\n[Paths]\r\nWinDir=C:\\WINDOWS\r\n"
+        "WinBootDir=C:\\WINDOWS\r\nHostWinBootDrv=C\r\n\r\n",
+        OptionsAndPaths(run.FileBytes("C:\\MSDOS.SYS").value_or("")));
     EXPECT_EQ(kSystemAttributes, run.Attributes("C:\\MSDOS.SYS"));
     EXPECT_EQ(0, run.Attributes("C:\\MSDOS.OLD"));
 }
@@ -76,14 +75,15 @@ TEST_F(Writing, KeysTheWindowDoesNotShowAreKeptThroughTwoApplies) {
         "DoubleBuffer=1\r\nLoadTop=1\r\nLogo=1\r\nNetwork=1\r\n";
     const std::string paths = "[Paths]\r\nWinDir=C:\\WINDOWS\r\nWinBootDir=C:\\WINDOWS\r\nHostWinBootDrv=C\r\n";
     const std::vector<Case> cases = {
-        {"the sample drive", testsupport::SampleMsdosSys(), options + "AutoScan=1\r\nWinVer=4.00.0950\r\n\r\n" + paths + "\r\n"},
+        {"the sample drive", testsupport::SampleMsdosSys(),
+         options + "AutoScan=1\r\nWinVer=4.00.0950\r\n\r\n" + paths + "\r\n"},
         {"a later release with an extra section",
          "[Paths]\r\nWinDir=C:\\WINDOWS\r\nWinBootDir=C:\\WINDOWS\r\nUninstallDir=C:\\\r\nHostWinBootDrv=C\r\n"
          "\r\n[Options]\r\nAutoScan=0\r\nBootMulti=1\r\nBootMenuDelay=10\r\nNetwork=1\r\nDoubleBuffer=1\r\n"
          "WinVer=4.00.1111\r\n;a comment\r\n[Extra]\r\nKey=Value\r\n",
-         options + "AutoScan=0\r\nWinVer=4.00.1111\r\n\r\n" + paths + "UninstallDir=C:\\\r\n\r\n[Extra]\r\nKey=Value\r\n\r\n"},
-        {"no other keys",
-         "[Options]\r\nBootMulti=1\r\nBootMenuDelay=10\r\nNetwork=1\r\nDoubleBuffer=1\r\n" + paths,
+         options + "AutoScan=0\r\nWinVer=4.00.1111\r\n\r\n" + paths +
+             "UninstallDir=C:\\\r\n\r\n[Extra]\r\nKey=Value\r\n\r\n"},
+        {"no other keys", "[Options]\r\nBootMulti=1\r\nBootMenuDelay=10\r\nNetwork=1\r\nDoubleBuffer=1\r\n" + paths,
          options + "\r\n" + paths + "\r\n"},
     };
     for (const Case& c : cases) {

@@ -8,7 +8,8 @@ namespace {
 
 // Lines ended every which way, the last one by none.
 const std::string kFoundSys = "[Paths]\r\nWinDir=H:\\WINDOWS\nWinBootDir=H:\\WINDOWS\r\n[Options]\rBootGUI=1\r\n;end";
-const std::string kBackedUp = "[Paths]\r\nWinDir=H:\\WINDOWS\r\nWinBootDir=H:\\WINDOWS\r\n[Options]\r\nBootGUI=1\r\n;end\r\n";
+const std::string kBackedUp =
+    "[Paths]\r\nWinDir=H:\\WINDOWS\r\nWinBootDir=H:\\WINDOWS\r\n[Options]\r\nBootGUI=1\r\n;end\r\n";
 
 TEST(WelcomeOK, BacksUpMsdosSysLineByLineAndStoresTheChoice) {
     ProgramRun run(ProgramRun::Setup{{{'H'}}, {}});
