@@ -12,7 +12,7 @@
 # outside the program as a user could; python3 reads the command line's
 # JSON back in the tests; ansible-core runs the Ansible module's test;
 # strace: the power-cut test records a write's system calls and rebuilds
-# what a cut can leave).
+# what a cut can leave; clang-format checks the house style).
 # With --fuzz, also clang and its libFuzzer runtime for scripts/fuzz.sh.
 # Safe to run again; needs root (or sudo) only when something is missing.
 set -euo pipefail
@@ -29,6 +29,7 @@ packages=(
   lintian appstream desktop-file-utils man-db
   sqlite3
   strace python3 ansible-core
+  clang-format
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Builds Tarvik 95 and runs every test: once in a normal build (build/) and
-# once under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/);
+# Checks the house style, then builds Tarvik 95 and runs every test: once
+# in a normal build (build/) and once under AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-asan/);
 # then the package test (scripts/package-test.sh) and the fuzz targets.
 # Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
+
+# The house style (.clang-format), before anything is built.
+bash scripts/check-format.sh
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
