@@ -55,12 +55,6 @@ tk::Result<void> ConfigurePlatform(const PlatformOptions& options, platform::Pla
     return tk::Ok();
 }
 
-std::optional<std::string> MakePlatformConfig(const PlatformOptions& options, platform::PlatformConfig& config) {
-    const tk::Result<void> configured = ConfigurePlatform(options, config);
-    if (!configured) return configured.reason();
-    return std::nullopt;
-}
-
 std::string DriveAndRegistryHelp(std::size_t column) {
     const std::string indent(column, ' ');
     return OptionLine("--drive L=PATH[:TYPE]", column, "show the folder PATH to the program as drive L:, where the") +

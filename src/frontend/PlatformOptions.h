@@ -25,9 +25,7 @@ struct PlatformOptions {
 // is a typo), the program folder, the program's arguments. Fails with why it
 // cannot be, in one line, and of what kind: a malformed option, a path that
 // cannot be used, an image in use by another program.
-tk::Result<void> ConfigurePlatform(const PlatformOptions& options, platform::PlatformConfig& config);
-// The same, with only the reason.
-std::optional<std::string> MakePlatformConfig(const PlatformOptions& options, platform::PlatformConfig& config);
+[[nodiscard]] tk::Result<void> ConfigurePlatform(const PlatformOptions& options, platform::PlatformConfig& config);
 
 // The help lines of --drive and --registry, for an option column of the
 // width given (the description starts there).

@@ -160,8 +160,8 @@ private:
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) { return Parser(args).Run(); }
 
-std::optional<std::string> MakePlatformConfig(const CommandLine& line, platform::PlatformConfig& config) {
-    return frontend::MakePlatformConfig({line.drives, line.registry, line.programArguments}, config);
+tk::Result<void> MakePlatformConfig(const CommandLine& line, platform::PlatformConfig& config) {
+    return frontend::ConfigurePlatform({line.drives, line.registry, line.programArguments}, config);
 }
 
 std::string HelpText() {

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/Result.h"
+
 namespace platform {
 struct PlatformConfig;
 }
@@ -26,9 +28,9 @@ struct CommandLine {
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The platform's set-up from the command line: drives, registry file
-// (default: the user's), program folder, the program's arguments. Returns
+// (default: the user's), program folder, the program's arguments. Fails with
 // why it cannot be, in one line: a bad drive text, a folder that is not there.
-std::optional<std::string> MakePlatformConfig(const CommandLine& line, platform::PlatformConfig& config);
+[[nodiscard]] tk::Result<void> MakePlatformConfig(const CommandLine& line, platform::PlatformConfig& config);
 
 std::string HelpText();
 std::string VersionText();

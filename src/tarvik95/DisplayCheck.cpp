@@ -30,11 +30,12 @@ void DuringOpening(QtMsgType type, const QMessageLogContext& context, const QStr
 
 }  // namespace
 
-std::optional<std::string> MissingDisplay(const std::string& platformOption, const EnvLookup& env) {
-    if (!platformOption.empty() || Set(env("QT_QPA_PLATFORM"))) return std::nullopt;
-    if (Set(env("DISPLAY")) || Set(env("WAYLAND_DISPLAY"))) return std::nullopt;
-    return std::string("tarvik95: no display to show the window on (DISPLAY and WAYLAND_DISPLAY are not set)") +
-           kHowToRun;
+tk::Result<void> CheckDisplay(const std::string& platformOption, const EnvLookup& env) {
+    if (!platformOption.empty() || Set(env("QT_QPA_PLATFORM"))) return tk::Ok();
+    if (Set(env("DISPLAY")) || Set(env("WAYLAND_DISPLAY"))) return tk::Ok();
+    return tk::Fail(
+        std::string("tarvik95: no display to show the window on (DISPLAY and WAYLAND_DISPLAY are not set)") +
+        kHowToRun);
 }
 
 std::optional<std::string> ProcessEnv(const char* name) {

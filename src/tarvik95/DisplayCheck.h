@@ -3,14 +3,16 @@
 #include <optional>
 #include <string>
 
+#include "toolkit/Result.h"
+
 namespace qtui {
 
 // Qt aborts when its platform plugin cannot reach a screen, so this is
 // looked at before the QApplication exists: without any platform named
 // (option or QT_QPA_PLATFORM) and without DISPLAY and WAYLAND_DISPLAY there
-// is nothing to show a window on. Returns the one line to tell the user.
+// is nothing to show a window on. Fails with the one line to tell the user.
 using EnvLookup = std::function<std::optional<std::string>(const char* name)>;
-std::optional<std::string> MissingDisplay(const std::string& platformOption, const EnvLookup& env);
+[[nodiscard]] tk::Result<void> CheckDisplay(const std::string& platformOption, const EnvLookup& env);
 
 // The process environment.
 std::optional<std::string> ProcessEnv(const char* name);

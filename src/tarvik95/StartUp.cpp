@@ -50,7 +50,7 @@ struct QtArgs {
 // screen: started from the desktop, nobody reads standard error.
 int CannotUseDrive(const std::string& why, const CommandLine& line) {
     const int status = CannotStart(why);
-    if (MissingDisplay(line.platform, ProcessEnv)) return status;
+    if (!CheckDisplay(line.platform, ProcessEnv)) return status;
     std::optional<QtArgs> qtArgs;
     std::optional<QApplication> app;
     if (QApplication::instance() == nullptr) {
@@ -119,8 +119,9 @@ int RunTarvik95(int argc, char** argv, const ApplicationHook& onApplication) {
         return 0;
     }
     platform::PlatformConfig config;
-    if (auto why = MakePlatformConfig(line, config)) return CannotUseDrive(*why, line);
-    if (auto why = MissingDisplay(line.platform, ProcessEnv)) return CannotStart(*why);
+    if (const auto configured = MakePlatformConfig(line, config); !configured)
+        return CannotUseDrive(configured.reason(), line);
+    if (const auto display = CheckDisplay(line.platform, ProcessEnv); !display) return CannotStart(display.reason());
     platform::Platform platform(config);
     if (!platform.RegistryError().empty()) return CannotStart(platform.RegistryError());
     return RunProgram(platform, std::move(config), line, sinceStart, onApplication);

@@ -9,6 +9,7 @@
 
 #include "frontend/PlatformOptions.h"
 #include "platform/system/Platform.h"
+#include "support/Failure.h"
 #include "support/TempDrive.h"
 
 namespace frontendtest {
@@ -22,7 +23,7 @@ TEST(PlatformOptions, TheDrivesAndFilesGoIntoThePlatformsSetUp) {
     const std::string d = temp.MakeDrive('D').string();
     platform::PlatformConfig config;
     const frontend::PlatformOptions options{{"C=" + c, "d=" + d + ":cdrom"}, "/tmp/x.db", {"/OJ"}};
-    ASSERT_EQ(frontend::MakePlatformConfig(options, config), std::nullopt);
+    ASSERT_EQ("", testsupport::FailureOf(frontend::ConfigurePlatform(options, config)));
     ASSERT_TRUE(config.drives.Find('C'));
     EXPECT_EQ(config.drives.Find('C')->root, std::filesystem::path(c));
     ASSERT_TRUE(config.drives.Find('D'));
@@ -31,7 +32,7 @@ TEST(PlatformOptions, TheDrivesAndFilesGoIntoThePlatformsSetUp) {
     EXPECT_EQ(config.arguments, Words{"/OJ"});
 
     platform::PlatformConfig defaults;
-    ASSERT_EQ(frontend::MakePlatformConfig({}, defaults), std::nullopt);
+    ASSERT_EQ("", testsupport::FailureOf(frontend::ConfigurePlatform({}, defaults)));
     EXPECT_EQ(defaults.registryFile, platform::DefaultRegistryFile());
     EXPECT_EQ(defaults.programFolder, platform::DefaultProgramFolder());
 }
@@ -57,11 +58,11 @@ TEST(PlatformOptions, ADriveThatCannotBeMappedStopsTheStart) {
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::PrintToString(k.drives));
         platform::PlatformConfig config;
-        const std::optional<std::string> error = frontend::MakePlatformConfig({k.drives, {}, {}}, config);
-        ASSERT_TRUE(error.has_value());
-        EXPECT_NE(error->find(k.says), std::string::npos) << *error;
+        const std::string error = testsupport::FailureOf(frontend::ConfigurePlatform({k.drives, {}, {}}, config));
+        ASSERT_FALSE(error.empty());
+        EXPECT_NE(error.find(k.says), std::string::npos) << error;
         if (!k.notSaid.empty()) {
-            EXPECT_EQ(error->find(k.notSaid), std::string::npos) << *error;
+            EXPECT_EQ(error.find(k.notSaid), std::string::npos) << error;
         }
     }
 }

@@ -21,6 +21,7 @@
 #include "tarvik95/BootFolder.h"
 #include "tarvik95/CommandLine.h"
 #include "support/DiskImages.h"
+#include "support/Failure.h"
 #include "support/SampleDrive.h"
 #include "support/TempDrive.h"
 #include "toolkit/Status.h"
@@ -60,7 +61,7 @@ qtui::CommandLine Line(Words args) {
 // program folder.
 platform::PlatformConfig ConfigOf(const qtui::CommandLine& line, const testsupport::TempDrive& temp) {
     platform::PlatformConfig config;
-    EXPECT_EQ(qtui::MakePlatformConfig(line, config), std::nullopt);
+    EXPECT_EQ("", testsupport::FailureOf(qtui::MakePlatformConfig(line, config)));
     config.registryFile = temp.RegistryFile();
     config.programFolder = temp.ProgramFolder();
     return config;

@@ -8,6 +8,7 @@
 #include "platform/system/Platform.h"
 #include "tarvik95/CommandLine.h"
 #include "tarvik95/DisplayCheck.h"
+#include "support/Failure.h"
 #include "support/TempDrive.h"
 
 namespace qttest {
@@ -120,12 +121,12 @@ TEST(DisplayCheckTest, WithoutAnyScreenTheUserIsToldWhatToDo) {
             auto it = c.env.find(name);
             return it == c.env.end() ? std::nullopt : std::optional<std::string>(it->second);
         };
-        const std::optional<std::string> why = qtui::MissingDisplay(c.platformOption, env);
-        EXPECT_EQ(why.has_value(), c.missing);
-        if (why) {
+        const std::string why = testsupport::FailureOf(qtui::CheckDisplay(c.platformOption, env));
+        EXPECT_EQ(!why.empty(), c.missing);
+        if (!why.empty()) {
             // Offscreen would show the window to nobody.
-            EXPECT_NE(why->find("needs a graphical desktop"), std::string::npos) << *why;
-            EXPECT_EQ(why->find("offscreen"), std::string::npos) << *why;
+            EXPECT_NE(why.find("needs a graphical desktop"), std::string::npos) << why;
+            EXPECT_EQ(why.find("offscreen"), std::string::npos) << why;
         }
     }
 }
