@@ -1,7 +1,6 @@
 // A writer killed at any moment leaves a complete MSDOS.SYS: the file from
 // before or one of the two the writer puts down, never a part of either.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 
 #include "child/msdossys_writer_content.h"
 #include "TestDrive.h"
+#include "WriterProcess.h"
 #include "platform/files/DosFiles.h"
 #include "msdossys/MsdosSysFile.h"
 #include "support/Failure.h"
@@ -20,33 +20,11 @@
 namespace {
 
 using msdossystest::kSystemAttributes;
+using msdossystest::StartWriter;
 using msdossystest::TestDrive;
+using msdossystest::WaitUntilWriting;
 
 const std::string kFirstFile = "[Options]\r\nBootGUI=1\r\nBootMulti=1\r\n";
-
-// Starts the writer on the folder; returns its pid and the read end of its
-// standard output.
-std::pair<pid_t, int> StartWriter(const std::string& folder) {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) return {-1, -1};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(pipeEnds[1], STDOUT_FILENO);
-        ::close(pipeEnds[0]);
-        ::close(pipeEnds[1]);
-        ::execl(TARVIK_CHILD_msdossys_writer_child, "msdossys_writer_child", folder.c_str(), nullptr);
-        ::_exit(127);
-    }
-    ::close(pipeEnds[1]);
-    return {pid, pipeEnds[0]};
-}
-
-// True once the writer has finished its first write and so runs its loop.
-bool WaitUntilWriting(int readEnd) {
-    pollfd ready{readEnd, POLLIN, 0};
-    char byte = 0;
-    return ::poll(&ready, 1, 60'000) == 1 && ::read(readEnd, &byte, 1) == 1;
-}
 
 // How a writer started on the drive ended when killed after the pause.
 struct Killed {

@@ -4,7 +4,6 @@
 // killed too, so that its last writes are not flushed and its mount is left
 // behind for the next start to clean.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +22,7 @@
 #include "support/QemuImages.h"
 #include "support/TempDrive.h"
 #include "support/Failure.h"
+#include "WriterProcess.h"
 
 namespace {
 
@@ -70,21 +70,10 @@ TEST(MsdosSysKill, OnAQcow2ImageTheNextStartFindsACompleteMsdosSysAndASoundImage
     constexpr int kRounds = 200;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int pipeEnds[2];
-        ASSERT_EQ(0, ::pipe(pipeEnds));
-        const pid_t writer = ::fork();
-        if (writer == 0) {
-            ::dup2(pipeEnds[1], STDOUT_FILENO);
-            ::close(pipeEnds[0]);
-            ::close(pipeEnds[1]);
-            ::execl(TARVIK_CHILD_msdossys_writer_child, "msdossys_writer_child", where.c_str(), nullptr);
-            ::_exit(127);
-        }
-        ::close(pipeEnds[1]);
-        pollfd ready{pipeEnds[0], POLLIN, 0};
-        char byte = 0;
-        const bool writing = ::poll(&ready, 1, 60'000) == 1 && ::read(pipeEnds[0], &byte, 1) == 1;
-        ::close(pipeEnds[0]);
+        const auto [writer, readEnd] = msdossystest::StartWriter(where);
+        ASSERT_GT(writer, 0);
+        const bool writing = msdossystest::WaitUntilWriting(readEnd);
+        ::close(readEnd);
         std::this_thread::sleep_for(std::chrono::microseconds(pauseMicroseconds(random)));
         if (round % 4 == 3) {
             // Stopped first, so that the writer cannot see its daemon go and

@@ -65,7 +65,7 @@ int Identity(sqlite3* db, std::int64_t& application, std::int64_t& version, std:
 // other connection reads it. Two programs making the file at once meet
 // here, and SQLite then says busy at once instead of waiting its timeout.
 int IntoWriteAheadLog(sqlite3* db) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyWaitMs);
     for (;;) {
         const int code = Exec(db, "PRAGMA journal_mode=WAL");
         if ((code & 0xFF) != SQLITE_BUSY || std::chrono::steady_clock::now() >= until) return code;

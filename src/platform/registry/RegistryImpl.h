@@ -13,6 +13,9 @@
 
 namespace platform {
 
+// How long a connection waits for another program holding the file.
+inline constexpr int kBusyWaitMs = 10000;
+
 // The database behind Registry: keys(id, parent, name, folded, written) and
 // vals(key, name, folded, type, data); "folded" is the name in ASCII lower
 // case, which is how names are matched.

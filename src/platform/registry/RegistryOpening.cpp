@@ -15,8 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kBusyWaitMs = 10000;
-
 std::string NameOf(const fs::path& file) { return "The registry file " + file.string(); }
 
 fs::path FolderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
