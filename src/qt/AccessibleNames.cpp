@@ -46,8 +46,10 @@ std::string Unlabelled(const tk::Form& form, const tk::Control& c) {
     return form.Caption();
 }
 
+bool Within(const tk::Control& c, const tk::Frame* frame) { return frame == nullptr || c.Inside(*frame); }
+
 void Name(const tk::Control& c, const std::string& caption) {
-    QWidget* w = WidgetOf(c);
+    QWidget* w = MadeWidgetOf(c);
     if (w != nullptr) w->setAccessibleName(ShownCaption(QString::fromStdString(caption)));
 }
 
@@ -77,7 +79,7 @@ void InstallDropDownNames() {
     QAccessible::installFactory(DropDownFactory);
 }
 
-void NameControlsForReaders(tk::Form& form) {
+void NameControlsForReaders(tk::Form& form, const tk::Frame* within) {
     const tk::Label* label = nullptr;
     std::string field;
     for (const tk::Control* c : form.Controls()) {
@@ -92,12 +94,12 @@ void NameControlsForReaders(tk::Form& form) {
             continue;
         }
         if (dynamic_cast<const tk::VScrollBar*>(c) && !field.empty()) {
-            Name(*c, field);
+            if (Within(*c, within)) Name(*c, field);
             continue;
         }
         field = label && label->Container() == c->Container() ? label->Caption() : Unlabelled(form, *c);
         label = nullptr;
-        Name(*c, field);
+        if (Within(*c, within)) Name(*c, field);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QStyleOption>
 #include <qdrawutil.h>
 
+#include "qt/AccessibleNames.h"
 #include "qt/Navigation.h"
 #include "qt/PeerSupport.h"
 
@@ -38,7 +39,16 @@ public:
     }
     const QString& Caption() const { return caption_; }
 
+    void Needed() override {
+        if (control()) control()->AttachContents();
+    }
+
 protected:
+    void showEvent(QShowEvent* e) override {
+        // Shown by a way the covered-control pass did not see.
+        Needed();
+        QWidget::showEvent(e);
+    }
     bool event(QEvent* e) override {
         // The access key of the caption leads to the first control inside.
         if (e->type() == QEvent::Shortcut) {
@@ -76,6 +86,13 @@ public:
     explicit FramePeerQt(FrameWidget* w) : PeerBase(w) {}
 
     QWidget* ChildArea() const override { return Widget(); }
+
+    void ContentsAttached() override {
+        // Before the window first shows, it names all its controls itself.
+        if (w() && w()->control() && w()->window()->isVisible()) {
+            NameControlsForReaders(w()->control()->Owner(), w()->control());
+        }
+    }
 
     void SetCaption(const std::string& v) override {
         caption_ = QString::fromStdString(v);

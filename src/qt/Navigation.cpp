@@ -17,15 +17,16 @@ namespace {
 bool Reachable(const tk::Control& c) { return c.EffectivelyEnabled() && c.EffectivelyVisible(); }
 
 bool CanTakeFocus(const tk::Control& c) {
+    if (!Reachable(c)) return false;
     QWidget* w = WidgetOf(c);
-    return w != nullptr && Reachable(c) && (w->focusPolicy() & Qt::TabFocus) != 0 && w->isEnabled();
+    return w != nullptr && (w->focusPolicy() & Qt::TabFocus) != 0 && w->isEnabled();
 }
 
 tk::CommandButton* FocusedButton(tk::Form& form, QWidget* focus) {
     if (focus == nullptr) return nullptr;
     for (tk::Control* c : form.Controls()) {
         auto* b = dynamic_cast<tk::CommandButton*>(c);
-        if (b != nullptr && WidgetOf(*b) == focus) return b;
+        if (b != nullptr && MadeWidgetOf(*b) == focus) return b;
     }
     return nullptr;
 }
@@ -99,7 +100,8 @@ void ShowDefaultButton(tk::Form& form) {
     tk::CommandButton* focused = FocusedButton(form, QApplication::focusWidget());
     for (tk::Control* c : form.Controls()) {
         auto* b = dynamic_cast<tk::CommandButton*>(c);
-        auto* w = b ? qobject_cast<QPushButton*>(WidgetOf(*b)) : nullptr;
+        // A button still without its widget shows its own state when it gets one.
+        auto* w = b ? qobject_cast<QPushButton*>(MadeWidgetOf(*b)) : nullptr;
         if (w == nullptr) continue;
         w->setDefault(focused ? b == focused : b->IsDefault());
     }

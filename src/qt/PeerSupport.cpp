@@ -95,7 +95,9 @@ void Apply(QWidget& w, bool shown) {
 void ShowAmong(const std::vector<Child>& controls) {
     for (std::size_t i = 0; i < controls.size(); ++i) {
         if (controls[i].peer->ProgramVisibility() == PeerWidget::Visibility::Unknown) continue;
-        Apply(*controls[i].widget, ShownByProgram(controls[i]) && !Covered(controls, i));
+        const bool shown = ShownByProgram(controls[i]) && !Covered(controls, i);
+        if (shown) controls[i].peer->Needed();
+        Apply(*controls[i].widget, shown);
     }
 }
 
@@ -165,6 +167,11 @@ void ArrangeBeforeShow(QWidget& container) {
 }
 
 QWidget* WidgetOf(const tk::Control& c) {
+    c.NeedPeer();
+    return MadeWidgetOf(c);
+}
+
+QWidget* MadeWidgetOf(const tk::Control& c) {
     auto* peer = dynamic_cast<WidgetPeer*>(c.BasePeer());
     return peer ? peer->Widget() : nullptr;
 }

@@ -29,8 +29,11 @@ public:
     virtual QWidget* ChildArea() const = 0;
 };
 
-// The widget showing a control or a window, or null without a Qt peer.
+// The widget showing a control or a window, or null without a Qt peer. A
+// control of a loaded window whose widget waits (see tk::Frame) gets it now.
 QWidget* WidgetOf(const tk::Control& c);
+// The control's widget if it has one already; never makes one.
+QWidget* MadeWidgetOf(const tk::Control& c);
 QWidget* WindowOf(const tk::Form& f);
 QWidget* ChildAreaOf(tk::ContainerPeer& container);
 
@@ -51,6 +54,8 @@ public:
     void Shown() {
         if (onShow_) onShow_();
     }
+    // Run before the widget shows uncovered: what it holds must be there.
+    virtual void Needed() {}
 
     // What the program says of the control: whether it shows (unknown until
     // it says), and whether it is drawn on its container.

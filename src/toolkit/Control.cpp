@@ -24,6 +24,13 @@ Control::~Control() {
 
 Display& Control::GetDisplay() const { return form_.GetDisplay(); }
 
+bool Control::Inside(const Frame& frame) const {
+    for (const Frame* f = container_; f != nullptr; f = f->Container()) {
+        if (f == &frame) return true;
+    }
+    return false;
+}
+
 void Control::BoundsChanged() {
     if (auto* p = BasePeer()) p->SetBounds(bounds_);
 }
@@ -95,7 +102,18 @@ void Control::SendToBack() {
 }
 
 void Control::SetFocus() {
+    NeedPeer();
     if (auto* p = BasePeer()) p->TakeFocus();
+}
+
+void Control::NeedPeer() const {
+    if (BasePeer() != nullptr || form_.Peer() == nullptr) return;
+    for (Frame* f = container_; f != nullptr; f = f->Container()) {
+        if (f->ContentsWaiting()) {
+            f->AttachContents();
+            return;
+        }
+    }
 }
 
 bool Control::UserFocus() {

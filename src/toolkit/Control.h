@@ -38,6 +38,8 @@ public:
 
     Form& Owner() const { return form_; }
     Frame* Container() const { return container_; }
+    // Whether the frame holds the control, directly or through other frames.
+    bool Inside(const Frame& frame) const;
     Display& GetDisplay() const;
 
     void Move(const Rect& r) { Place(r); }
@@ -87,6 +89,9 @@ public:
     virtual void AttachPeer(PeerFactory& factory, ContainerPeer& parent) = 0;
     virtual void DetachPeer() = 0;
     virtual ControlPeer* BasePeer() const = 0;
+    // For a control of a loaded window inside a frame whose contents wait:
+    // attaches them now, so that the control has its peer.
+    void NeedPeer() const;
 
 protected:
     // Marks a user action for FromUser while it lasts.

@@ -28,6 +28,30 @@ void Restack(const std::vector<Control*>& stack) {
     }
 }
 
+bool Contains(const Rect& outer, const Rect& inner) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.left + inner.width <= outer.left + outer.width &&
+           inner.top + inner.height <= outer.top + outer.height;
+}
+
+// Frames are opaque: one the program shows hides a sibling behind it that
+// lies wholly inside it.
+bool LiesBehindAFrame(const Control& c, const std::vector<Control*>& stack) {
+    for (const Control* front : stack) {
+        if (front == &c) return false;
+        if (dynamic_cast<const Frame*>(front) != nullptr && front->Visible() && Contains(front->Bounds(), c.Bounds())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool InsideWaitingFrame(const Control& c) {
+    for (const Frame* f = c.Container(); f != nullptr; f = f->Container()) {
+        if (f->ContentsWaiting()) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 Form::Form(Display& display, std::string name, Rect bounds)
@@ -153,9 +177,12 @@ void Form::AttachPeers() {
     peer_->SetBackColor(back_);
     // Construction order puts every frame before what it holds.
     for (Control* c : controls_) {
-        Frame* frame = c->Container();
-        ContainerPeer* parent = frame && frame->Peer() ? static_cast<ContainerPeer*>(frame->Peer()) : peer_.get();
-        c->AttachPeer(*factory, *parent);
+        if (InsideWaitingFrame(*c)) continue;
+        AttachOne(*factory, *c);
+        auto* f = dynamic_cast<Frame*>(c);
+        if (f != nullptr && f->Peer() != nullptr) {
+            f->contentsWaiting_ = LiesBehindAFrame(*f, f->Container() ? f->Container()->Children() : children_);
+        }
     }
     Restack(children_);
     for (Control* c : controls_) {
@@ -163,9 +190,32 @@ void Form::AttachPeers() {
     }
 }
 
+void Form::AttachContents(Frame& frame) {
+    PeerFactory* factory = display_.Factory();
+    if (!frame.contentsWaiting_ || factory == nullptr || !peer_) return;
+    frame.contentsWaiting_ = false;
+    std::vector<Frame*> attached{&frame};
+    for (Control* c : controls_) {
+        if (!c->Inside(frame) || c->BasePeer() != nullptr) continue;
+        AttachOne(*factory, *c);
+        if (auto* f = dynamic_cast<Frame*>(c)) attached.push_back(f);
+    }
+    for (Frame* f : attached) Restack(f->Children());
+    frame.Peer()->ContentsAttached();
+}
+
+void Form::AttachOne(PeerFactory& factory, Control& c) {
+    Frame* frame = c.Container();
+    ContainerPeer* parent = frame && frame->Peer() ? static_cast<ContainerPeer*>(frame->Peer()) : peer_.get();
+    c.AttachPeer(factory, *parent);
+}
+
 void Form::DetachPeers() {
     // What is contained goes before its container.
-    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) (*it)->DetachPeer();
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+        (*it)->DetachPeer();
+        if (auto* f = dynamic_cast<Frame*>(*it)) f->contentsWaiting_ = false;
+    }
     peer_.reset();
 }
 

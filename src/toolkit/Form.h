@@ -12,6 +12,8 @@ namespace tk {
 class Control;
 class Display;
 class FormPeer;
+class Frame;
+class PeerFactory;
 
 enum class FormBorder { Sizable, FixedDialog };
 
@@ -102,7 +104,10 @@ private:
     void Unregister(Control& c);
     void AttachPeers();
     void DetachPeers();
+    void AttachContents(Frame& frame);
+    void AttachOne(PeerFactory& factory, Control& c);
     friend class Display;
+    friend class Frame;
 
     Display& display_;
     std::string name_;

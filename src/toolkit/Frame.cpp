@@ -1,5 +1,6 @@
 #include "toolkit/Frame.h"
 
+#include "toolkit/Form.h"
 #include "toolkit/Peers.h"
 #include "toolkit/Property.h"
 
@@ -13,6 +14,8 @@ Frame::~Frame() = default;
 void Frame::SetCaption(const std::string& v) { StoreAndPush(caption_, v, peer_, &FramePeer::SetCaption); }
 
 void Frame::SetBorder(BorderStyle b) { StoreAndPush(border_, b, peer_, &FramePeer::SetBorder); }
+
+void Frame::AttachContents() { Owner().AttachContents(*this); }
 
 void Frame::PushState() {
     peer_->SetCaption(caption_);

@@ -24,11 +24,20 @@ public:
     // The controls directly inside, in stacking order, front first.
     const std::vector<Control*>& Children() const { return children_; }
 
+    // Whether the controls inside wait for their peers: a frame lying wholly
+    // behind another frame of its container, when the window loads, leaves
+    // its contents without peers until the front end first needs them.
+    bool ContentsWaiting() const { return contentsWaiting_; }
+    // Gives the waiting contents their peers, with their whole state; the
+    // front end calls it before the frame first shows.
+    void AttachContents();
+
 private:
     void PushState() override;
     friend class Control;
     friend class Form;
     std::vector<Control*> children_;
+    bool contentsWaiting_ = false;
     std::string caption_;
     BorderStyle border_ = BorderStyle::FixedSingle;
 };

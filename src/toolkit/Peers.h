@@ -84,6 +84,8 @@ class FramePeer : public ControlPeer, public ContainerPeer {
 public:
     virtual void SetCaption(const std::string& v) = 0;
     virtual void SetBorder(BorderStyle b) = 0;
+    // The controls inside, which waited, have their peers now.
+    virtual void ContentsAttached() {}
 };
 
 class ListBoxPeer : public ControlPeer {
@@ -138,7 +140,9 @@ public:
 };
 
 // Made by the front end; the toolkit asks it for one peer per window and
-// control when a window loads, containers before what they contain.
+// control when a window loads, containers before what they contain. The
+// contents of a frame lying behind another wait until the front end needs
+// them (tk::Frame::AttachContents).
 class PeerFactory {
 public:
     virtual ~PeerFactory() = default;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "RecordingPeers.h"
 #include "TestWindow.h"
@@ -127,6 +128,92 @@ TEST_F(Peers, UnloadDropsThePeersAndTheNextLoadMakesNewOnes) {
     w.EnsureLoaded();
     EXPECT_EQ(factory.For("chkOne")[0], "Created(in frmTest)");
     EXPECT_EQ(factory.For("chkOne")[7], "SetValue(1)");
+}
+
+// Two pages at one place, and a frame beside them that they only partly cover.
+struct PagedWindow : tk::Form {
+    explicit PagedWindow(tk::Display& d) : tk::Form(d, "frmPaged", {0, 0, 6000, 4000}) {}
+    tk::Frame front{*this, nullptr, "fraFront", {100, 100, 3000, 2000}};
+    tk::Frame back{*this, nullptr, "fraBack", {100, 100, 3000, 2000}};
+    tk::Frame beside{*this, nullptr, "fraBeside", {2000, 100, 3000, 2000}};
+    tk::CheckBox inFront{*this, &front, "chkFront", {50, 50, 900, 250}, "Front"};
+    tk::CheckBox inBack{*this, &back, "chkBack", {50, 50, 900, 250}, "Back"};
+    tk::Frame nested{*this, &back, "fraNested", {50, 400, 2000, 1000}, "Nested"};
+    tk::Label deep{*this, &nested, "lblDeep", {50, 50, 900, 250}, "Deep"};
+    tk::CheckBox inBeside{*this, &beside, "chkBeside", {50, 50, 900, 250}, "Beside"};
+};
+
+class WaitingContents : public Peers {
+protected:
+    PagedWindow p{display};
+};
+
+TEST_F(WaitingContents, OnlyWhatLiesWhollyBehindAShownFrameWaits) {
+    struct Case {
+        const char* what;
+        std::function<void(PagedWindow&)> before;
+        bool backWaits;
+        bool frontWaits = false;
+    };
+    const std::vector<Case> cases = {
+        {"as made", [](PagedWindow&) {}, true},
+        {"front hidden", [](PagedWindow& q) { q.front.SetVisible(false); }, false},
+        {"back brought to front", [](PagedWindow& q) { q.back.BringToFront(); }, false, true},
+        {"back moved out", [](PagedWindow& q) { q.back.SetLeft(200); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PagedWindow q(display);
+        c.before(q);
+        q.EnsureLoaded();
+        EXPECT_EQ(q.back.ContentsWaiting(), c.backWaits);
+        EXPECT_EQ(q.inBack.Peer() == nullptr, c.backWaits);
+        EXPECT_EQ(q.deep.Peer() == nullptr, c.backWaits);
+        EXPECT_FALSE(q.beside.ContentsWaiting());
+        EXPECT_NE(q.inBeside.Peer(), nullptr);
+        EXPECT_EQ(q.inFront.Peer() == nullptr, c.frontWaits);
+        q.UnloadForm();
+    }
+}
+
+TEST_F(WaitingContents, AttachingLaterPushesWhatTheControlsWereGivenMeanwhile) {
+    p.EnsureLoaded();
+    ASSERT_TRUE(p.inBack.SetValue(1));
+    p.inBack.SetCaption("Changed");
+    p.inBack.SetEnabled(false);
+    p.deep.SetForeColor(tk::kRed);
+    factory.Clear();
+    p.back.AttachContents();
+    EXPECT_FALSE(p.back.ContentsWaiting());
+    const Calls box = factory.For("chkBack");
+    EXPECT_EQ(box[0], "Created(in fraBack)");
+    for (const char* call : {"SetEnabled(0)", "SetValue(1)", "SetCaption(Changed)"}) {
+        EXPECT_NE(std::find(box.begin(), box.end(), call), box.end()) << call;
+    }
+    EXPECT_EQ(factory.For("lblDeep")[0], "Created(in fraNested)");
+    const Calls label = factory.For("lblDeep");
+    EXPECT_TRUE(std::any_of(label.begin(), label.end(),
+                            [](const std::string& call) { return call.rfind("SetColors(ff0000,", 0) == 0; }));
+    EXPECT_EQ(factory.log.back(), "fraBack.ContentsAttached()");
+
+    factory.Clear();
+    p.back.AttachContents();  // once only
+    EXPECT_TRUE(factory.log.empty());
+}
+
+TEST_F(WaitingContents, FocusAskedForAWaitingControlAttachesItsFrame) {
+    p.EnsureLoaded();
+    factory.Clear();
+    p.deep.SetFocus();
+    EXPECT_FALSE(p.back.ContentsWaiting());
+    EXPECT_EQ(factory.For("lblDeep").back(), "TakeFocus()");
+
+    // Unloading drops what was attached late, and a new load waits again.
+    p.UnloadForm();
+    EXPECT_EQ(p.deep.Peer(), nullptr);
+    p.EnsureLoaded();
+    EXPECT_TRUE(p.back.ContentsWaiting());
+    EXPECT_EQ(p.inBack.Peer(), nullptr);
 }
 
 }  // namespace

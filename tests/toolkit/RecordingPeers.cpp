@@ -51,6 +51,7 @@ public:
     void SetFont(const tk::Font& f) override { Add("SetFont(" + Text(f) + ")"); }
     void SetColors(tk::Color fore, tk::Color back) override { Add("SetColors(" + Hex(fore) + "," + Hex(back) + ")"); }
     void SetZOrder(bool toFront) override { Add("SetZOrder(" + std::to_string(toFront) + ")"); }
+    void TakeFocus() override { Add("TakeFocus()"); }
 };
 
 struct LabelRec : Rec<tk::LabelPeer> {
@@ -95,6 +96,7 @@ struct FrameRec : Rec<tk::FramePeer> {
     using Rec::Rec;
     void SetCaption(const std::string& v) override { Add("SetCaption(" + v + ")"); }
     void SetBorder(tk::BorderStyle b) override { Add("SetBorder(" + std::to_string(int(b)) + ")"); }
+    void ContentsAttached() override { Add("ContentsAttached()"); }
 };
 
 template <class I>
