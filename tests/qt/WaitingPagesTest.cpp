@@ -2,6 +2,7 @@
 // show then what the program gave their controls meanwhile.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -100,6 +101,23 @@ TEST_F(WaitingPagesTest, APageShowsWhatItsControlsWereGivenBeforeTheyHadWidgets)
         EXPECT_FALSE(Main().fraTab(c.page).ContentsWaiting());
         EXPECT_TRUE(Widget(Main().fraTab(c.page)).isVisible());
         c.check(Main());
+    }
+}
+
+TEST_F(WaitingPagesTest, TabKeepsTheControlOrderOfAPageMadeLate) {
+    ClickTab(kGUI);
+    ClickTab(kAdvanced);
+    Widget(Main().chkNetwork).setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> expected;
+    for (const tk::Control* c :
+         {&Main().chkDoubleBuffer, &Main().chkDRVSpace, &Main().chkDBLSpace, &Main().chkBootWarn}) {
+        expected.push_back(&Widget(*c));
+    }
+    // Past the page's last control, round to the window's first.
+    expected.push_back(&Tabs());
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << QApplication::focusWidget()->objectName().toStdString();
     }
 }
 
