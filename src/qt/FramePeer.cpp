@@ -89,9 +89,11 @@ public:
 
     void ContentsAttached() override {
         // Before the window first shows, it names all its controls itself.
-        if (w() && w()->control() && w()->window()->isVisible()) {
-            NameControlsForReaders(w()->control()->Owner(), w()->control());
-        }
+        if (!w() || !w()->control() || !w()->window()->isVisible()) return;
+        tk::Form& form = w()->control()->Owner();
+        NameControlsForReaders(form, w()->control());
+        // A default button made now shows the default as the focus has it.
+        ShowDefaultButton(form);
     }
 
     void SetCaption(const std::string& v) override {

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <functional>
 
@@ -15,7 +16,7 @@
 namespace qttest {
 namespace {
 
-enum Page { kGUI = 1, kOther = 2, kAdvanced = 3, kConfiguration = 5, kRestart = 6 };
+enum Page { kGUI = 1, kOther = 2, kAdvanced = 3, kProfiles = 4, kConfiguration = 5, kRestart = 6 };
 
 class WaitingPagesTest : public ShownMainWindow {
 protected:
@@ -119,6 +120,18 @@ TEST_F(WaitingPagesTest, TabKeepsTheControlOrderOfAPageMadeLate) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << QApplication::focusWidget()->objectName().toStdString();
     }
+}
+
+TEST_F(WaitingPagesTest, ADefaultButtonMadeLateGivesWayToTheFocusedButton) {
+    QWidget& about = Widget(Main().cmdAbout);
+    about.setFocus(Qt::TabFocusReason);
+    // Ctrl+Tab turns the pages and leaves the focus where it is.
+    for (int i = 0; i < kProfiles; ++i) QTest::keyClick(&about, Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(Main().tabTarvik.SelectedIndex(), kProfiles);
+    ASSERT_EQ(QApplication::focusWidget(), &about);
+    ASSERT_TRUE(Main().cmdLoadProfile.IsDefault());
+    EXPECT_FALSE(WidgetAs<QPushButton>(Main().cmdLoadProfile).isDefault());
+    EXPECT_TRUE(WidgetAs<QPushButton>(Main().cmdAbout).isDefault());
 }
 
 TEST_F(WaitingPagesTest, ALookUpOrTheFocusGivesAWaitingControlItsWidget) {
