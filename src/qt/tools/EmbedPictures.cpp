@@ -24,7 +24,8 @@ bool Embed(QTextStream& out, const QString& file, int index, QString& table, con
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            out << ((x % 8) == 0 ? "\n    " : " ") << "0x" << QString::number(line[x], 16).rightJustified(8, '0') << ",";
+            out << ((x % 8) == 0 ? "\n    " : " ") << "0x" << QString::number(line[x], 16).rightJustified(8, '0')
+                << ",";
         }
     }
     out << "\n};\n";
