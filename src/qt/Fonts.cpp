@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "qt/BitmapFont.h"
+#include "qt/LineBound.h"
 
 namespace qtui {
 
@@ -195,17 +196,22 @@ const QFont& FittedFont::Fit(const QFont& font, const QString& text, QSize room,
 
 const QFont& FittedFont::FitLine(const QFont& font, const QString& caption, int width) {
     const QString shown = ShownCaption(caption);
-    return Fit(font, shown, QSize(width, kAnyLength), 0,
-               [&](const QFont& f) { return QSize(QFontMetrics(f).horizontalAdvance(shown), 0); });
+    return Fit(font, shown, QSize(width, kAnyLength), 0, [&](const QFont& f) {
+        // A caption proved to fit is not laid out here; Qt lays it out to draw it.
+        if (const auto bound = LineWidthBound(f, shown); bound && *bound <= width) return QSize(*bound, 0);
+        return QSize(QFontMetrics(f).horizontalAdvance(shown), 0);
+    });
 }
 
 QString ShownCaption(const QString& caption) {
-    QString out;
-    out.reserve(caption.size());
+    if (!caption.contains(QLatin1Char('&'))) return caption;
+    QString out(caption.size(), Qt::Uninitialized);
+    QChar* to = out.data();
     for (qsizetype i = 0; i < caption.size(); ++i) {
         if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
-        out += caption[i];
+        *to++ = caption[i];
     }
+    out.truncate(to - out.constData());
     return out;
 }
 

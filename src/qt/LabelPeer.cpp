@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <optional>
 
+#include "qt/LineBound.h"
 #include "qt/Navigation.h"
 #include "qt/PeerSupport.h"
 
@@ -135,6 +136,11 @@ protected:
         const auto need = [&](const QFont& f) {
             measured = true;
             shift.reset();
+            // A caption proved to fit is not laid out here; Qt lays it out to draw it.
+            if (const auto bound = CellsBound(f, text, flags, room.width());
+                bound && bound->width() <= room.width() && bound->height() <= room.height()) {
+                return *bound;
+            }
             const QSize cells = QFontMetrics(f).boundingRect(room, flags, text).size();
             if (cells.width() <= room.width() && cells.height() <= room.height()) return cells;
             shift = InkShift(f, room, flags & ~int(Qt::TextWordWrap), text);

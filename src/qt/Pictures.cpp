@@ -1,49 +1,49 @@
 #include "qt/Pictures.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QIconEngine>
-#include <QImageReader>
+#include <QImage>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QStyle>
 #include <QStyleOption>
 #include <vector>
 
-// The icons are compiled into this static library, whose resource object
-// the linker would otherwise leave out.
-static void RegisterPictures() {
-    if (!QFile::exists(QStringLiteral(":/tarvik95/icons/tarvik95-32.png"))) Q_INIT_RESOURCE(tarvik95);
-}
+#include "qt/CompiledPictures.h"
 
 namespace qtui {
 
 namespace {
 
-QString ResourceName(const tk::Picture& p, int size) {
-    RegisterPictures();
-    return QStringLiteral(":/tarvik95/icons/%1-%2.png").arg(QString::fromStdString(p.name)).arg(size);
-}
-
-// Every window shows the program icon; it is decoded once.
-QPixmap Load(const QString& name) {
-    QPixmap pixmap;
-    if (QPixmapCache::find(name, &pixmap)) return pixmap;
-    // Our pictures are PNG files: told so, the reader asks none of Qt's
-    // image plugins (each loaded from disk) whether it reads them instead.
-    QImageReader reader(name, "png");
-    reader.setAutoDetectImageFormat(false);
-    const QImage image = reader.read();
-    if (image.isNull()) return pixmap;
-    pixmap = QPixmap::fromImage(image);
-    QPixmapCache::insert(name, pixmap);
-    return pixmap;
-}
-
+// A size of a picture, its pixels compiled in from its PNG file.
 struct SizedFile {
     QSize size;
     QString name;
+    const compiled::Picture* pixels;
 };
+
+std::vector<SizedFile> SizesOf(const tk::Picture& p) {
+    std::vector<SizedFile> sizes;
+    for (const compiled::Picture& c : compiled::kPictures) {
+        if (p.name != c.name) continue;
+        sizes.push_back(
+            {QSize(c.size, c.size), QStringLiteral("%1-%2.png").arg(QLatin1String(c.name)).arg(c.size), &c});
+    }
+    return sizes;
+}
+
+// Every window shows the program icon; its pixmap is made once.
+QPixmap Load(const SizedFile& f) {
+    QPixmap pixmap;
+    if (QPixmapCache::find(f.name, &pixmap)) return pixmap;
+    const compiled::Picture& c = *f.pixels;
+    // The pixels are read where they are, not copied.
+    const QImage image(reinterpret_cast<const uchar*>(c.pixels), c.size, c.size, qsizetype(c.size) * 4,
+                       QImage::Format(c.format));
+    pixmap = QPixmap::fromImage(image);
+    QPixmapCache::insert(f.name, pixmap);
+    return pixmap;
+}
 
 // A picture in the sizes it comes in, each read only when it is first drawn:
 // the offscreen platform draws no window icons, an X server takes them all.
@@ -60,7 +60,7 @@ public:
         return actual;
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        QPixmap pixmap = Load(Nearest(size).name);
+        QPixmap pixmap = Load(Nearest(size));
         const QSize actual = actualSize(size, mode, state);
         if (!pixmap.isNull() && pixmap.size() != actual) {
             pixmap = pixmap.scaled(actual, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -100,19 +100,18 @@ private:
 
 QIcon PictureIcon(const tk::Picture& p) {
     if (p.empty()) return {};
-    std::vector<SizedFile> files;
-    for (int size : {32, 48}) {
-        const QString name = ResourceName(p, size);
-        if (QFile::exists(name)) files.push_back({QSize(size, size), name});
-    }
-    if (files.empty()) return {};
+    std::vector<SizedFile> sizes = SizesOf(p);
+    if (sizes.empty()) return {};
     // The icon owns its engine.
-    return QIcon(new PictureEngine(std::move(files)));
+    return QIcon(new PictureEngine(std::move(sizes)));
 }
 
 QPixmap PicturePixmap(const tk::Picture& p) {
     if (p.empty()) return {};
-    return Load(ResourceName(p, 32));
+    for (const SizedFile& f : SizesOf(p)) {
+        if (f.size == QSize(32, 32)) return Load(f);
+    }
+    return {};
 }
 
 }  // namespace qtui

@@ -1,23 +1,34 @@
-// The program's pictures on the Qt front end: an icon reads a size of its
+// The program's pictures on the Qt front end: an icon makes a size of its
 // picture only once that size is drawn, and draws as Qt's own icon of the
-// same files would.
+// PNG files would; the pixels compiled in are those files decoded.
 #include <gtest/gtest.h>
 
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QPixmapCache>
 
+#include <vector>
+
+#include "qt/CompiledPictures.h"
 #include "qt/Pictures.h"
 
 namespace qttest {
 namespace {
 
-const QString kSmall = ":/tarvik95/icons/tarvik95-32.png";
-const QString kLarge = ":/tarvik95/icons/tarvik95-48.png";
+const QString kSmall = QStringLiteral(TARVIK_SOURCE_DIR "/data/icons/tarvik95-32.png");
+const QString kLarge = QStringLiteral(TARVIK_SOURCE_DIR "/data/icons/tarvik95-48.png");
+
+// Whether a size's pixmap was made: it is kept by its file's name.
 
 bool Read(const QString& file) {
     QPixmap unused;
-    return QPixmapCache::find(file, &unused);
+    return QPixmapCache::find(file.section(QLatin1Char('/'), -1), &unused);
+}
+
+QImage Decoded(const QString& file) {
+    QImageReader reader(file, "png");
+    return reader.read();
 }
 
 TEST(PictureIconTest, ReadsASizeOnlyWhenItIsDrawn) {
@@ -47,6 +58,22 @@ TEST(PictureIconTest, DrawsAsQtsOwnIconOfTheSameFiles) {
     }
     EXPECT_EQ(qtui::PicturePixmap(tk::Picture{"tarvik95"}).toImage(),
               QImage(kSmall).convertToFormat(qts.pixmap(32, 32).toImage().format()));
+}
+
+TEST(PictureIconTest, CompiledInPixelsAreItsFilesDecoded) {
+    std::vector<QString> compiled;
+    for (const qtui::compiled::Picture& c : qtui::compiled::kPictures) {
+        const QString file = QStringLiteral(TARVIK_SOURCE_DIR "/data/icons/%1-%2.png").arg(c.name).arg(c.size);
+        SCOPED_TRACE(file.toStdString());
+        const QImage decoded = Decoded(file);
+        ASSERT_FALSE(decoded.isNull());
+        const QImage pixels(reinterpret_cast<const uchar*>(c.pixels), c.size, c.size, qsizetype(c.size) * 4,
+                            QImage::Format(c.format));
+        EXPECT_EQ(pixels.format(), decoded.format());
+        EXPECT_EQ(pixels, decoded);
+        compiled.push_back(file);
+    }
+    EXPECT_EQ(compiled, std::vector<QString>({kSmall, kLarge}));
 }
 
 }  // namespace
