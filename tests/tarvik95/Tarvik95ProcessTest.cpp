@@ -3,6 +3,9 @@
 // offscreen platform. Each run has its own home, config and data folders.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -15,6 +18,16 @@
 
 namespace qttest {
 namespace {
+
+// A display number no local X server holds: a fixed one fails the test
+// whenever someone runs an Xvfb on it.
+QString DeadDisplay() {
+    for (int n = 97;; ++n) {
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+        const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+        if (!std::filesystem::exists(socket) && !std::filesystem::exists(lock)) return ":" + QString::number(n);
+    }
+}
 
 struct Outcome {
     int status = -1;
@@ -86,7 +99,8 @@ TEST_F(Tarvik95ProcessTest, ABadStartEndsWithOneLineAndStatusTwo) {
     QProcessEnvironment offscreen = Session();
     offscreen.insert("QT_QPA_PLATFORM", "offscreen");
     QProcessEnvironment deadDisplay = Session();
-    deadDisplay.insert("DISPLAY", ":97");
+    const QString dead = DeadDisplay();
+    deadDisplay.insert("DISPLAY", dead);
     struct Case {
         const char* name;
         QStringList args;
@@ -111,7 +125,7 @@ TEST_F(Tarvik95ProcessTest, ABadStartEndsWithOneLineAndStatusTwo) {
         {"display that is not there",
          {"--drive", DriveC(), "--registry", Registry()},
          deadDisplay,
-         {"cannot open the display :97", "needs a graphical desktop"}},
+         {"cannot open the display " + dead, "needs a graphical desktop"}},
         {"corrupt registry",
          {"--drive", DriveC(), "--registry", corrupt},
          offscreen,
