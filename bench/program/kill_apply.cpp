@@ -9,7 +9,6 @@
 //   kill_apply [--image] [KILLS [SEED]]     (1000 kills, a random seed by default)
 //
 // The test suite's short version is tests/msdossys/KillTest.cpp.
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +27,7 @@
 #include "HeadlessRun.h"
 #include "platform/base/DosPath.h"
 #include "support/DiskImages.h"
+#include "support/PipedChild.h"
 #include "support/SampleDrive.h"
 #include "support/TempDrive.h"
 
@@ -118,32 +118,11 @@ Loop LearnTheLoop(bool onImage) {
     return loop;
 }
 
-struct Child {
-    pid_t pid = -1;
-    int readEnd = -1;
-};
-
-Child StartChild(const Places& places) {
-    int ends[2];
-    if (::pipe(ends) != 0) return {};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(ends[1], STDOUT_FILENO);
-        ::close(ends[0]);
-        ::close(ends[1]);
-        ::execl(KILL_APPLY_CHILD, "kill_apply_child", places.drive.c_str(), places.registry.c_str(),
-                places.programFolder.c_str(), nullptr);
-        ::_exit(127);
-    }
-    ::close(ends[1]);
-    return {pid, ends[0]};
-}
-
-// True once the child's first Apply is through, and so its loop runs.
-bool WaitUntilApplying(int readEnd) {
-    pollfd ready{readEnd, POLLIN, 0};
-    char byte = 0;
-    return ::poll(&ready, 1, 60'000) == 1 && ::read(readEnd, &byte, 1) == 1;
+// The child's first Apply is through, and so its loop runs, once it has
+// written its first byte.
+testsupport::PipedChild StartChild(const Places& places) {
+    return testsupport::StartPiped(
+        {KILL_APPLY_CHILD, places.drive.string(), places.registry.string(), places.programFolder.string()});
 }
 
 struct Figures {
@@ -182,9 +161,9 @@ bool NextStart(const Drive& drive) {
 // One kill at a random moment of the loop, then the next start.
 bool KillOnce(const Drive& drive, const Loop& loop, std::mt19937& random, std::uniform_int_distribution<int>& pause,
               Figures& figures) {
-    const Child child = StartChild(drive.PlacesOf());
+    const testsupport::PipedChild child = StartChild(drive.PlacesOf());
     if (child.pid <= 0) return false;
-    const bool applying = WaitUntilApplying(child.readEnd);
+    const bool applying = testsupport::WaitForFirstByte(child.readEnd);
     if (applying) std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
     ::kill(child.pid, SIGKILL);
     int status = 0;

@@ -108,12 +108,14 @@ void Control::SetFocus() {
 
 void Control::NeedPeer() const {
     if (BasePeer() != nullptr || form_.Peer() == nullptr) return;
+    if (Frame* waiting = WaitingFrame()) waiting->AttachContents();
+}
+
+Frame* Control::WaitingFrame() const {
     for (Frame* f = container_; f != nullptr; f = f->Container()) {
-        if (f->ContentsWaiting()) {
-            f->AttachContents();
-            return;
-        }
+        if (f->ContentsWaiting()) return f;
     }
+    return nullptr;
 }
 
 bool Control::UserFocus() {

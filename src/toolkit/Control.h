@@ -92,6 +92,8 @@ public:
     // For a control of a loaded window inside a frame whose contents wait:
     // attaches them now, so that the control has its peer.
     void NeedPeer() const;
+    // The frame around the control whose contents wait, if any.
+    Frame* WaitingFrame() const;
 
 protected:
     // Marks a user action for FromUser while it lasts.

@@ -45,13 +45,6 @@ bool LiesBehindAFrame(const Control& c, const std::vector<Control*>& stack) {
     return false;
 }
 
-bool InsideWaitingFrame(const Control& c) {
-    for (const Frame* f = c.Container(); f != nullptr; f = f->Container()) {
-        if (f->ContentsWaiting()) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 Form::Form(Display& display, std::string name, Rect bounds)
@@ -177,7 +170,7 @@ void Form::AttachPeers() {
     peer_->SetBackColor(back_);
     // Construction order puts every frame before what it holds.
     for (Control* c : controls_) {
-        if (InsideWaitingFrame(*c)) continue;
+        if (c->WaitingFrame() != nullptr) continue;
         AttachOne(*factory, *c);
         auto* f = dynamic_cast<Frame*>(c);
         if (f != nullptr && f->Peer() != nullptr) {

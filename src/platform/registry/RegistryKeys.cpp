@@ -151,7 +151,6 @@ win::LONG Registry::DeleteKey(win::HKEY key, const char* subKey) {
     }
     if (code == SQLITE_OK) {
         code = impl_->deleteKey.Reset().Bind(1, *id).Run();
-        impl_->deleteKey.Reset();
         code = code == SQLITE_DONE ? impl_->Commit() : code;
     }
     if (code != SQLITE_OK) {

@@ -52,7 +52,6 @@ int Registry::Impl::Walk(std::int64_t from, const std::vector<std::string>& name
 int Registry::Impl::Insert(std::int64_t parent, std::string_view name, std::int64_t& id) {
     insert.Reset().Bind(1, parent).BindBytes(2, name).BindBytes(3, dospath::Fold(name)).Bind(4, FileTimeNow());
     const int code = insert.Run();
-    insert.Reset();
     id = sqlite3_last_insert_rowid(db.get());
     return code == SQLITE_DONE ? SQLITE_OK : code;
 }
@@ -80,7 +79,6 @@ int Registry::Impl::Begin(bool write) {
     if (batchDepth_ > 0) return sqlite3_get_autocommit(db.get()) ? SQLITE_ABORT : SQLITE_OK;
     auto& statement = write ? beginWrite : beginRead;
     const int code = statement.Reset().Run();
-    statement.Reset();
     return code == SQLITE_DONE ? SQLITE_OK : code;
 }
 
@@ -90,7 +88,6 @@ int Registry::Impl::Commit() {
         return SQLITE_OK;
     }
     const int code = commit.Reset().Run();
-    commit.Reset();
     if (code != SQLITE_DONE) {
         Rollback();
         return code;
@@ -103,7 +100,6 @@ int Registry::Impl::Commit() {
 void Registry::Impl::Rollback() {
     if (batchDepth_ > 0 || sqlite3_get_autocommit(db.get())) return;
     rollback.Reset().Run();
-    rollback.Reset();
 }
 
 int Registry::Impl::BeginBatch() {

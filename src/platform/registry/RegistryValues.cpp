@@ -38,11 +38,9 @@ win::LONG Registry::SetValue(win::HKEY key, const char* valueName, win::DWORD ty
                    .Bind(4, type)
                    .BindBytes(5, bytes)
                    .Run();
-        impl_->setValue.Reset();
     }
     if (code == SQLITE_DONE) {
         code = impl_->touchKey.Reset().Bind(1, open->id).Bind(2, FileTimeNow()).Run();
-        impl_->touchKey.Reset();
     }
     code = code == SQLITE_DONE ? impl_->Commit() : code;
     if (code != SQLITE_OK) {

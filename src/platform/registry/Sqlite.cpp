@@ -32,6 +32,7 @@ int Statement::Step() { return sqlite3_step(stmt_.get()); }
 int Statement::Run() {
     int code = SQLITE_ROW;
     while (code == SQLITE_ROW) code = Step();
+    Reset();
     return code;
 }
 

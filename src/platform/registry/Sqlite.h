@@ -28,7 +28,8 @@ public:
     // Bound as a blob: names and data are bytes, whatever their encoding.
     Statement& BindBytes(int index, std::string_view bytes);
     int Step();  // SQLITE_ROW, SQLITE_DONE or an error code
-    // Steps to the end; SQLITE_DONE on success.
+    // Steps to the end and lets the statement go, so that it holds no
+    // transaction open; SQLITE_DONE on success.
     int Run();
 
     std::int64_t Int(int column) const;
